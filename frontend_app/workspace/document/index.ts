@@ -1,0 +1,35 @@
+export type {
+  MapDocument,
+  MapNode,
+  MapViewState,
+  NodeAttachmentRef,
+  NodePicture,
+  NodeUrl,
+  PicturePreset,
+  PictureSizes,
+  Point,
+  VaultLink,
+} from './mapTypes';
+export { newNodeId, ROOT_ID } from './nodeIds';
+export { createNode, createRootNode, DEFAULT_ROOT_TEXT } from './nodeFactory';
+export { normalizeNode } from './normalizeNode';
+export { containsNodeId, forEachNode } from './treeWalk';
+export {
+  clampPictureSize,
+  DEFAULT_PICTURE_SIZES,
+  MAX_PICTURE_SIZE,
+  MIN_PICTURE_SIZE,
+  readPictureSizes,
+  scalePicture,
+} from './pictureSizes';
+export { clampZoom, DEFAULT_PAN, MAX_ZOOM, MIN_ZOOM, readViewState } from './viewState';
+export { attachmentIdOfLine, isAttachmentLine } from './attachmentLines';
+export { urlDisplayText, urlHref, vaultLinkDisplayText } from './nodeUrl';
+export {
+  defaultMapDocument,
+  MAP_DOCUMENT_VERSION,
+  readDocumentIntoEditor,
+  readMapDocument,
+  snapshotDocument,
+} from './mapDocument';
+export type { EditorDocumentState } from './mapDocument';
