@@ -39,7 +39,7 @@ describe('normalizeNode', () => {
         ],
       }),
     );
-    const root = normalizeNode(stored);
+    const root = normalizeNode(stored as MapNode);
     expect(root).toBe(stored);
     expect(root.id).toBe('root');
     expect(root.text).toBe('5');
