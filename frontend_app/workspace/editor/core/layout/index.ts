@@ -1,0 +1,10 @@
+export * from './layoutConstants';
+export { measureTextWidth } from './measureText';
+export { nodeParts, visibleTextLines } from './nodeParts';
+export type { DisplayedPicture, NodeParts, NodePartsOptions } from './nodeParts';
+export { inlineEditorBox, nodeBoxSize, nodeGeometry } from './nodeBox';
+export type { LayoutBox, NodeBoxSize, NodeGeometry } from './nodeBox';
+export { connectorPath } from './connectorPath';
+export { laidOutChildren, LayoutCache, layoutTree } from './layoutTree';
+export type { MapLayout, NodePartsFunction } from './layoutTree';
+export { attachmentIdOfLine, clampPictureSize, isAttachmentLine, scalePicture } from '../../../document';

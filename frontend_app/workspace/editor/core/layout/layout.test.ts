@@ -1,0 +1,204 @@
+import { describe, expect, it } from 'vitest';
+import type { MapNode } from '../../../document';
+import {
+  connectorPath,
+  inlineEditorBox,
+  LayoutCache,
+  layoutTree,
+  measureTextWidth,
+  nodeBoxSize,
+  nodeGeometry,
+  nodeParts,
+} from './index';
+
+// Without a drawing context (the test environment) every character is 0.6 × size wide.
+const textWidth = (text: string) => text.length * 14 * 0.6;
+
+let counter = 0;
+function node(text: string, extra: Partial<MapNode> = {}, children: MapNode[] = []): MapNode {
+  counter += 1;
+  return { id: `n${counter}`, text, children, ...extra };
+}
+function root(children: MapNode[], extra: Partial<MapNode> = {}): MapNode {
+  return { id: 'root', text: 'R', children, ...extra };
+}
+const attachmentLine = '[Attachment: a.pdf](attachment://f1)';
+
+describe('node boxes', () => {
+  it.each([
+    ['one short line', node('Hello'), 80, 36],
+    ['one long line', node('Hello world, again'), textWidth('Hello world, again') + 36, 36],
+    ['two lines', node('a\nb'), 80, 56],
+    ['three lines', node('a\nb\nc'), 80, 76],
+    ['only attachment lines', node(`${attachmentLine}\n  ${attachmentLine} `), 80, 36],
+    ['text and an attachment line', node(`Plan\n${attachmentLine}`), 80, 36],
+    ['a note and three tags', node('x', { notes: ' n ', tags: ['a', 'b', 'c'] }), 80, 36 + 18 + 18],
+    ['files but no note', node('x', { attachments: [{}, {}] as never }), 80, 36 + 18],
+    ['a link and two urls', node('x', { link: { type: 'vault', id: 'v', label: '' }, urls: [{ url: 'a', label: '' }, { url: 'b', label: '' }] }), 120 + 36, 36 + 3 * 18],
+    ['a picture at M', node('x', { image: { thumb: 'data:x', w: 64, h: 32, size: 'M' } }), 128 + 36, 36 + 64 + 6],
+  ])('%s', (_label, n, w, h) => {
+    expect(nodeBoxSize(n)).toMatchObject({ w, h });
+  });
+
+  it('pads the text for a checkbox, two icons and a progress pie', () => {
+    const n = node('Task', { checked: false, icons: ['Star', 'NoSuchIcon'], progress: 50 });
+    const parts = nodeParts(n);
+    expect(parts.leftPad).toBe(22 + 42 + 38);
+    const size = nodeBoxSize(n, parts);
+    expect(size.w).toBe(textWidth('Task') + 36 + 102);
+    const geometry = nodeGeometry({ x: 10, y: 0, ...size }, parts);
+    expect(geometry.textX).toBe(10 + 120);
+  });
+
+  it('takes the caller\'s attachment count over the node\'s own list', () => {
+    const n = node('x', { attachments: [{}] as never });
+    expect(nodeParts(n).attachmentCount).toBe(1);
+    expect(nodeParts(n, { attachmentCount: 3 }).attachmentCount).toBe(3);
+    expect(nodeParts(n, { attachmentCount: 0 }).topMetaH).toBe(0);
+  });
+
+  it('places the bands inside the box from top to bottom', () => {
+    const n = node('a\nb', { notes: 'n', tags: ['t'], image: { thumb: 'd', w: 10, h: 20 }, urls: [{ url: 'u', label: '' }] });
+    const parts = nodeParts(n, { imageSizes: { S: 64, M: 128, L: 256 } });
+    const size = nodeBoxSize(n, parts);
+    const g = nodeGeometry({ x: 0, y: 100, ...size }, parts);
+    expect(g).toMatchObject({
+      metaCentreY: 109,
+      tagTopY: 118,
+      tagBottomY: 136,
+      imageY: 139,
+      bodyTopY: 136 + 70,
+      bodyH: 56,
+      centreY: 206 + 28,
+      lineStartY: 234 - 10,
+      footerTopY: 206 + 56,
+    });
+    expect(size.h).toBe(18 + 18 + 70 + 56 + 18);
+  });
+
+  it('grows the in-place editor with the draft but never below the box', () => {
+    const n = node('Short');
+    const parts = nodeParts(n);
+    const box = { x: 0, y: 0, ...nodeBoxSize(n, parts) };
+    const g = nodeGeometry(box, parts);
+    expect(inlineEditorBox(box, g, 'a')).toEqual({ x: 2, y: 2, w: 76, h: 36 });
+    const long = 'x'.repeat(30);
+    const grown = inlineEditorBox(box, g, `${long}\n1\n2`);
+    expect(grown).toEqual({ x: 40 - (textWidth(long) + 36) / 2, y: 2, w: textWidth(long) + 36, h: 76 });
+  });
+});
+
+describe('layoutTree', () => {
+  it('centres two right children of the root on its centre line', () => {
+    const a = node('A');
+    const b = node('B');
+    const r = root([a, b], { text: 'Central Topic' });
+    const layout = layoutTree(r);
+    const rootBox = layout.get('root')!;
+    expect(rootBox).toMatchObject({ x: 0, y: -18, w: textWidth('Central Topic') + 36, subtreeH: 80 });
+    expect(layout.get(a.id)).toMatchObject({ x: rootBox.w + 40, y: -22 - 18, direction: 'right' });
+    expect(layout.get(b.id)).toMatchObject({ x: rootBox.w + 40, y: 22 - 18 });
+  });
+
+  it('puts left children left of the root and their subtrees further left', () => {
+    const grandchild = node('G', { side: 'right' });
+    const left = node('x'.repeat(10), { side: 'left' }, [grandchild]);
+    const right = node('R1');
+    const layout = layoutTree(root([left, right]));
+    const leftBox = layout.get(left.id)!;
+    expect(leftBox.w).toBe(textWidth('x'.repeat(10)) + 36);
+    expect(leftBox).toMatchObject({ x: -leftBox.w - 40, y: -18, direction: 'left' });
+    expect(layout.get(grandchild.id)).toMatchObject({ x: leftBox.x - 80 - 40, direction: 'left' });
+    // Each side is centred on the root's own centre line.
+    expect(layout.get(right.id)!.y).toBe(-18);
+  });
+
+  it('lowers a dated node by half its badge space and adds the space to its subtree', () => {
+    const dated = node('D', { startDate: '2025-03-01T09:30' });
+    const plain = node('P');
+    const layout = layoutTree(root([dated]));
+    expect(layout.get(dated.id)).toMatchObject({ y: -18 + 17, subtreeH: 36 + 34, visualTopExtra: 34 });
+    expect(layoutTree(root([plain])).get(plain.id)!.y).toBe(-18);
+  });
+
+  it('gives a folded node one entry and its own height', () => {
+    const kids = Array.from({ length: 10 }, (_, i) => node(`k${i}`));
+    const folded = node('F', { collapsed: true }, kids);
+    const layout = layoutTree(root([folded]));
+    expect(layout.size).toBe(2);
+    expect(layout.get(folded.id)!.subtreeH).toBe(36);
+  });
+
+  it('uses a free position only when both coordinates are numbers, and never for the children', () => {
+    const half = node('H', { customX: 500 });
+    const child = node('C');
+    const free = node('F', { customX: 500, customY: 600 }, [child]);
+    const bad = node('B', { customX: 'x' as never, customY: 1 });
+    const layout = layoutTree(root([half, free, bad]));
+    const computedX = layout.get('root')!.w + 40;
+    expect(layout.get(half.id)!.x).toBe(computedX);
+    expect(layout.get(bad.id)!.x).toBe(computedX);
+    expect(layout.get(free.id)).toMatchObject({ x: 500, y: 600 });
+    const computedFreeCentre = -18 + 36 / 2 + 0; // its computed centre line
+    expect(layout.get(child.id)!.x).toBe(computedX + 80 + 40);
+    expect(layout.get(child.id)!.y + 18).toBe(computedFreeCentre);
+  });
+
+  it('lists every node after its descendants, the root last', () => {
+    const c1 = node('c1');
+    const c2 = node('c2');
+    const a = node('a', {}, [c1, c2]);
+    const b = node('b');
+    expect([...layoutTree(root([a, b])).keys()]).toEqual([c1.id, c2.id, a.id, b.id, 'root']);
+  });
+
+  it('lays out damaged input without throwing', () => {
+    const damaged = {
+      id: 'root',
+      text: 5,
+      children: [null, 'x', { id: 'a', text: 'A', children: { bad: 1 }, tags: 'no', icons: 3, link: { id: 7 } }],
+    } as unknown as MapNode;
+    const layout = layoutTree(damaged);
+    expect([...layout.keys()]).toEqual(['a', 'root']);
+    expect(layout.get('a')!.parts).toMatchObject({ tagCount: 0, iconCount: 0, link: null });
+  });
+
+  it('lays out a chain deeper than the call stack allows', () => {
+    const r = root([]);
+    let tip = r;
+    for (let i = 0; i < 30_000; i += 1) {
+      const child = node('x');
+      tip.children = [child];
+      tip = child;
+    }
+    const layout = layoutTree(r);
+    expect(layout.size).toBe(30_001);
+    expect(layout.get(tip.id)!.x).toBe(30_000 * 120);
+  });
+
+  it('reuses measurements of unchanged nodes and measures replaced ones afresh', () => {
+    const a = node('A');
+    const b = node('B');
+    const cache = new LayoutCache();
+    const first = layoutTree(root([a, b]), 0, 0, undefined, cache);
+    const renamed = { ...b, text: 'A much longer title' };
+    const second = layoutTree(root([a, renamed]), 0, 0, undefined, cache);
+    expect(second.get(a.id)!.parts).toBe(first.get(a.id)!.parts);
+    expect(second.get(b.id)!.w).toBe(textWidth('A much longer title') + 36);
+    expect(second).toEqual(layoutTree(root([a, renamed])));
+  });
+});
+
+describe('text and connectors', () => {
+  it('measures an empty text as nothing without a drawing context', () => {
+    expect(measureTextWidth('')).toBe(0);
+    expect(measureTextWidth('abc', 10)).toBe(18);
+  });
+
+  it.each([
+    [[0, 0, 100, 50], 'M 0,0 C 50,0 50,50 100,50'],
+    [[10.5, -3, 0, 7.25], 'M 10.5,-3 C 5.25,-3 5.25,7.25 0,7.25'],
+  ])('draws connector %j', (args, path) => {
+    expect(connectorPath(...(args as [number, number, number, number]))).toBe(path);
+  });
+});

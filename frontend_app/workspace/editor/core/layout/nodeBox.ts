@@ -1,0 +1,102 @@
+import type { MapNode } from '../../../document';
+import {
+  LINE_HEIGHT,
+  MIN_BODY_HEIGHT,
+  MIN_TEXT_WIDTH,
+  NODE_INSET_X,
+  NODE_TEXT_MEASURE_SIZE,
+  URL_MIN_WIDTH,
+} from './layoutConstants';
+import { measureTextWidth } from './measureText';
+import { nodeParts, type NodeParts } from './nodeParts';
+
+export interface NodeBoxSize {
+  w: number;
+  h: number;
+  lines: string[];
+}
+
+/** Placed box of a node, as the layout gives it. */
+export interface LayoutBox {
+  x: number;
+  y: number;
+  w: number;
+  h: number;
+  direction: 'left' | 'right';
+  visualTopExtra: number;
+  subtreeH: number;
+  node: MapNode;
+  parts: NodeParts;
+}
+
+export interface NodeGeometry {
+  metaCentreY: number;
+  tagTopY: number;
+  tagBottomY: number;
+  imageY: number;
+  bodyTopY: number;
+  bodyH: number;
+  centreY: number;
+  textX: number;
+  textCentreX: number;
+  lineStartY: number;
+  footerTopY: number;
+}
+
+export function nodeBoxSize(node: MapNode, parts: NodeParts = nodeParts(node)): NodeBoxSize {
+  const urlMinimum = parts.urlCount > 0 ? URL_MIN_WIDTH : 0;
+  const linkWidth = parts.link ? measureTextWidth(parts.link.label, 10) + 24 : 0;
+  let widest = Math.max(linkWidth, urlMinimum);
+  for (const line of parts.lines) {
+    widest = Math.max(widest, measureTextWidth(line || ' ', NODE_TEXT_MEASURE_SIZE));
+  }
+  const textWidth = Math.max(MIN_TEXT_WIDTH, widest + 2 * NODE_INSET_X + parts.leftPad);
+  const pictureWidth = parts.image ? parts.image.w + 2 * NODE_INSET_X : 0;
+  const bodyHeight = Math.max(MIN_BODY_HEIGHT, parts.lines.length * LINE_HEIGHT + 16);
+  return {
+    w: Math.max(textWidth, pictureWidth),
+    h: bodyHeight + parts.topMetaH + parts.topTagH + parts.imageBandH + parts.footerH,
+    lines: parts.lines,
+  };
+}
+
+type Rect = Pick<LayoutBox, 'x' | 'y' | 'w' | 'h'>;
+
+/** Anchor points inside a placed box, from top to bottom. */
+export function nodeGeometry(box: Rect, parts: NodeParts): NodeGeometry {
+  const top = parts.topMetaH + parts.topTagH + parts.imageBandH;
+  const bodyTopY = box.y + top;
+  const bodyH = box.h - top - parts.footerH;
+  const tagTopY = box.y + parts.topMetaH;
+  const tagBottomY = tagTopY + parts.topTagH;
+  const centreY = bodyTopY + bodyH / 2;
+  const textX = box.x + NODE_INSET_X + parts.leftPad;
+  return {
+    metaCentreY: box.y + parts.topMetaH / 2,
+    tagTopY,
+    tagBottomY,
+    imageY: tagBottomY + 3,
+    bodyTopY,
+    bodyH,
+    centreY,
+    textX,
+    textCentreX: textX + (box.w - 2 * NODE_INSET_X - parts.leftPad) / 2,
+    lineStartY: centreY - ((parts.lines.length - 1) * LINE_HEIGHT) / 2,
+    footerTopY: bodyTopY + bodyH,
+  };
+}
+
+/** Where the in-place text editor stands; it grows past the box with the draft. */
+export function inlineEditorBox(
+  box: Rect,
+  geometry: NodeGeometry,
+  draft: string,
+  fontSize = 14,
+): { x: number; y: number; w: number; h: number } {
+  const lines = draft.split('\n');
+  let widest = 0;
+  for (const line of lines) widest = Math.max(widest, measureTextWidth(line, fontSize));
+  const w = Math.max(box.w - 4, widest + 2 * NODE_INSET_X);
+  const h = Math.max(geometry.bodyH - 4, lines.length * LINE_HEIGHT + 16);
+  return { x: box.x + box.w / 2 - w / 2, y: geometry.bodyTopY + 2, w, h };
+}
