@@ -237,9 +237,10 @@ TEST(SignInWait, TricklingClientCannotHoldACancelledWaitPastItsBudget) {
 TEST(SignInWait, BrowserThatResetsBeforeTheAnswerLeavesTheWaitRunning) {
   auto listener = open_listener();
   {
-    // Reset (not a plain close) so that the answer is written to a dead socket.
+    // Gone with a reset in the middle of its request: the read meets the
+    // reset, and the answer is then written to a dead socket.
     RawTcpClient impatient(listener.port());
-    impatient.send_text(get_request("/favicon.ico"));
+    impatient.send_text("GET /favicon.ico HTTP/1.1\r\n");
     linger abort_on_close{1, 0};
     setsockopt(impatient.fd(), SOL_SOCKET, SO_LINGER, &abort_on_close, sizeof abort_on_close);
   }
