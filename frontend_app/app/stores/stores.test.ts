@@ -220,7 +220,7 @@ describe('interface preferences', () => {
     { preset: 'large', overrides: [false, false, null], expected: [false, false, true, 'full'] },
   ] as const)('resolveDensity $preset with $overrides', async ({ preset, overrides, expected }) => {
     const s = await loadStores();
-    const d = s.resolveDensity(preset, ...overrides);
+    const d = s.resolveDensity(preset, overrides[0], overrides[1], overrides[2]);
     expect([d.statusBarVisible, d.toolbarLabels, d.buttonShortcuts, d.toolbarMode]).toEqual(expected);
   });
 

@@ -1,0 +1,5 @@
+import { PagePlaceholder } from '../app/components/PagePlaceholder';
+
+export function OidcCallbackPage() {
+  return <PagePlaceholder title="Finishing sign-in" />;
+}

@@ -1,0 +1,5 @@
+import { PagePlaceholder } from '../../app/components/PagePlaceholder';
+
+export function BoardPage() {
+  return <PagePlaceholder title="Board" />;
+}

@@ -1,0 +1,5 @@
+import { PagePlaceholder } from '../../app/components/PagePlaceholder';
+
+export function SharedVaultPage() {
+  return <PagePlaceholder title="Shared map" />;
+}
