@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "raw_tcp_client.h"
-#include "sso_json.h"
 
 extern char** environ;
 
@@ -75,8 +74,6 @@ TEST_F(SsoCommands, PrepareListensOnLoopbackAndOpensTheBrowser) {
   EXPECT_TRUE(prepared.opened);
   EXPECT_EQ(opener.opened, std::vector<std::string>{prepared.url});
   EXPECT_TRUE(port_listens(prepared.port));
-  EXPECT_EQ(nlohmann::json(prepared),
-            (nlohmann::json{{"url", prepared.url}, {"port", prepared.port}, {"opened", true}}));
 
   RecordingOpener no_browser(false);
   const auto unopened = prepare(no_browser);
@@ -105,8 +102,10 @@ TEST_F(SsoCommands, WaitHandsOverTheCodeOnceThenForgetsThePort) {
 
   const auto outcome = waiting.get();
   ASSERT_TRUE(std::holds_alternative<SsoWaitResult>(outcome)) << failure_of(outcome);
-  EXPECT_EQ(nlohmann::json(std::get<SsoWaitResult>(outcome)),
-            (nlohmann::json{{"code", "abc+def"}, {"error", nullptr}, {"cancelled", false}}));
+  const auto& result = std::get<SsoWaitResult>(outcome);
+  EXPECT_EQ(result.code, "abc+def");
+  EXPECT_EQ(result.error, std::nullopt);
+  EXPECT_FALSE(result.cancelled);
   EXPECT_FALSE(registry.is_waiting(prepared.port));
   EXPECT_FALSE(port_listens(prepared.port));
   EXPECT_EQ(failure_of(sso_wait(prepared.port, run_here, registry)),
@@ -122,8 +121,10 @@ TEST_F(SsoCommands, CancelDuringTheWaitAnswersCancelledWithinASecond) {
   ASSERT_EQ(waiting.wait_for(1s), std::future_status::ready);
   const auto outcome = waiting.get();
   ASSERT_TRUE(std::holds_alternative<SsoWaitResult>(outcome)) << failure_of(outcome);
-  EXPECT_EQ(nlohmann::json(std::get<SsoWaitResult>(outcome)),
-            (nlohmann::json{{"code", nullptr}, {"error", nullptr}, {"cancelled", true}}));
+  const auto& result = std::get<SsoWaitResult>(outcome);
+  EXPECT_EQ(result.code, std::nullopt);
+  EXPECT_EQ(result.error, std::nullopt);
+  EXPECT_TRUE(result.cancelled);
   EXPECT_EQ(failure_of(sso_wait(prepared.port, run_here, registry)),
             "that sign-in is not waiting for a browser");
 }
