@@ -1,0 +1,81 @@
+import { sha256Hex } from './digest';
+import { fromBase64, randomBytes, toBase64, type Bytes } from './encoding';
+import { CryptoError, requireLength } from './errors';
+import { deriveAttachmentWrapKey, importMasterKey } from './passwordKeys';
+import { aesGcmDecrypt, aesGcmEncrypt, openWithRawKey, sealWithRawKey, SEALED_BOX_OVERHEAD } from './sealedBox';
+
+export const ATTACHMENT_FORMAT = 'quillmoss-attachment-v1';
+export const ATTACHMENT_KEY_WRAP = 'hkdf-attachment-v1';
+const FILE_KEY_LENGTH = 32;
+
+export const MISSING_ATTACHMENT_META_MESSAGE = 'Attachment is missing owner-side encryption metadata';
+export const UNSEALED_FILE_MESSAGE = 'This file is not end-to-end encrypted and was not opened.';
+
+/** The sealing members of an attachment's `encryption_meta`; the workspace adds plain members of its own. */
+export interface AttachmentEncryptionMeta {
+  format: typeof ATTACHMENT_FORMAT;
+  algorithm: 'aes-256-gcm';
+  wrapped_key_b64: string;
+  key_wrap: typeof ATTACHMENT_KEY_WRAP;
+}
+
+export interface SealedAttachment {
+  ciphertext: Bytes;
+  checksumSha256: string;
+  encryptionMeta: AttachmentEncryptionMeta;
+}
+
+/** Seals a file under a key of its own, and that key under the account's attachment-wrap key. */
+export async function encryptAttachment(plain: Uint8Array, masterKey: Uint8Array): Promise<SealedAttachment> {
+  const wrapKey = await deriveAttachmentWrapKey(masterKey);
+  const fileKey = randomBytes(FILE_KEY_LENGTH);
+  try {
+    const ciphertext = await sealWithRawKey(fileKey, plain);
+    const wrappedKey = await aesGcmEncrypt(wrapKey, fileKey);
+    return {
+      ciphertext,
+      checksumSha256: await sha256Hex(ciphertext),
+      encryptionMeta: {
+        format: ATTACHMENT_FORMAT,
+        algorithm: 'aes-256-gcm',
+        wrapped_key_b64: toBase64(wrappedKey),
+        key_wrap: ATTACHMENT_KEY_WRAP,
+      },
+    };
+  } finally {
+    fileKey.fill(0);
+  }
+}
+
+/**
+ * Refuses a vault file that the service calls unsealed or that carries another format, so
+ * bytes someone else chose are never shown as the owner's file.
+ */
+export function requireSealedVaultFile(file: { encrypted?: unknown; encryption_meta?: unknown }): void {
+  const meta = file.encryption_meta as { format?: unknown } | null | undefined;
+  if (file.encrypted !== true || typeof meta !== 'object' || meta === null || meta.format !== ATTACHMENT_FORMAT) {
+    throw new CryptoError(UNSEALED_FILE_MESSAGE);
+  }
+}
+
+/**
+ * Opens a vault file. Files sealed before the attachment-wrap key existed (any other
+ * `key_wrap`) hold their key sealed directly under the master key, and still open.
+ */
+export async function decryptAttachment(box: Uint8Array, encryptionMeta: unknown, masterKey: Uint8Array): Promise<Bytes> {
+  const meta = encryptionMeta as { format?: unknown; wrapped_key_b64?: unknown; key_wrap?: unknown } | null | undefined;
+  if (typeof meta !== 'object' || meta === null || typeof meta.wrapped_key_b64 !== 'string' || meta.wrapped_key_b64 === '') {
+    throw new CryptoError(MISSING_ATTACHMENT_META_MESSAGE);
+  }
+  if (meta.format !== ATTACHMENT_FORMAT) throw new CryptoError(UNSEALED_FILE_MESSAGE);
+  const wrappedKey = fromBase64(meta.wrapped_key_b64);
+  requireLength(wrappedKey, FILE_KEY_LENGTH + SEALED_BOX_OVERHEAD, 'A wrapped file key');
+  const wrapKey =
+    meta.key_wrap === ATTACHMENT_KEY_WRAP ? await deriveAttachmentWrapKey(masterKey) : await importMasterKey(masterKey);
+  const fileKey = await aesGcmDecrypt(wrapKey, wrappedKey);
+  try {
+    return await openWithRawKey(fileKey, box);
+  } finally {
+    fileKey.fill(0);
+  }
+}

@@ -1,0 +1,81 @@
+import { describe, expect, it } from 'vitest';
+import { concatBytes, fromBase64, randomBytes, toBase64, toHex } from './encoding';
+import { CryptoError } from './errors';
+
+const bytes = (...values: number[]) => Uint8Array.from(values);
+
+describe('Base64', () => {
+  it.each([
+    ['', ''],
+    ['f', 'Zg=='],
+    ['fo', 'Zm8='],
+    ['foo', 'Zm9v'],
+    ['foob', 'Zm9vYg=='],
+    ['fooba', 'Zm9vYmE='],
+    ['foobar', 'Zm9vYmFy'],
+  ])('encodes %j as the standard padded form %j and back', (plain, encoded) => {
+    const raw = new TextEncoder().encode(plain);
+    expect(toBase64(raw)).toBe(encoded);
+    expect(fromBase64(encoded)).toEqual(raw);
+  });
+
+  it('uses the standard alphabet with + and /, never the URL-safe one', () => {
+    expect(toBase64(bytes(0xfb, 0xff, 0xbf))).toBe('+/+/');
+    expect(fromBase64('+/+/')).toEqual(bytes(0xfb, 0xff, 0xbf));
+  });
+
+  it('writes 32 zero bytes as 44 characters ending in one "="', () => {
+    const text = toBase64(new Uint8Array(32));
+    expect(text).toHaveLength(44);
+    expect(text.endsWith('A=')).toBe(true);
+  });
+
+  it.each([
+    ['padding left off', 'Zm9vYg', 'foob'],
+    ['one pad left off', 'Zm9vYmE', 'fooba'],
+    ['line breaks and spaces', 'Zm9v\r\nYmFy ', 'foobar'],
+    ['tabs and form feeds', '\tZm9v\fYg==', 'foob'],
+  ])('decodes a value with %s', (_case, text, plain) => {
+    expect(new TextDecoder().decode(fromBase64(text))).toBe(plain);
+  });
+
+  it.each([
+    ['a URL-safe character', 'Zm9v-_=='],
+    ['a non-ASCII character', 'Zm9vYé=='],
+    ['an impossible length', 'Zm9vY'],
+    ['padding in the middle', 'Zg==Zm8='],
+    ['three pad characters', 'Z==='],
+    ['padding on an unpadded length', 'Zm8=='],
+    ['a lone pad', '='],
+  ])('refuses text with %s with a clear error', (_case, text) => {
+    expect(() => fromBase64(text)).toThrow(CryptoError);
+    expect(() => fromBase64(text)).toThrow(/^Invalid Base64 text/);
+  });
+
+  it('refuses a value that is not a string', () => {
+    expect(() => fromBase64(42 as unknown as string)).toThrow(CryptoError);
+  });
+
+  it('round-trips every byte value and large inputs', () => {
+    const all = Uint8Array.from({ length: 256 * 3 + 2 }, (_, i) => (i * 7) & 0xff);
+    expect(fromBase64(toBase64(all))).toEqual(all);
+  });
+});
+
+describe('hex, random bytes and concatenation', () => {
+  it('writes lower-case hex, two digits per byte', () => {
+    expect(toHex(bytes(0x00, 0x0f, 0xff))).toBe('000fff');
+    expect(toHex(bytes(0xab, 0xcd))).toBe('abcd');
+  });
+
+  it('draws the requested count, also beyond one platform call', () => {
+    const many = randomBytes(70000);
+    expect(many).toHaveLength(70000);
+    // The tail past the first 64 KiB call must be filled too.
+    expect(many.subarray(65536).some((b) => b !== 0)).toBe(true);
+  });
+
+  it('joins parts in argument order', () => {
+    expect(concatBytes(bytes(1), new Uint8Array(0), bytes(2, 3))).toEqual(bytes(1, 2, 3));
+  });
+});

@@ -1,0 +1,124 @@
+import { CryptoError } from './errors';
+
+/** A byte string backed by an ordinary ArrayBuffer, as Web Crypto accepts it. */
+export type Bytes = Uint8Array<ArrayBuffer>;
+
+const BASE64_ALPHABET = 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/';
+const BASE64_VALUES = new Int16Array(128).fill(-1);
+for (let i = 0; i < BASE64_ALPHABET.length; i++) BASE64_VALUES[BASE64_ALPHABET.charCodeAt(i)] = i;
+
+const HEX_DIGITS = '0123456789abcdef';
+const RANDOM_CHUNK = 65536; // getRandomValues refuses more per call
+
+/** Standard Base64 with `=` padding and no line breaks; empty input gives "". */
+export function toBase64(bytes: Uint8Array): string {
+  let out = '';
+  const full = bytes.length - (bytes.length % 3);
+  for (let i = 0; i < full; i += 3) {
+    const n = (bytes[i]! << 16) | (bytes[i + 1]! << 8) | bytes[i + 2]!;
+    out += BASE64_ALPHABET[n >> 18]! + BASE64_ALPHABET[(n >> 12) & 63]! + BASE64_ALPHABET[(n >> 6) & 63]! + BASE64_ALPHABET[n & 63]!;
+  }
+  const rest = bytes.length - full;
+  if (rest === 1) {
+    const n = bytes[full]! << 16;
+    out += BASE64_ALPHABET[n >> 18]! + BASE64_ALPHABET[(n >> 12) & 63]! + '==';
+  } else if (rest === 2) {
+    const n = (bytes[full]! << 16) | (bytes[full + 1]! << 8);
+    out += BASE64_ALPHABET[n >> 18]! + BASE64_ALPHABET[(n >> 12) & 63]! + BASE64_ALPHABET[(n >> 6) & 63]! + '=';
+  }
+  return out;
+}
+
+function isAsciiWhitespace(code: number): boolean {
+  return code === 0x20 || code === 0x09 || code === 0x0a || code === 0x0c || code === 0x0d;
+}
+
+/**
+ * Decodes standard Base64 the way the platform's decoder does: ASCII white space is ignored,
+ * padding may be present or absent, any other character or an impossible length fails.
+ */
+export function fromBase64(text: string): Bytes {
+  if (typeof text !== 'string') throw new CryptoError('Base64 text must be a string.');
+  let compact = '';
+  for (let i = 0; i < text.length; i++) {
+    if (!isAsciiWhitespace(text.charCodeAt(i))) compact += text[i];
+  }
+  if (compact.length % 4 === 0) {
+    if (compact.endsWith('==')) compact = compact.slice(0, -2);
+    else if (compact.endsWith('=')) compact = compact.slice(0, -1);
+  }
+  if (compact.length % 4 === 1) throw new CryptoError('Invalid Base64 text: its length is not possible.');
+  const values = new Uint8Array(compact.length);
+  for (let i = 0; i < compact.length; i++) {
+    const code = compact.charCodeAt(i);
+    const value = code < 128 ? BASE64_VALUES[code]! : -1;
+    if (value < 0) throw new CryptoError('Invalid Base64 text: it contains a character outside the alphabet.');
+    values[i] = value;
+  }
+  const out = new Uint8Array((compact.length * 3) >> 2);
+  let o = 0;
+  let i = 0;
+  for (; i + 4 <= values.length; i += 4) {
+    const n = (values[i]! << 18) | (values[i + 1]! << 12) | (values[i + 2]! << 6) | values[i + 3]!;
+    out[o++] = n >> 16;
+    out[o++] = (n >> 8) & 0xff;
+    out[o++] = n & 0xff;
+  }
+  const rest = values.length - i;
+  if (rest >= 2) {
+    const n = (values[i]! << 18) | (values[i + 1]! << 12) | (rest === 3 ? values[i + 2]! << 6 : 0);
+    out[o++] = n >> 16;
+    if (rest === 3) out[o++] = (n >> 8) & 0xff;
+  }
+  return out;
+}
+
+/** Lower-case hexadecimal, two digits per byte, no separators. */
+export function toHex(bytes: Uint8Array): string {
+  let out = '';
+  for (const byte of bytes) out += HEX_DIGITS[byte >> 4]! + HEX_DIGITS[byte & 15]!;
+  return out;
+}
+
+/** `count` bytes from the platform's cryptographically secure random source. */
+export function randomBytes(count: number): Bytes {
+  const out = new Uint8Array(count);
+  for (let offset = 0; offset < count; offset += RANDOM_CHUNK) {
+    crypto.getRandomValues(out.subarray(offset, Math.min(count, offset + RANDOM_CHUNK)));
+  }
+  return out;
+}
+
+/** The inputs joined in argument order, as one new byte string. */
+export function concatBytes(...parts: Uint8Array[]): Bytes {
+  let length = 0;
+  for (const part of parts) length += part.length;
+  const out = new Uint8Array(length);
+  let offset = 0;
+  for (const part of parts) {
+    out.set(part, offset);
+    offset += part.length;
+  }
+  return out;
+}
+
+const utf8Encoder = new TextEncoder();
+const utf8Decoder = new TextDecoder('utf-8');
+
+/** UTF-8 bytes of a text, exactly as given (no trimming or normalisation). */
+export function utf8Encode(text: string): Bytes {
+  return utf8Encoder.encode(text);
+}
+
+export function utf8Decode(bytes: Uint8Array): string {
+  return utf8Decoder.decode(bytes);
+}
+
+/**
+ * The same bytes as a view over an ordinary ArrayBuffer, which Web Crypto requires;
+ * copies only when the input lives in a shared buffer.
+ */
+export function asBufferView(bytes: Uint8Array): Bytes {
+  if (!(bytes instanceof Uint8Array)) throw new CryptoError('Expected a byte string.');
+  return bytes.buffer instanceof ArrayBuffer ? (bytes as Bytes) : new Uint8Array(bytes);
+}

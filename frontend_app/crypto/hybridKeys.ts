@@ -1,0 +1,80 @@
+import { x25519 } from '@noble/curves/ed25519.js';
+import { ml_kem768 } from '@noble/post-quantum/ml-kem.js';
+import { randomBytes, type Bytes } from './encoding';
+import { CryptoError, requireLength, withCryptoErrorSync } from './errors';
+
+export const X25519_KEY_LENGTH = 32;
+export const ML_KEM_PUBLIC_KEY_LENGTH = 1184;
+export const ML_KEM_SECRET_KEY_LENGTH = 2400;
+export const ML_KEM_CIPHERTEXT_LENGTH = 1088;
+export const ML_KEM_SEED_LENGTH = 64;
+export const ML_KEM_MESSAGE_LENGTH = 32;
+
+export interface HybridKeyPairs {
+  classical: { publicKey: Bytes; privateKey: Bytes };
+  pq: { publicKey: Bytes; secretKey: Bytes };
+}
+
+/** X25519 public key of a 32-byte private key (the scalar is clamped inside the function). */
+export function x25519PublicKey(privateKey: Uint8Array): Bytes {
+  requireLength(privateKey, X25519_KEY_LENGTH, 'An X25519 private key');
+  return withCryptoErrorSync('The X25519 public key could not be computed.', () =>
+    Uint8Array.from(x25519.getPublicKey(privateKey)),
+  );
+}
+
+/** X25519 agreement; refuses a low-order public key, whose shared secret is all zero bytes. */
+export function x25519SharedSecret(privateKey: Uint8Array, publicKey: Uint8Array): Bytes {
+  requireLength(privateKey, X25519_KEY_LENGTH, 'An X25519 private key');
+  requireLength(publicKey, X25519_KEY_LENGTH, 'An X25519 public key');
+  const secret = withCryptoErrorSync('The X25519 key agreement failed: the public key is not usable.', () =>
+    Uint8Array.from(x25519.getSharedSecret(privateKey, publicKey)),
+  );
+  if (secret.every((byte) => byte === 0)) {
+    throw new CryptoError('The X25519 key agreement failed: the public key is not usable.');
+  }
+  return secret;
+}
+
+/** ML-KEM-768 key pair made from a 64-byte seed (d ‖ z). */
+export function mlKemKeyPairFromSeed(seed: Uint8Array): { publicKey: Bytes; secretKey: Bytes } {
+  requireLength(seed, ML_KEM_SEED_LENGTH, 'An ML-KEM-768 seed');
+  return withCryptoErrorSync('The ML-KEM-768 key pair could not be made.', () => {
+    const pair = ml_kem768.keygen(seed);
+    return { publicKey: Uint8Array.from(pair.publicKey), secretKey: Uint8Array.from(pair.secretKey) };
+  });
+}
+
+/** ML-KEM-768 encapsulation to a public key, with fresh randomness unless a message is given. */
+export function mlKemEncapsulate(
+  publicKey: Uint8Array,
+  message: Uint8Array = randomBytes(ML_KEM_MESSAGE_LENGTH),
+): { cipherText: Bytes; sharedSecret: Bytes } {
+  requireLength(publicKey, ML_KEM_PUBLIC_KEY_LENGTH, 'An ML-KEM-768 public key');
+  requireLength(message, ML_KEM_MESSAGE_LENGTH, 'An ML-KEM-768 message');
+  return withCryptoErrorSync('The ML-KEM-768 public key is not valid.', () => {
+    const result = ml_kem768.encapsulate(publicKey, message);
+    return { cipherText: Uint8Array.from(result.cipherText), sharedSecret: Uint8Array.from(result.sharedSecret) };
+  });
+}
+
+/**
+ * ML-KEM-768 decapsulation. A wrong secret key gives an unrelated secret rather than an error,
+ * so callers learn of it only when the value sealed under the secret fails to open.
+ */
+export function mlKemDecapsulate(cipherText: Uint8Array, secretKey: Uint8Array): Bytes {
+  requireLength(cipherText, ML_KEM_CIPHERTEXT_LENGTH, 'An ML-KEM-768 ciphertext');
+  requireLength(secretKey, ML_KEM_SECRET_KEY_LENGTH, 'An ML-KEM-768 secret key');
+  return withCryptoErrorSync('The ML-KEM-768 secret key is not valid.', () =>
+    Uint8Array.from(ml_kem768.decapsulate(cipherText, secretKey)),
+  );
+}
+
+/** The account's two key pairs, X25519 and ML-KEM-768, from the platform's random source. */
+export function generateHybridKeyPairs(): HybridKeyPairs {
+  const classicalPrivate = randomBytes(X25519_KEY_LENGTH);
+  return {
+    classical: { publicKey: x25519PublicKey(classicalPrivate), privateKey: classicalPrivate },
+    pq: mlKemKeyPairFromSeed(randomBytes(ML_KEM_SEED_LENGTH)),
+  };
+}

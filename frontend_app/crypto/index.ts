@@ -1,0 +1,46 @@
+export { CryptoError } from './errors';
+export { concatBytes, fromBase64, randomBytes, toBase64, toHex, type Bytes } from './encoding';
+export { aesGcmDecrypt, aesGcmEncrypt, importAesKey, SEALED_BOX_OVERHEAD } from './sealedBox';
+export { ACCOUNT_SETTINGS_REFUSED, SHARE_SETTINGS_REFUSED } from './argon2Window';
+export {
+  defaultArgon2Params,
+  deriveAttachmentWrapKey,
+  deriveAuthToken,
+  deriveMasterKey,
+  deriveTitleKey,
+  importMasterKey,
+  type Argon2Params,
+} from './passwordKeys';
+export { generateHybridKeyPairs, type HybridKeyPairs } from './hybridKeys';
+export {
+  createDekEnvelope,
+  openDekEnvelope,
+  wrapDekForRecipient,
+  type DekEnvelope,
+  type NewDekEnvelope,
+} from './dekEnvelope';
+export { decryptTitle, encryptTitle } from './titleSealing';
+export { decryptJson, decryptTree, encryptJson, encryptTree } from './jsonSealing';
+export {
+  decryptAttachment,
+  encryptAttachment,
+  MISSING_ATTACHMENT_META_MESSAGE,
+  requireSealedVaultFile,
+  UNSEALED_FILE_MESSAGE,
+  type AttachmentEncryptionMeta,
+  type SealedAttachment,
+} from './attachmentSealing';
+export {
+  decryptShareFile,
+  decryptSharePayload,
+  deriveShareKey,
+  encryptShareFile,
+  encryptSharePayload,
+  minSharePassphraseLength,
+  MISSING_SHARE_SALT_MESSAGE,
+  type ShareEncryptionMeta,
+  type ShareKdfParams,
+} from './shareSealing';
+export { generateSharePassphrase } from './sharePassphrase';
+export { sha256Hex } from './digest';
+export { downloadUrl, uploadPresigned } from './presignedTransfer';
