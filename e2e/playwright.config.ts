@@ -1,6 +1,7 @@
 import { defineConfig } from '@playwright/test';
 
-// Debian's Chromium only; no browser is ever downloaded.
+// Debian's Chromium only; no browser is ever downloaded. Each worker starts its own vault service
+// (fixtures/service.ts), which also serves the web build, so the pages and /api share one origin.
 export default defineConfig({
   testDir: './tests',
   timeout: 60_000,
