@@ -23,10 +23,25 @@ export function x25519PublicKey(privateKey: Uint8Array): Bytes {
   );
 }
 
-/** X25519 agreement; refuses a low-order public key, whose shared secret is all zero bytes. */
+// 2^255 - 19, little-endian: a u-coordinate at or above it, or with the top bit set, is another
+// spelling of a smaller value. X25519 itself never writes one, so such a key was altered.
+const FIELD_PRIME_LE = Uint8Array.from({ length: 32 }, (_, i) => (i === 0 ? 0xed : i === 31 ? 0x7f : 0xff));
+
+function isCanonicalU(publicKey: Uint8Array): boolean {
+  for (let i = 31; i >= 0; i--) {
+    if (publicKey[i]! !== FIELD_PRIME_LE[i]!) return publicKey[i]! < FIELD_PRIME_LE[i]!;
+  }
+  return false;
+}
+
+/**
+ * X25519 agreement. Refuses a public key that is not canonical, and a low-order one, whose
+ * shared secret is all zero bytes.
+ */
 export function x25519SharedSecret(privateKey: Uint8Array, publicKey: Uint8Array): Bytes {
   requireLength(privateKey, X25519_KEY_LENGTH, 'An X25519 private key');
   requireLength(publicKey, X25519_KEY_LENGTH, 'An X25519 public key');
+  if (!isCanonicalU(publicKey)) throw new CryptoError('The X25519 public key is not in its canonical form.');
   const secret = withCryptoErrorSync('The X25519 key agreement failed: the public key is not usable.', () =>
     Uint8Array.from(x25519.getSharedSecret(privateKey, publicKey)),
   );
