@@ -35,8 +35,14 @@ export interface ExportFormat {
   serialize: (root: MapNode, mapName: string) => Promise<Blob>;
 }
 
+/** Text files beyond this are no map anyone wrote; reading them would stall the page. */
+export const MAX_TEXT_IMPORT_BYTES = 64 * 1024 * 1024;
+
 function textReader(read: (text: string, title: string) => MapNode): ImportFormat['parse'] {
-  return async (file, title) => read(await file.text(), title);
+  return async (file, title) => {
+    if (file.size > MAX_TEXT_IMPORT_BYTES) throw new Error('The file is too large to import.');
+    return read(await file.text(), title);
+  };
 }
 
 export const importFormats: readonly ImportFormat[] = [

@@ -20,20 +20,37 @@ const ATTACHMENT_LINE = /^📎\s*(.+?)\s+\((\d+(?:\.\d+)?)\s*KB\)$/;
 const LINK_LINE = /^🔗\s*(.*?)\s*<([^<>]+)>$/;
 const CALLOUT = /^\[![A-Za-z]+\]\s*/;
 
-// Markers preceded by a backslash are escaped characters, not markup.
-const CLEANING_STEPS: Array<[RegExp, string | ((...groups: string[]) => string)]> = [
+// Markers preceded by a backslash are escaped characters, not markup. Spans
+// never contain their own marker character, which keeps every pattern linear
+// on long lines.
+type CleaningStep = [RegExp, string | ((...groups: string[]) => string)] | ((text: string) => string);
+
+/** Removes HTML comments by scanning, so unclosed openers cost no backtracking. */
+function stripHtmlComments(text: string): string {
+  let out = '';
+  let from = 0;
+  for (;;) {
+    const open = text.indexOf('<!--', from);
+    const close = open < 0 ? -1 : text.indexOf('-->', open + 4);
+    if (close < 0) return out + text.slice(from);
+    out += text.slice(from, open);
+    from = close + 3;
+  }
+}
+
+const CLEANING_STEPS: CleaningStep[] = [
   [/\[\[([^\]|]+)(?:\|([^\]]+))?\]\]/g, (_m, target, alias) => alias ?? target!],
   [/!\[([^\]]*)\]\([^)]*\)/g, '$1'],
-  [/(?<!\\)\*\*(.+?)(?<!\\)\*\*/g, '$1'],
-  [/(?<!\\)__(.+?)(?<!\\)__/g, '$1'],
-  [/(?<!\\)\*(.+?)(?<!\\)\*/g, '$1'],
-  [/(?<![\\\w])_(.+?)(?<!\\)_(?!\w)/g, '$1'],
-  [/~~(.+?)~~/g, '$1'],
-  [/==(.+?)==/g, '$1'],
+  [/(?<!\\)\*\*([^*]+?)(?<!\\)\*\*/g, '$1'],
+  [/(?<!\\)__([^_]+?)(?<!\\)__/g, '$1'],
+  [/(?<!\\)\*([^*]+?)(?<!\\)\*/g, '$1'],
+  [/(?<![\\\w])_([^_]+?)(?<!\\)_(?!\w)/g, '$1'],
+  [/~~([^~]+?)~~/g, '$1'],
+  [/==([^=]+?)==/g, '$1'],
   [/(?<!\\)`([^`]+)(?<!\\)`/g, '$1'],
   [/(?<!\\)\[([^\]]*)(?<!\\)\]\([^)]*\)/g, '$1'],
   [/(^|\s)#\p{L}[\p{L}\p{N}_]*/gu, '$1'],
-  [/<!--[\s\S]*?-->/g, ''],
+  stripHtmlComments,
   [/^#+\s*/, ''],
   [/ {2,}/g, ' '],
 ];
@@ -41,8 +58,8 @@ const CLEANING_STEPS: Array<[RegExp, string | ((...groups: string[]) => string)]
 /** Reduces inline Markdown to the plain text a node shows. */
 export function cleanOutlineText(text: string): string {
   let out = text;
-  for (const [pattern, replacement] of CLEANING_STEPS) {
-    out = out.replace(pattern, replacement as string);
+  for (const step of CLEANING_STEPS) {
+    out = typeof step === 'function' ? step(out) : out.replace(step[0], step[1] as string);
   }
   return out.trim();
 }
@@ -150,7 +167,7 @@ function collapseRoot(root: MapNode): MapNode {
 
 /** Reads any Markdown file as an outline; never fails on text. */
 export function parseMarkdownOutline(text: string, title: string, options: OutlineOptions = {}): MapNode {
-  const body = text.replace(/^\s+/, '').replace(FRONT_MATTER, '');
+  const body = text.trimStart().replace(FRONT_MATTER, '');
   const root = createImportedNode(title);
   const stack: Array<{ node: MapNode; level: number }> = [{ node: root, level: 0 }];
   let current = root;
@@ -172,7 +189,7 @@ export function parseMarkdownOutline(text: string, title: string, options: Outli
   };
 
   for (const rawLine of body.split('\n')) {
-    const line = rawLine.replace(/\s+$/, '');
+    const line = rawLine.trimEnd();
     const trimmed = line.trim();
     if (!trimmed || RULE_LINE.test(trimmed) || trimmed.startsWith('<!--')) continue;
 
