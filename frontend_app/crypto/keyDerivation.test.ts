@@ -154,9 +154,8 @@ describe('sub-keys of the master key', () => {
   });
 
   it('keeps every derived key non-extractable', async () => {
-    for (const key of [await deriveTitleKey(masterKey), await deriveAttachmentWrapKey(masterKey), await importMasterKey(masterKey)]) {
-      expect(key.extractable).toBe(false);
-    }
+    const keys = [await deriveTitleKey(masterKey), await deriveAttachmentWrapKey(masterKey), await importMasterKey(masterKey)];
+    expect(keys.map((key) => key.extractable)).toEqual([false, false, false]);
   });
 
   it.each([

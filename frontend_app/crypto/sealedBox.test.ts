@@ -26,10 +26,14 @@ const gcmVectors = [
     name: 'case 15: four blocks',
     key: 'feffe9928665731c6d6a8f9467308308'.repeat(2),
     iv: 'cafebabefacedbaddecaf888',
-    plain:
-      'd9313225f88406e5a55909c5aff5269a86a7a9531534f7da2e4c303d8a318a721c3c0c95956809532fcf0e2449a6b525b16aedf5aa0de657ba637b391aafd255',
-    cipher:
-      '522dc1f099567d07f47f37a32a84427d643a8cdcbfe5c0c97598a2bd2555d1aa8cb08e48590dbb3da7b08b1056828838c5f61e6393ba7a0abcc9f662898015ad',
+    plain: [
+      'd9313225f88406e5a55909c5aff5269a86a7a9531534f7da2e4c303d8a318a72',
+      '1c3c0c95956809532fcf0e2449a6b525b16aedf5aa0de657ba637b391aafd255',
+    ].join(''),
+    cipher: [
+      '522dc1f099567d07f47f37a32a84427d643a8cdcbfe5c0c97598a2bd2555d1aa',
+      '8cb08e48590dbb3da7b08b1056828838c5f61e6393ba7a0abcc9f662898015ad',
+    ].join(''),
     tag: 'b094dac5d93471bdec1a502270e3cc6c',
   },
 ];

@@ -80,7 +80,10 @@ export async function encryptSharePayload(
 }
 
 /** Seals one shared file directly under the share key. */
-export async function encryptShareFile(plain: Uint8Array, shareKey: CryptoKey): Promise<{ ciphertext: Bytes; checksumSha256: string }> {
+export async function encryptShareFile(
+  plain: Uint8Array,
+  shareKey: CryptoKey,
+): Promise<{ ciphertext: Bytes; checksumSha256: string }> {
   const ciphertext = await aesGcmEncrypt(shareKey, plain);
   return { ciphertext, checksumSha256: await sha256Hex(ciphertext) };
 }
@@ -94,7 +97,10 @@ export async function decryptSharePayload(
   passphrase: string,
   encryptionMeta: unknown,
 ): Promise<{ payload: unknown; shareKey: CryptoKey }> {
-  const meta = (typeof encryptionMeta === 'object' && encryptionMeta !== null ? encryptionMeta : {}) as Record<string, unknown>;
+  const meta = (typeof encryptionMeta === 'object' && encryptionMeta !== null ? encryptionMeta : {}) as Record<
+    string,
+    unknown
+  >;
   if (meta.salt_b64 === undefined || meta.salt_b64 === null || meta.salt_b64 === '') {
     throw new CryptoError(MISSING_SHARE_SALT_MESSAGE);
   }
