@@ -1,0 +1,52 @@
+#include "api_request.h"
+
+#include "encoding.h"
+
+std::optional<std::string> ApiRequest::query_value(const std::string &name) const {
+  auto found = query.find(name);
+  if (found == query.end()) return std::nullopt;
+  return found->second;
+}
+
+Json ApiRequest::json() const {
+  if (body.empty()) return Json::object();
+  Json parsed = Json::parse(body, nullptr, false);
+  if (parsed.is_discarded()) throw bad_request("The request body is not valid JSON");
+  return parsed;
+}
+
+void send_json(httplib::Response &res, int status, const Json &body) {
+  res.status = status;
+  res.set_content(body.dump(-1, ' ', false, Json::error_handler_t::replace), "application/json");
+}
+
+void send_no_content(httplib::Response &res) {
+  res.status = 204;
+  res.body.clear();
+}
+
+void send_bytes(httplib::Response &res, std::string bytes, const std::string &content_type) {
+  res.status = 200;
+  res.body = std::move(bytes);
+  res.set_header("Content-Type", content_type);
+}
+
+void send_error(httplib::Response &res, const ApiError &error) {
+  send_json(res, error.status, {{"error", error.what()}, {"code", error.code}});
+}
+
+std::map<std::string, std::string> parse_query(std::string_view query) {
+  std::map<std::string, std::string> pairs;
+  while (!query.empty()) {
+    auto amp = query.find('&');
+    std::string_view part = query.substr(0, amp);
+    query = amp == std::string_view::npos ? std::string_view() : query.substr(amp + 1);
+    if (part.empty()) continue;
+    auto eq = part.find('=');
+    auto key = percent_decode(part.substr(0, eq), true);
+    auto value = percent_decode(eq == std::string_view::npos ? "" : part.substr(eq + 1), true);
+    if (!key || !value) throw bad_request("The query string is malformed");
+    pairs.emplace(std::move(*key), std::move(*value));
+  }
+  return pairs;
+}

@@ -1,0 +1,32 @@
+#pragma once
+// What a route handler receives, and the helpers that write its answer.
+#include <httplib.h>
+
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+#include "api_error.h"
+
+using Json = nlohmann::json;
+
+struct ApiRequest {
+  const httplib::Request &http;
+  std::map<std::string, std::string> params;  // path parameters, percent-decoded
+  std::map<std::string, std::string> query;   // query parameters, percent-decoded
+  std::string body;
+
+  const std::string &param(const std::string &name) const { return params.at(name); }
+  std::optional<std::string> query_value(const std::string &name) const;
+  // The body as JSON; an empty body reads as {}; anything unparsable is a 400.
+  Json json() const;
+};
+
+void send_json(httplib::Response &res, int status, const Json &body);
+void send_no_content(httplib::Response &res);
+void send_bytes(httplib::Response &res, std::string bytes, const std::string &content_type);
+void send_error(httplib::Response &res, const ApiError &error);
+
+// Splits a query string into decoded pairs; a malformed escape is a 400.
+std::map<std::string, std::string> parse_query(std::string_view query);

@@ -1,0 +1,228 @@
+#include "http_server.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "test_hooks.h"
+
+namespace {
+
+bool starts_with(const std::string &text, std::string_view prefix) {
+  return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+// Paths whose answers any origin may read: the public documents and presigned storage.
+bool is_public_path(const std::string &raw_path) {
+  return starts_with(raw_path, "/share/") || starts_with(raw_path, "/publish/") ||
+         starts_with(raw_path, "/storage/");
+}
+
+// Paths that belong to the service and never fall back to the web app.
+bool is_service_path(const std::string &raw_path) {
+  return starts_with(raw_path, "/api/") || raw_path == "/api" || is_public_path(raw_path) ||
+         starts_with(raw_path, "/__test/");
+}
+
+bool has_body(const httplib::Request &req) {
+  return req.get_header_value<uint64_t>("Content-Length") > 0 ||
+         req.get_header_value("Transfer-Encoding") == "chunked";
+}
+
+void close_after(httplib::Response &res) { res.set_header("Connection", "close"); }
+
+}  // namespace
+
+HttpServer::HttpServer(ServiceContext &context, const Router &router, const WebRoot *web_root)
+    : context_(context), router_(router), web_root_(web_root) {
+  int threads = context.settings.threads;
+  server_.new_task_queue = [threads] { return new httplib::ThreadPool(size_t(threads)); };
+  server_.set_keep_alive_max_count(1000);
+  server_.set_payload_max_length(
+      std::max(context.settings.max_object_bytes, context.settings.max_json_bytes) + 1);
+  server_.set_tcp_nodelay(true);
+
+  // Bodiless requests are answered before httplib reads anything; the others come back through
+  // the content-reader handlers below so the body is read against the route's own limit.
+  server_.set_pre_routing_handler([this](const httplib::Request &req, httplib::Response &res) {
+    bool with_body = req.method == "POST" || req.method == "PUT" || req.method == "PATCH" ||
+                     (req.method == "DELETE" && has_body(req));
+    if (with_body) return httplib::Server::HandlerResponse::Unhandled;
+    handle(req, res, nullptr);
+    return httplib::Server::HandlerResponse::Handled;
+  });
+  auto with_reader = [this](const httplib::Request &req, httplib::Response &res,
+                            const httplib::ContentReader &reader) { handle(req, res, &reader); };
+  const std::string any = R"([\s\S]*)";
+  server_.Post(any, with_reader);
+  server_.Put(any, with_reader);
+  server_.Patch(any, with_reader);
+  server_.Delete(any, with_reader);
+  server_.set_error_handler([](const httplib::Request &, httplib::Response &res) {
+    if (!res.body.empty()) return;
+    ApiError error = res.status == 413 ? too_large("The request body is too large")
+                                       : ApiError(res.status, res.status >= 500 ? "server_error"
+                                                                                : "invalid_request",
+                                                  "The request could not be handled");
+    send_error(res, error);
+  });
+}
+
+std::optional<int> HttpServer::bind(const std::string &host, int port) {
+  if (port == 0) {
+    int bound = server_.bind_to_any_port(host);
+    if (bound <= 0) return std::nullopt;
+    return bound;
+  }
+  if (!server_.bind_to_port(host, port)) return std::nullopt;
+  return port;
+}
+
+bool HttpServer::listen() { return server_.listen_after_bind(); }
+
+void HttpServer::stop() { server_.stop(); }
+
+void HttpServer::apply_cors(const httplib::Request &req, const std::string &raw_path,
+                            httplib::Response &res) const {
+  if (is_public_path(raw_path)) {
+    res.set_header("Access-Control-Allow-Origin", "*");
+    res.set_header("Access-Control-Expose-Headers", "x-amz-version-id");
+    return;
+  }
+  std::string origin = req.get_header_value("Origin");
+  res.set_header("Vary", "Origin");
+  const auto &allowed = context_.settings.allowed_origins;
+  if (!origin.empty() && std::find(allowed.begin(), allowed.end(), origin) != allowed.end())
+    res.set_header("Access-Control-Allow-Origin", origin);
+}
+
+bool HttpServer::read_body(const httplib::Request &req, const httplib::ContentReader *reader,
+                           uint64_t limit, std::string &body, httplib::Response &res) const {
+  if (!reader) return true;
+  if (req.get_header_value<uint64_t>("Content-Length") > limit) {
+    send_error(res, too_large("The request body is too large"));
+    close_after(res);
+    return false;
+  }
+  bool too_big = false;
+  (*reader)([&](const char *data, size_t length) {
+    if (body.size() + length > limit) {
+      too_big = true;
+      return false;
+    }
+    body.append(data, length);
+    return true;
+  });
+  if (too_big) {
+    send_error(res, too_large("The request body is too large"));
+    close_after(res);
+    return false;
+  }
+  return true;
+}
+
+void HttpServer::handle(const httplib::Request &req, httplib::Response &res,
+                        const httplib::ContentReader *reader) {
+  auto started = std::chrono::steady_clock::now();
+  auto question = req.target.find('?');
+  std::string raw_path = req.target.substr(0, question);
+  std::string raw_query = question == std::string::npos ? "" : req.target.substr(question + 1);
+  apply_cors(req, raw_path, res);
+
+  auto finish = [&](const std::string &body) {
+    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
+                    .count();
+    log(req, raw_path, res, ms);
+    if (context_.test_hooks && !starts_with(raw_path, "/__test/") && req.method != "OPTIONS")
+      context_.test_hooks->record(req.method, raw_path, raw_query, res.status,
+                                  req.get_header_value("Content-Type"), body,
+                                  context_.now_text());
+  };
+
+  if (req.method == "OPTIONS") {
+    res.status = 204;
+    res.set_header("Access-Control-Allow-Methods", "GET, POST, PUT, PATCH, DELETE");
+    res.set_header("Access-Control-Allow-Headers", "Authorization, Content-Type");
+    res.set_header("Access-Control-Max-Age", "600");
+    finish("");
+    return;
+  }
+
+  auto segments = split_path(raw_path);
+  std::optional<RouteMatch> match;
+  if (segments) match = router_.match(req.method, *segments);
+
+  std::string body;
+  if (!match) {
+    bool page_request = req.method == "GET" || req.method == "HEAD";
+    if (segments && page_request && web_root_ && !is_service_path(raw_path)) {
+      std::string decoded_path;
+      for (const auto &segment : *segments) decoded_path += "/" + segment;
+      web_root_->serve(decoded_path, *segments, res);
+    } else {
+      if (reader && !read_body(req, reader, context_.settings.max_json_bytes, body, res)) {
+        finish("");
+        return;
+      }
+      send_error(res, segments ? not_found("Not found") : bad_request("The request path is malformed"));
+    }
+    finish(body);
+    return;
+  }
+
+  const Route &route = *match->route;
+  uint64_t limit = route.body == BodyKind::bytes ? context_.settings.max_object_bytes
+                                                 : context_.settings.max_json_bytes;
+  if (!read_body(req, reader, limit, body, res)) {
+    finish("");
+    return;
+  }
+
+  std::optional<FaultRule> rule;
+  if (context_.test_hooks && !starts_with(raw_path, "/__test/"))
+    rule = context_.test_hooks->take(req.method, raw_path);
+  if (rule && rule->delay_ms > 0)
+    std::this_thread::sleep_for(std::chrono::milliseconds(rule->delay_ms));
+
+  auto fail_with_rule = [&] {
+    res.headers.erase("Content-Type");
+    send_error(res, ApiError(rule->status, rule->code.empty() ? "injected" : rule->code,
+                             rule->error.empty() ? "Injected failure" : rule->error));
+  };
+
+  if (rule && rule->status && !rule->after_handling) {
+    fail_with_rule();
+  } else {
+    try {
+      ApiRequest request{req, std::move(match->params), parse_query(raw_query), body};
+      route.handler(request, res);
+    } catch (const ApiError &error) {
+      res.headers.erase("Content-Type");
+      send_error(res, error);
+    } catch (const std::exception &error) {
+      std::fprintf(stderr, "error: %s %s: %s\n", req.method.c_str(), raw_path.c_str(),
+                   error.what());
+      res.headers.erase("Content-Type");
+      send_error(res, ApiError(500, "server_error", "Something went wrong on the server"));
+    }
+    if (rule && rule->status && rule->after_handling) fail_with_rule();
+    if (rule && rule->patch.is_object() && res.status < 300 &&
+        res.get_header_value("Content-Type") == "application/json") {
+      Json answer = Json::parse(res.body, nullptr, false);
+      if (answer.is_object()) {
+        answer.merge_patch(rule->patch);
+        send_json(res, res.status, answer);
+      }
+    }
+  }
+  finish(body);
+}
+
+void HttpServer::log(const httplib::Request &req, const std::string &raw_path,
+                     const httplib::Response &res, double milliseconds) const {
+  if (context_.settings.quiet) return;
+  // Only the path: queries may carry presigned signatures, and bodies are never logged.
+  std::fprintf(stderr, "%s %s %s %d %zu %.1fms\n", context_.now_text().c_str(), req.method.c_str(),
+               raw_path.c_str(), res.status, res.body.size(), milliseconds);
+}

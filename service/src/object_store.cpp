@@ -1,0 +1,152 @@
+#include "object_store.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+#include <vector>
+
+#include "crypto.h"
+
+namespace {
+
+[[noreturn]] void io_fail(const std::string &what) {
+  throw std::runtime_error(what + ": " + std::strerror(errno));
+}
+
+void make_folder(const std::string &path) {
+  if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) io_fail("mkdir " + path);
+}
+
+void sync_folder(const std::string &path) {
+  int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) io_fail("open folder " + path);
+  int rc = fsync(fd);
+  close(fd);
+  if (rc != 0) io_fail("fsync folder " + path);
+}
+
+void write_all(int fd, std::string_view bytes, const std::string &path) {
+  while (!bytes.empty()) {
+    ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      io_fail("write " + path);
+    }
+    bytes.remove_prefix(size_t(written));
+  }
+}
+
+std::vector<std::string> list_folder(const std::string &path) {
+  std::vector<std::string> names;
+  DIR *dir = opendir(path.c_str());
+  if (!dir) return names;
+  while (dirent *entry = readdir(dir)) {
+    std::string name = entry->d_name;
+    if (name != "." && name != "..") names.push_back(name);
+  }
+  closedir(dir);
+  return names;
+}
+
+}  // namespace
+
+ObjectStore::ObjectStore(std::string root) : root_(std::move(root)), tmp_(root_ + "/tmp") {
+  make_folder(root_);
+  make_folder(tmp_);
+}
+
+std::string ObjectStore::folder_of(const std::string &name) const {
+  return root_ + "/" + name.substr(0, 2);
+}
+
+std::string ObjectStore::path_of(const std::string &name) const {
+  return folder_of(name) + "/" + name;
+}
+
+void ObjectStore::ensure_folder(const std::string &folder) {
+  struct stat st {};
+  if (stat(folder.c_str(), &st) == 0) return;
+  make_folder(folder);
+  sync_folder(root_);
+}
+
+StoredFile ObjectStore::write(std::string_view bytes) {
+  StoredFile stored{new_uuid(), int64_t(bytes.size()), sha256_hex(bytes)};
+  std::string temp = tmp_ + "/" + stored.name;
+  int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) io_fail("create " + temp);
+  try {
+    write_all(fd, bytes, temp);
+    if (fsync(fd) != 0) io_fail("fsync " + temp);
+  } catch (...) {
+    close(fd);
+    unlink(temp.c_str());
+    throw;
+  }
+  close(fd);
+  std::string folder = folder_of(stored.name);
+  ensure_folder(folder);
+  if (rename(temp.c_str(), path_of(stored.name).c_str()) != 0) {
+    unlink(temp.c_str());
+    io_fail("rename " + temp);
+  }
+  sync_folder(folder);
+  return stored;
+}
+
+std::optional<std::string> ObjectStore::read(const std::string &name) const {
+  int fd = open(path_of(name).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return std::nullopt;
+  }
+  std::string bytes(size_t(st.st_size), '\0');
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      close(fd);
+      return std::nullopt;
+    }
+    done += size_t(got);
+  }
+  close(fd);
+  return bytes;
+}
+
+std::string ObjectStore::duplicate(const std::string &name) {
+  std::string copy = new_uuid();
+  std::string folder = folder_of(copy);
+  ensure_folder(folder);
+  if (link(path_of(name).c_str(), path_of(copy).c_str()) == 0) {
+    sync_folder(folder);
+    return copy;
+  }
+  auto bytes = read(name);
+  if (!bytes) throw std::runtime_error("object file missing: " + name);
+  return write(*bytes).name;
+}
+
+void ObjectStore::remove(const std::string &name) noexcept { unlink(path_of(name).c_str()); }
+
+size_t ObjectStore::sweep(const std::set<std::string> &referenced) {
+  size_t removed = 0;
+  for (const auto &name : list_folder(tmp_))
+    if (unlink((tmp_ + "/" + name).c_str()) == 0) ++removed;
+  for (const auto &folder : list_folder(root_)) {
+    if (folder == "tmp" || folder.size() != 2) continue;
+    for (const auto &name : list_folder(root_ + "/" + folder)) {
+      if (referenced.count(name)) continue;
+      if (unlink((root_ + "/" + folder + "/" + name).c_str()) == 0) ++removed;
+    }
+  }
+  return removed;
+}

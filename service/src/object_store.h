@@ -1,0 +1,35 @@
+#pragma once
+// Object bytes on disk. Every object version is its own file, named by a UUID that this service
+// makes (never by an id from a request). A write goes to a temporary file that is synced, renamed
+// into place and made durable by syncing the folder, so an acknowledged upload survives a crash.
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+
+struct StoredFile {
+  std::string name;
+  int64_t size = 0;
+  std::string sha256_hex;
+};
+
+class ObjectStore {
+ public:
+  explicit ObjectStore(std::string root);
+
+  StoredFile write(std::string_view bytes);
+  std::optional<std::string> read(const std::string &name) const;
+  // A second name for the same bytes (a hard link, else a durable copy).
+  std::string duplicate(const std::string &name);
+  void remove(const std::string &name) noexcept;
+  // Removes temporary files and files that no record names (left by a crash between writing a
+  // file and committing its record, or between a commit and the file's removal).
+  size_t sweep(const std::set<std::string> &referenced);
+
+ private:
+  std::string path_of(const std::string &name) const;
+  std::string folder_of(const std::string &name) const;
+  void ensure_folder(const std::string &folder);
+  std::string root_;
+  std::string tmp_;
+};

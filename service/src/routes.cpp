@@ -1,0 +1,7 @@
+#include "routes.h"
+
+void register_all_routes(Router &router, ServiceContext &context) {
+  register_health_routes(router, context);
+  register_accounts_routes(router, context);
+  if (context.test_hooks) register_test_routes(router, context);
+}
