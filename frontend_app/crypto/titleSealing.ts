@@ -1,9 +1,11 @@
 import { fromBase64, toBase64, utf8Decode, utf8Encode } from './encoding';
+import { CryptoError } from './errors';
 import { deriveTitleKey } from './passwordKeys';
 import { aesGcmDecrypt, aesGcmEncrypt } from './sealedBox';
 
 /** Seals a vault title or note under the account's title key, as Base64 text. */
 export async function encryptTitle(text: string, masterKey: Uint8Array): Promise<string> {
+  if (typeof text !== 'string') throw new CryptoError('Only text can be sealed as a title or note.');
   return toBase64(await aesGcmEncrypt(await deriveTitleKey(masterKey), utf8Encode(text)));
 }
 

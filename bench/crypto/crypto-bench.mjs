@@ -1,0 +1,104 @@
+// Measures the vault cryptography in headless Debian Chromium through the app's own modules:
+//  - Argon2id with the account defaults (64 MiB, 3 passes, 4 lanes) against Debian's native
+//    `argon2` tool with the same settings, alternating run by run (target: ratio at most 2.0);
+//  - sealing and opening a 10 MiB map document (target: at least 200 MB/s), with raw AES-GCM
+//    over the same number of bytes as yardstick;
+//  - one save's key envelope (target: under 5 ms).
+import { spawnSync } from 'node:child_process';
+import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import http from 'node:http';
+import { createRequire } from 'node:module';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath, pathToFileURL } from 'node:url';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const repo = path.resolve(here, '../..');
+const { chromium } = createRequire(path.join(repo, 'e2e/package.json'))('playwright-core');
+const vite = await import(pathToFileURL(createRequire(path.join(repo, 'frontend_app/package.json')).resolve('vite')).href);
+
+const ARGON2_RUNS = Number(process.env.QLS_BENCH_RUNS ?? 5);
+const DOCUMENT_BYTES = 10 * 1024 * 1024;
+const DOCUMENT_RUNS = 5;
+const ENVELOPE_RUNS = 200;
+const PASSWORD = 'correct horse battery staple';
+const SALT = 'bench-salt-16byt';
+
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const fixed = (n, digits = 1) => n.toFixed(digits);
+
+function nativeArgon2(pinToOneCore) {
+  const args = [SALT, '-id', '-t', '3', '-k', '65536', '-p', '4', '-l', '32', '-r'];
+  const [command, commandArgs] = pinToOneCore ? ['taskset', ['-c', '0', 'argon2', ...args]] : ['argon2', args];
+  const started = process.hrtime.bigint();
+  const result = spawnSync(command, commandArgs, { input: PASSWORD });
+  const ms = Number(process.hrtime.bigint() - started) / 1e6;
+  if (result.status !== 0) throw new Error(`${command} failed: ${result.stderr}`);
+  return { ms, hex: result.stdout.toString().trim() };
+}
+
+const outDir = mkdtempSync(path.join(os.tmpdir(), 'qls-crypto-bench-'));
+await vite.build({
+  configFile: false,
+  root: here,
+  logLevel: 'error',
+  build: { outDir, emptyOutDir: true, target: 'es2022' },
+});
+
+const types = { '.js': 'text/javascript', '.html': 'text/html', '.wasm': 'application/wasm' };
+const server = http.createServer((req, res) => {
+  const { pathname } = new URL(req.url, 'http://host');
+  const file = path.join(outDir, path.normalize(pathname === '/' ? '/index.html' : pathname));
+  if (!file.startsWith(outDir) || !existsSync(file)) {
+    res.writeHead(404);
+    return res.end();
+  }
+  res.writeHead(200, { 'content-type': types[path.extname(file)] ?? 'application/octet-stream' });
+  res.end(readFileSync(file));
+});
+await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+
+const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: ['--no-sandbox', '--disable-gpu'] });
+try {
+  const page = await browser.newPage();
+  await page.goto(`http://127.0.0.1:${server.address().port}/`);
+  await page.waitForFunction(() => window.cryptoBenchReady === true);
+
+  // Argon2id: one warm-up each (WebAssembly compile, page cache), then alternate.
+  await page.evaluate(([p, s]) => window.cryptoBench.argon2Once(p, s), [PASSWORD, SALT]);
+  nativeArgon2(false);
+  const browserMs = [];
+  const nativeMs = [];
+  const nativeOneCoreMs = [];
+  const canPin = spawnSync('taskset', ['-c', '0', 'true']).status === 0;
+  for (let i = 0; i < ARGON2_RUNS; i++) {
+    browserMs.push(await page.evaluate(([p, s]) => window.cryptoBench.argon2Once(p, s), [PASSWORD, SALT]));
+    nativeMs.push(nativeArgon2(false).ms);
+    if (canPin) nativeOneCoreMs.push(nativeArgon2(true).ms);
+  }
+  const ratio = median(browserMs) / median(nativeMs);
+  console.log(`argon2id 64 MiB, 3 passes, 4 lanes (median of ${ARGON2_RUNS}):`);
+  console.log(`  chromium (hash-wasm)          ${fixed(median(browserMs), 0)} ms`);
+  console.log(`  native argon2 (lanes threaded) ${fixed(median(nativeMs), 0)} ms`);
+  console.log(`  ratio chromium / native        ${fixed(ratio, 2)}  (target <= 2.0: ${ratio <= 2 ? 'met' : 'NOT met'})`);
+  if (canPin) {
+    const oneCore = ratio * (median(nativeMs) / median(nativeOneCoreMs));
+    console.log(`  native pinned to one core      ${fixed(median(nativeOneCoreMs), 0)} ms (ratio ${fixed(oneCore, 2)})`);
+  }
+
+  const doc = await page.evaluate(([b, r]) => window.cryptoBench.documentRuns(b, r), [DOCUMENT_BYTES, DOCUMENT_RUNS]);
+  const mbps = (ms) => doc.bytes / 1e6 / (ms / 1000);
+  console.log(`map document of ${fixed(doc.bytes / 1048576, 1)} MiB (median of ${DOCUMENT_RUNS}):`);
+  console.log(`  seal (JSON + UTF-8 + AES-GCM)  ${fixed(doc.seal)} ms = ${fixed(mbps(doc.seal), 0)} MB/s  (target >= 200: ${mbps(doc.seal) >= 200 ? 'met' : 'NOT met'})`);
+  console.log(`  open (AES-GCM + UTF-8 + JSON)  ${fixed(doc.open)} ms = ${fixed(mbps(doc.open), 0)} MB/s  (target >= 200: ${mbps(doc.open) >= 200 ? 'met' : 'NOT met'})`);
+  console.log(`  yardstick raw AES-GCM          seal ${fixed(mbps(doc.rawSeal), 0)} MB/s, open ${fixed(mbps(doc.rawOpen), 0)} MB/s; ratio seal ${fixed(doc.seal / doc.rawSeal, 2)}, open ${fixed(doc.open / doc.rawOpen, 2)}`);
+
+  const envelope = await page.evaluate((r) => window.cryptoBench.envelopeRuns(r), ENVELOPE_RUNS);
+  console.log(`save envelope (${ENVELOPE_RUNS} runs):`);
+  console.log(`  create: median ${fixed(envelope.createMedian, 2)} ms, p95 ${fixed(envelope.createP95, 2)} ms  (target < 5: ${envelope.createMedian < 5 ? 'met' : 'NOT met'})`);
+  console.log(`  open:   median ${fixed(envelope.openMedian, 2)} ms`);
+} finally {
+  await browser.close();
+  server.close();
+  rmSync(outDir, { recursive: true, force: true });
+}
