@@ -7,6 +7,7 @@ import {
   mlKemDecapsulate,
   mlKemEncapsulate,
   mlKemKeyPairFromSeed,
+  publicKeysOfPrivateKeys,
   x25519PublicKey,
   x25519SharedSecret,
 } from './hybridKeys';
@@ -99,5 +100,34 @@ describe('generateHybridKeyPairs', () => {
     expect(mlKemDecapsulate(cipherText, first.pq.secretKey)).toEqual(sharedSecret);
     expect(second.classical.privateKey).not.toEqual(first.classical.privateKey);
     expect(second.pq.publicKey).not.toEqual(first.pq.publicKey);
+  });
+});
+
+describe('publicKeysOfPrivateKeys', () => {
+  const pairs = generateHybridKeyPairs();
+
+  it('computes both public keys from the private halves', () => {
+    expect(publicKeysOfPrivateKeys(pairs.classical.privateKey, pairs.pq.secretKey)).toEqual({
+      classicalPublicKey: pairs.classical.publicKey,
+      pqPublicKey: pairs.pq.publicKey,
+    });
+  });
+
+  const flippedAt = (index: number) => {
+    const copy = pairs.pq.secretKey.slice();
+    copy[index]! ^= 0x01;
+    return copy;
+  };
+  it.each([
+    ['the first byte of the embedded public key', 1152],
+    ['the last byte of the embedded public key', 2335],
+    ['a byte of the stored hash', 2340],
+  ])('refuses a secret key with %s changed', (_case, index) => {
+    expect(() => publicKeysOfPrivateKeys(pairs.classical.privateKey, flippedAt(index))).toThrow(/secret key is damaged/);
+  });
+
+  it('refuses keys of the wrong length', () => {
+    expect(() => publicKeysOfPrivateKeys(pairs.classical.privateKey, pairs.pq.secretKey.subarray(1))).toThrow(/2400 bytes/);
+    expect(() => publicKeysOfPrivateKeys(new Uint8Array(31), pairs.pq.secretKey)).toThrow(/32 bytes/);
   });
 });

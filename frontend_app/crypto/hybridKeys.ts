@@ -1,4 +1,5 @@
 import { x25519 } from '@noble/curves/ed25519.js';
+import { sha3_256 } from '@noble/hashes/sha3.js';
 import { ml_kem768 } from '@noble/post-quantum/ml-kem.js';
 import { randomBytes, type Bytes } from './encoding';
 import { CryptoError, requireLength, withCryptoErrorSync } from './errors';
@@ -83,6 +84,29 @@ export function mlKemDecapsulate(cipherText: Uint8Array, secretKey: Uint8Array):
   return withCryptoErrorSync('The ML-KEM-768 secret key is not valid.', () =>
     Uint8Array.from(ml_kem768.decapsulate(cipherText, secretKey)),
   );
+}
+
+// Layout of an ML-KEM-768 decapsulation key: dk_PKE ‖ ek ‖ SHA3-256(ek) ‖ z.
+const EMBEDDED_PUBLIC_KEY_OFFSET = 1152;
+const EMBEDDED_HASH_OFFSET = EMBEDDED_PUBLIC_KEY_OFFSET + ML_KEM_PUBLIC_KEY_LENGTH;
+
+/**
+ * The public keys that belong to two private keys, computed rather than taken from anyone's
+ * word: X25519 by scalar multiplication, ML-KEM-768 from the copy inside the secret key, which
+ * must match the hash stored beside it.
+ */
+export function publicKeysOfPrivateKeys(
+  classicalPrivateKey: Uint8Array,
+  pqSecretKey: Uint8Array,
+): { classicalPublicKey: Bytes; pqPublicKey: Bytes } {
+  requireLength(pqSecretKey, ML_KEM_SECRET_KEY_LENGTH, 'An ML-KEM-768 secret key');
+  const pqPublicKey = pqSecretKey.slice(EMBEDDED_PUBLIC_KEY_OFFSET, EMBEDDED_HASH_OFFSET);
+  const storedHash = pqSecretKey.subarray(EMBEDDED_HASH_OFFSET, EMBEDDED_HASH_OFFSET + 32);
+  const hash = sha3_256(pqPublicKey);
+  if (!hash.every((byte, i) => byte === storedHash[i])) {
+    throw new CryptoError('The ML-KEM-768 secret key is damaged: its public key does not match its hash.');
+  }
+  return { classicalPublicKey: x25519PublicKey(classicalPrivateKey), pqPublicKey };
 }
 
 /** The account's two key pairs, X25519 and ML-KEM-768, from the platform's random source. */

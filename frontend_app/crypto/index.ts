@@ -11,7 +11,7 @@ export {
   importMasterKey,
   type Argon2Params,
 } from './passwordKeys';
-export { generateHybridKeyPairs, type HybridKeyPairs } from './hybridKeys';
+export { generateHybridKeyPairs, publicKeysOfPrivateKeys, type HybridKeyPairs } from './hybridKeys';
 export {
   createDekEnvelope,
   openDekEnvelope,
