@@ -10,7 +10,7 @@ export interface Argon2idCost {
   lanes: number;
 }
 
-export const ARGON2_OUTPUT_LENGTH = 32;
+const ARGON2_OUTPUT_LENGTH = 32;
 
 /**
  * Argon2id (version 0x13) over the UTF-8 bytes of `secret` exactly as typed, with no secret

@@ -11,7 +11,7 @@ import {
 import { aesGcmDecrypt, aesGcmEncrypt, SEALED_BOX_OVERHEAD } from './sealedBox';
 
 export const DEK_LENGTH = 32;
-export const WRAPPED_DEK_LENGTH = DEK_LENGTH + SEALED_BOX_OVERHEAD;
+const WRAPPED_DEK_LENGTH = DEK_LENGTH + SEALED_BOX_OVERHEAD;
 
 // Protocol constant: every stored envelope depends on exactly these bytes.
 const KEK_LABEL = 'quill-moss-dek-v1';

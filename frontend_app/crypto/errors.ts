@@ -12,16 +12,6 @@ export class CryptoError extends Error {
 }
 
 /** Runs `operation` and rethrows anything that is not already a CryptoError as `message`. */
-export async function withCryptoError<T>(message: string, operation: () => Promise<T> | T): Promise<T> {
-  try {
-    return await operation();
-  } catch (error) {
-    if (error instanceof CryptoError) throw error;
-    throw new CryptoError(message, { cause: error });
-  }
-}
-
-/** Synchronous form of `withCryptoError`. */
 export function withCryptoErrorSync<T>(message: string, operation: () => T): T {
   try {
     return operation();

@@ -1,11 +1,11 @@
 import { asBufferView, randomBytes, type Bytes } from './encoding';
 import { CryptoError, requireLength } from './errors';
 
-export const SEALED_BOX_IV_LENGTH = 12;
-export const SEALED_BOX_TAG_LENGTH = 16;
+const SEALED_BOX_IV_LENGTH = 12;
+const SEALED_BOX_TAG_LENGTH = 16;
 /** A sealed box is always this much longer than its plaintext. */
 export const SEALED_BOX_OVERHEAD = SEALED_BOX_IV_LENGTH + SEALED_BOX_TAG_LENGTH;
-export const AES_KEY_LENGTH = 32;
+const AES_KEY_LENGTH = 32;
 
 const OPEN_FAILED = 'The sealed data could not be opened: the key is wrong or the data was changed.';
 

@@ -6,7 +6,7 @@ import { CryptoError } from './errors';
 import { aesGcmDecrypt, aesGcmEncrypt, importAesKey } from './sealedBox';
 
 export const SHARE_FORMAT = 'quillmoss-share-v1';
-export const SHARE_SALT_LENGTH = 16;
+const SHARE_SALT_LENGTH = 16;
 export const MISSING_SHARE_SALT_MESSAGE = 'Share metadata is missing the passphrase salt';
 
 /** Share export dialogs refuse passphrases shorter than this. */
