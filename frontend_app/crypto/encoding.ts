@@ -10,28 +10,39 @@ for (let i = 0; i < BASE64_ALPHABET.length; i++) BASE64_VALUES[BASE64_ALPHABET.c
 const HEX_DIGITS = '0123456789abcdef';
 const RANDOM_CHUNK = 65536; // getRandomValues refuses more per call
 
+const BASE64_CODES = Uint8Array.from(BASE64_ALPHABET, (c) => c.charCodeAt(0));
+const PAD_CODE = 0x3d; // "="
+const ASCII_WHITESPACE = /[\t\n\f\r ]/g;
+const asciiDecoder = new TextDecoder('latin1');
+
 /** Standard Base64 with `=` padding and no line breaks; empty input gives "". */
 export function toBase64(bytes: Uint8Array): string {
-  let out = '';
+  const out = new Uint8Array(Math.ceil(bytes.length / 3) * 4);
   const full = bytes.length - (bytes.length % 3);
+  let o = 0;
   for (let i = 0; i < full; i += 3) {
     const n = (bytes[i]! << 16) | (bytes[i + 1]! << 8) | bytes[i + 2]!;
-    out +=
-      BASE64_ALPHABET[n >> 18]! + BASE64_ALPHABET[(n >> 12) & 63]! + BASE64_ALPHABET[(n >> 6) & 63]! + BASE64_ALPHABET[n & 63]!;
+    out[o++] = BASE64_CODES[n >> 18]!;
+    out[o++] = BASE64_CODES[(n >> 12) & 63]!;
+    out[o++] = BASE64_CODES[(n >> 6) & 63]!;
+    out[o++] = BASE64_CODES[n & 63]!;
   }
   const rest = bytes.length - full;
-  if (rest === 1) {
-    const n = bytes[full]! << 16;
-    out += BASE64_ALPHABET[n >> 18]! + BASE64_ALPHABET[(n >> 12) & 63]! + '==';
-  } else if (rest === 2) {
-    const n = (bytes[full]! << 16) | (bytes[full + 1]! << 8);
-    out += BASE64_ALPHABET[n >> 18]! + BASE64_ALPHABET[(n >> 12) & 63]! + BASE64_ALPHABET[(n >> 6) & 63]! + '=';
+  if (rest > 0) {
+    const n = (bytes[full]! << 16) | (rest === 2 ? bytes[full + 1]! << 8 : 0);
+    out[o++] = BASE64_CODES[n >> 18]!;
+    out[o++] = BASE64_CODES[(n >> 12) & 63]!;
+    out[o++] = rest === 2 ? BASE64_CODES[(n >> 6) & 63]! : PAD_CODE;
+    out[o++] = PAD_CODE;
   }
-  return out;
+  return asciiDecoder.decode(out);
 }
 
-function isAsciiWhitespace(code: number): boolean {
-  return code === 0x20 || code === 0x09 || code === 0x0a || code === 0x0c || code === 0x0d;
+function base64Value(text: string, index: number): number {
+  const code = text.charCodeAt(index);
+  const value = code < 128 ? BASE64_VALUES[code]! : -1;
+  if (value < 0) throw new CryptoError('Invalid Base64 text: it contains a character outside the alphabet.');
+  return value;
 }
 
 /**
@@ -40,34 +51,31 @@ function isAsciiWhitespace(code: number): boolean {
  */
 export function fromBase64(text: string): Bytes {
   if (typeof text !== 'string') throw new CryptoError('Base64 text must be a string.');
-  let compact = '';
-  for (let i = 0; i < text.length; i++) {
-    if (!isAsciiWhitespace(text.charCodeAt(i))) compact += text[i];
-  }
+  let compact = text.replace(ASCII_WHITESPACE, '');
   if (compact.length % 4 === 0) {
     if (compact.endsWith('==')) compact = compact.slice(0, -2);
     else if (compact.endsWith('=')) compact = compact.slice(0, -1);
   }
   if (compact.length % 4 === 1) throw new CryptoError('Invalid Base64 text: its length is not possible.');
-  const values = new Uint8Array(compact.length);
-  for (let i = 0; i < compact.length; i++) {
-    const code = compact.charCodeAt(i);
-    const value = code < 128 ? BASE64_VALUES[code]! : -1;
-    if (value < 0) throw new CryptoError('Invalid Base64 text: it contains a character outside the alphabet.');
-    values[i] = value;
-  }
   const out = new Uint8Array((compact.length * 3) >> 2);
+  const full = compact.length - (compact.length % 4);
   let o = 0;
-  let i = 0;
-  for (; i + 4 <= values.length; i += 4) {
-    const n = (values[i]! << 18) | (values[i + 1]! << 12) | (values[i + 2]! << 6) | values[i + 3]!;
+  for (let i = 0; i < full; i += 4) {
+    const n =
+      (base64Value(compact, i) << 18) |
+      (base64Value(compact, i + 1) << 12) |
+      (base64Value(compact, i + 2) << 6) |
+      base64Value(compact, i + 3);
     out[o++] = n >> 16;
     out[o++] = (n >> 8) & 0xff;
     out[o++] = n & 0xff;
   }
-  const rest = values.length - i;
+  const rest = compact.length - full;
   if (rest >= 2) {
-    const n = (values[i]! << 18) | (values[i + 1]! << 12) | (rest === 3 ? values[i + 2]! << 6 : 0);
+    const n =
+      (base64Value(compact, full) << 18) |
+      (base64Value(compact, full + 1) << 12) |
+      (rest === 3 ? base64Value(compact, full + 2) << 6 : 0);
     out[o++] = n >> 16;
     if (rest === 3) out[o++] = (n >> 8) & 0xff;
   }
