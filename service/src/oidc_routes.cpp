@@ -7,8 +7,9 @@
 #include "oidc_test_provider.h"
 
 void register_oidc_routes(Router &router, ServiceContext &context) {
-  auto provider = std::make_shared<TestIdentityProvider>(
-      context.db, context.clock, context.public_origin + FederatedSignIn::provider_return_path());
+  // The provider lives on this service's own origin, so its return address is a path.
+  auto provider =
+      std::make_shared<TestIdentityProvider>(context.db, context.clock, FederatedSignIn::provider_return_path());
   auto sign_in = std::make_shared<FederatedSignIn>(context, provider);
 
   router.add("GET", "/api/oidc/providers", BodyKind::none,

@@ -77,7 +77,7 @@ void FederatedSignIn::start(const ApiRequest &req, httplib::Response &res) const
   });
   const std::string authorize = std::string(TestIdentityProvider::kAuthorizePath) +
                                 "?response_type=code&client_id=" + TestIdentityProvider::kClientId +
-                                "&redirect_uri=" + percent_encode(context_.public_origin + provider_return_path()) +
+                                "&redirect_uri=" + percent_encode(provider_return_path()) +
                                 "&state=" + state + "&nonce=" + nonce +
                                 "&code_challenge=" + pkce_challenge(code_verifier) + "&code_challenge_method=S256";
   res.set_redirect(authorize, 302);
