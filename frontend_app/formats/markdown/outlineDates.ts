@@ -6,8 +6,16 @@
 
 const STORED_FORM = /^(\d{4})-(\d{2})-(\d{2})(?:[T ](\d{1,2}):(\d{2})(?::\d{2}(?:\.\d+)?)?)?$/;
 
+const formatterCache = new Map<string, Intl.DateTimeFormat>();
+
 function outlineDateFormatter(locale?: string): Intl.DateTimeFormat {
-  return new Intl.DateTimeFormat(locale, { dateStyle: 'medium', timeStyle: 'short', calendar: 'gregory' });
+  const key = locale ?? '';
+  let formatter = formatterCache.get(key);
+  if (!formatter) {
+    formatter = new Intl.DateTimeFormat(locale, { dateStyle: 'medium', timeStyle: 'short', calendar: 'gregory' });
+    formatterCache.set(key, formatter);
+  }
+  return formatter;
 }
 
 function pad(value: number, width = 2): string {

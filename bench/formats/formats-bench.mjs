@@ -1,0 +1,76 @@
+// Measures the map formats in headless Debian Chromium through the app's own modules:
+//  - export and import of a 10,000-node map in every format (target: under 1 s each),
+//    beside a JSON copy of the same tree as yardstick;
+//  - PNG and PDF of a 2,000-node drawing (target: under 3 s each), beside PNG-encoding
+//    a blank canvas of the same size as yardstick.
+import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import http from 'node:http';
+import { createRequire } from 'node:module';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath, pathToFileURL } from 'node:url';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const repo = path.resolve(here, '../..');
+const { chromium } = createRequire(path.join(repo, 'e2e/package.json'))('playwright-core');
+const vite = await import(pathToFileURL(createRequire(path.join(repo, 'frontend_app/package.json')).resolve('vite')).href);
+
+const RUNS = Number(process.env.QLS_BENCH_RUNS ?? 3);
+const FORMAT_TARGET_MS = 1000;
+const PICTURE_TARGET_MS = 3000;
+
+const outDir = mkdtempSync(path.join(os.tmpdir(), 'qls-formats-bench-'));
+await vite.build({
+  configFile: false,
+  root: here,
+  logLevel: 'error',
+  build: { outDir, emptyOutDir: true, target: 'es2022' },
+});
+
+const types = { '.js': 'text/javascript', '.html': 'text/html' };
+const server = http.createServer((req, res) => {
+  const { pathname } = new URL(req.url, 'http://host');
+  const file = path.join(outDir, path.normalize(pathname === '/' ? '/index.html' : pathname));
+  if (!file.startsWith(outDir) || !existsSync(file)) {
+    res.writeHead(404);
+    return res.end();
+  }
+  res.writeHead(200, { 'content-type': types[path.extname(file)] ?? 'application/octet-stream' });
+  res.end(readFileSync(file));
+});
+await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+
+const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: ['--no-sandbox', '--disable-gpu'] });
+let failed = false;
+try {
+  const page = await browser.newPage();
+  await page.goto(`http://127.0.0.1:${server.address().port}/`);
+  await page.waitForFunction(() => 'runBench' in window);
+  const { formats, pictures } = await page.evaluate((runs) => window.runBench(runs), RUNS);
+
+  const fixed = (n) => n.toFixed(1);
+  console.log(`yardstick: JSON copy of the 10,000-node tree ${fixed(formats.yardstick)} ms (median of ${RUNS})`);
+  console.log('format        export ms  ratio   import ms  ratio   nodes read back');
+  for (const row of formats.rows) {
+    const ok = row.exportMs < FORMAT_TARGET_MS && row.importMs < FORMAT_TARGET_MS;
+    failed ||= !ok;
+    console.log(
+      `${row.id.padEnd(12)}  ${fixed(row.exportMs).padStart(9)}  ${fixed(row.exportMs / formats.yardstick).padStart(5)}` +
+        `  ${fixed(row.importMs).padStart(10)}  ${fixed(row.importMs / formats.yardstick).padStart(5)}   ${row.nodes}${ok ? '' : '  OVER TARGET'}`,
+    );
+  }
+  console.log(`yardstick: PNG encoding of a blank ${pictures.size} canvas ${fixed(pictures.yardstick)} ms`);
+  for (const [name, ms] of [
+    ['PNG', pictures.pngMs],
+    ['PDF', pictures.pdfMs],
+  ]) {
+    const ok = ms < PICTURE_TARGET_MS;
+    failed ||= !ok;
+    console.log(`${name} of 2,000 nodes: ${fixed(ms)} ms, ratio ${fixed(ms / pictures.yardstick)}${ok ? '' : '  OVER TARGET'}`);
+  }
+} finally {
+  await browser.close();
+  server.close();
+  rmSync(outDir, { recursive: true, force: true });
+}
+process.exit(failed ? 1 : 0);
