@@ -1,3 +1,8 @@
+// The page's vault cryptography. Every failure is a CryptoError whose message a page can show
+// (pages usually put their own words on a failed open). Raw key bytes are kept only where the
+// session must hold them (master key, private keys, a save's data key); every other key is a
+// non-extractable Web Crypto handle, the share key included. `decryptTree` also says whether
+// the stored plaintext was a map, so that a default document is never saved over other content.
 export { CryptoError } from './errors';
 export { concatBytes, fromBase64, randomBytes, toBase64, toHex, type Bytes } from './encoding';
 export { aesGcmDecrypt, aesGcmEncrypt, importAesKey, SEALED_BOX_OVERHEAD } from './sealedBox';
