@@ -24,7 +24,7 @@ export {
 } from './pictureSizes';
 export { clampZoom, DEFAULT_PAN, MAX_ZOOM, MIN_ZOOM, readViewState } from './viewState';
 export { attachmentIdOfLine, isAttachmentLine } from './attachmentLines';
-export { urlDisplayText, urlHref, vaultLinkDisplayText } from './nodeUrl';
+export { isFollowableVaultId, urlDisplayText, urlHref, vaultLinkDisplayText } from './nodeUrl';
 export {
   defaultMapDocument,
   MAP_DOCUMENT_VERSION,

@@ -14,3 +14,10 @@ export function urlDisplayText(entry: NodeUrl): string {
 export function vaultLinkDisplayText(link: VaultLink): string {
   return link.label || link.id;
 }
+
+const VAULT_ID = /^[A-Za-z0-9_-]{1,128}$/;
+
+/** Whether a stored vault-link id may be followed (it lands in a page path). */
+export function isFollowableVaultId(id: unknown): id is string {
+  return typeof id === 'string' && VAULT_ID.test(id);
+}

@@ -1,0 +1,56 @@
+import { useEffect, useRef } from 'react';
+import { inlineEditorBox, type LayoutBox, type NodeGeometry } from '../core/layout';
+import { useMapRenderContext } from './renderContext';
+import { useRenameDraft } from './sceneStore';
+import type { NodeVisual } from './nodeVisual';
+
+const FOCUS_DELAY_MS = 20;
+
+/** The desktop in-place editor of a node's text; its keys never reach the editor's key handler. */
+export function InlineTextEditor({ box, geometry, visual }: { box: LayoutBox; geometry: NodeGeometry; visual: NodeVisual }) {
+  const { scene, actions } = useMapRenderContext();
+  const draft = useRenameDraft(scene, box.node.id);
+  const field = useRef<HTMLTextAreaElement>(null);
+  useEffect(() => {
+    const timer = setTimeout(() => field.current?.focus(), FOCUS_DELAY_MS);
+    return () => clearTimeout(timer);
+  }, []);
+  const area = inlineEditorBox(box, geometry, draft);
+  return (
+    <foreignObject x={area.x} y={area.y} width={area.w} height={area.h}>
+      <textarea
+        ref={field}
+        className="mm-edit-textarea"
+        value={draft}
+        style={{
+          width: '100%',
+          height: '100%',
+          boxSizing: 'border-box',
+          color: visual.textColour,
+          background: visual.fill,
+          fontSize: 13,
+          lineHeight: 1.5,
+          textAlign: 'center',
+          padding: '4px 8px',
+          border: 'none',
+          resize: 'none',
+          outline: 'none',
+        }}
+        onChange={(event) => actions.onRenameDraftChange(event.target.value)}
+        onPointerDown={(event) => event.stopPropagation()}
+        onMouseDown={(event) => event.stopPropagation()}
+        onKeyDown={(event) => {
+          event.stopPropagation();
+          if (event.key === 'Enter' && !event.shiftKey) {
+            event.preventDefault();
+            actions.onCommitRename();
+          } else if (event.key === 'Escape') {
+            event.preventDefault();
+            actions.onCancelRename();
+          }
+        }}
+        onBlur={() => actions.onCommitRename()}
+      />
+    </foreignObject>
+  );
+}

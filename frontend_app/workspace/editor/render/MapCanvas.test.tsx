@@ -1,0 +1,251 @@
+// @vitest-environment jsdom
+import { act, cleanup, fireEvent, render } from '@testing-library/react';
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import { normalizeNode, ROOT_ID, type MapNode } from '../../document';
+import { layoutTree } from '../core/layout';
+import { n } from '../core/operations/testTrees';
+import { formatBadgeDate, MapCanvas, pieWedgePath, SceneStore, type MapRenderActions } from './index';
+
+afterEach(cleanup);
+
+function actions(): MapRenderActions {
+  return {
+    onToggleCheckbox: vi.fn(),
+    onCycleProgress: vi.fn(),
+    onToggleFold: vi.fn(),
+    onToggleRootFold: vi.fn(),
+    onOpenPicture: vi.fn(),
+    onOpenVaultLink: vi.fn(),
+    onRenameDraftChange: vi.fn(),
+    onCommitRename: vi.fn(),
+    onCancelRename: vi.fn(),
+  };
+}
+
+const longTag = 'abcdefghijklmnopqrstuvw';
+function fixture(): MapNode {
+  return normalizeNode(
+    n(ROOT_ID, [
+      n('red', { color: '#ef4444', notes: 'note', attachments: [{}, {}] as never }, [
+        n('plain'),
+        n('green', { color: '#22c55e' }, [n('greenKid')]),
+      ]),
+      n('left', { side: 'left', tags: ['t1', 't2', 't3', 't4', longTag, 't6'] }, [n('leftKid')]),
+      n('tasks', { checked: false, attachments: [{}] as never }, [
+        n('done', { checked: true }),
+        n('open', { checked: false }),
+        n('none'),
+      ]),
+      n('folded', { collapsed: true }, [n('f1'), n('f2'), n('f3')]),
+      n('dated', { endDate: '2025-03-01T09:30' }),
+      n('p0', { progress: 0 }),
+      n('p50', { progress: 50 }),
+      n('p75', { progress: 75 }),
+      n('p100', { progress: 100 }),
+      n('linked', { link: { type: 'vault', id: 'x?secure=publish', label: 'Other' }, urls: [{ url: 'example.org', label: '' }] }),
+    ]),
+  );
+}
+
+function draw(
+  root = fixture(),
+  options: { folds?: { left: boolean; right: boolean }; scene?: SceneStore; onCanvasClick?: () => void } = {},
+) {
+  const scene = options.scene ?? new SceneStore();
+  const handlers = actions();
+  const layout = layoutTree(root);
+  const view = render(
+    <MapCanvas
+      root={root}
+      layout={layout}
+      pan={{ x: 160, y: 300 }}
+      zoom={1}
+      rootFolds={options.folds ?? { left: false, right: false }}
+      scene={scene}
+      actions={handlers}
+      labelColour={(name) => (name === 't1' ? '#123456' : undefined)}
+      onClick={options.onCanvasClick}
+    />,
+  );
+  const group = (id: string) => view.container.querySelector(`[data-node="${id}"]`) as SVGGElement | null;
+  return { view, scene, handlers, layout, group };
+}
+
+describe('map drawing', () => {
+  it('draws own colours on the box, text and bands, and tints the subtree connectors', () => {
+    const { group, view } = draw();
+    const red = group('red')!;
+    const box = red.querySelector('rect')!;
+    expect(box.getAttribute('fill')).toBe('#ef4444');
+    expect(box.getAttribute('stroke')).toBe('#ef4444');
+    expect(red.querySelector('.mm-node-text')!.getAttribute('fill')).toBe('#ffffff');
+    expect(red.querySelector('line')!.getAttribute('stroke')).toBe('#ffffff22');
+    const connectorOf = (id: string) => view.container.querySelector(`.mm-connection[data-edge="${id}"]`)!;
+    expect(connectorOf('plain').getAttribute('stroke')).toBe('#ef4444');
+    expect(connectorOf('green').getAttribute('stroke')).toBe('#22c55e');
+    expect(connectorOf('greenKid').getAttribute('stroke')).toBe('#22c55e');
+    expect(connectorOf('red').getAttribute('stroke')).toBe('#ef4444');
+    expect(connectorOf('left').getAttribute('stroke')).toMatch(/^var\(--mm-connection/);
+  });
+
+  it('outlines the selected node in the accent colour, not its own', () => {
+    const { group, scene } = draw();
+    act(() => scene.set({ selectedId: 'red' }));
+    const red = group('red')!;
+    expect(red.getAttribute('class')).toContain('mm-selected');
+    expect(red.querySelector('rect')!.getAttribute('stroke')).toMatch(/^var\(--accent/);
+    expect(red.querySelector('rect')!.getAttribute('stroke-width')).toBe('2.5');
+    expect(group(ROOT_ID)!.getAttribute('class')).not.toContain('mm-selected');
+  });
+
+  it('joins a left child at the root\'s left edge and hides the closed side, keeping its boxes', () => {
+    const { view, layout } = draw();
+    const root = layout.get(ROOT_ID)!;
+    const left = layout.get('left')!;
+    const paths = [...view.container.querySelectorAll('.mm-connection')].map((p) => p.getAttribute('d'));
+    expect(paths).toContain(`M ${root.x},${root.y + root.h / 2} C ${(root.x + left.x + left.w) / 2},${root.y + root.h / 2} ${(root.x + left.x + left.w) / 2},${left.y + left.h / 2} ${left.x + left.w},${left.y + left.h / 2}`);
+    cleanup();
+
+    const folded = draw(fixture(), { folds: { left: true, right: false } });
+    expect(folded.group('left')).toBeNull();
+    expect(folded.group('leftKid')).toBeNull();
+    expect(folded.group('red')).not.toBeNull();
+    expect(folded.view.container.querySelectorAll('.mm-connection')).toHaveLength(paths.length - 2);
+    expect(folded.layout.has('leftKid')).toBe(true);
+  });
+
+  it('labels fold buttons with the child count when folded and a minus sign when open', () => {
+    const { group } = draw(fixture(), { folds: { left: true, right: false } });
+    expect(group('folded')!.querySelector('.mm-collapse-btn')!.textContent).toBe('+3');
+    expect(group('red')!.querySelector('.mm-collapse-btn')!.textContent).toBe('\u2212');
+    const rootButtons = [...group(ROOT_ID)!.querySelectorAll('.mm-collapse-btn')].map((b) => b.textContent);
+    expect(rootButtons).toEqual(['\u2212', '+1']);
+  });
+
+  it('draws at most five tags, shortening long ones, coloured from the label library', () => {
+    const left = draw().group('left')!;
+    const pills = [...left.querySelectorAll('g[pointer-events="none"] rect')];
+    expect(pills).toHaveLength(5);
+    expect(pills[0].getAttribute('fill')).toBe('#123456');
+    expect(pills[1].getAttribute('fill')).toMatch(/^var\(--accent/);
+    expect(left.textContent).toContain(`${longTag.slice(0, 13)}…`);
+    expect(left.textContent).not.toContain('t6');
+  });
+
+  it('places the attachment badge and the note dot', () => {
+    const { group, layout } = draw();
+    const red = layout.get('red')!;
+    const redBadge = group('red')!.querySelector('.mm-attachment-indicator')!;
+    expect(redBadge.querySelector('rect')!.getAttribute('x')).toBe(String(red.x + red.w - 26 - 14));
+    expect(redBadge.textContent).toBe('2');
+    expect(group('red')!.querySelector('.mm-indicator')!.getAttribute('cx')).toBe(String(red.x + red.w - 7));
+    const tasks = layout.get('tasks')!;
+    const tasksBadge = group('tasks')!.querySelector('.mm-attachment-indicator')!;
+    expect(tasksBadge.querySelector('rect')!.getAttribute('width')).toBe('18');
+    expect(tasksBadge.querySelector('rect')!.getAttribute('x')).toBe(String(tasks.x + tasks.w - 11 - 9));
+    expect(tasksBadge.textContent).toBe('');
+  });
+
+  it('draws the progress pie for each stage', () => {
+    const { group } = draw();
+    const pie = (id: string) => group(id)!.querySelector('.mm-progress')!;
+    expect(pie('p0').textContent).toBe('0%');
+    expect(pie('p0').querySelectorAll('path')).toHaveLength(0);
+    expect(pie('p50').querySelector('path')!.getAttribute('d')).toMatch(/ A 14 14 0 0 1 /);
+    expect(pie('p75').querySelector('path')!.getAttribute('d')).toMatch(/ A 14 14 0 1 1 /);
+    expect(pie('p100').querySelector('circle')!.getAttribute('fill')).toBe('#16a34a');
+    expect(pie('p100').textContent).toBe('');
+  });
+
+  it('counts ticked descendants only on a node with its own checkbox', () => {
+    const { group } = draw();
+    expect(group('tasks')!.textContent).toContain('1/2');
+    expect(group('red')!.textContent).not.toMatch(/\d\/\d/);
+  });
+
+  it('shows a dash for a missing start date and follows only well-formed vault ids', () => {
+    const { group, handlers } = draw();
+    const badge = group('dated')!.querySelector('.mm-date-badge')!;
+    expect([...badge.querySelectorAll('text')].map((t) => t.textContent)).toEqual(['–', formatBadgeDate('2025-03-01T09:30')]);
+    fireEvent.click(group('linked')!.querySelector('.mm-vault-link')!);
+    expect(handlers.onOpenVaultLink).not.toHaveBeenCalled();
+    expect(group('linked')!.querySelector('.mm-url-link')!.textContent).toBe('example.org');
+  });
+
+  it('reports control clicks without letting them reach the canvas', () => {
+    const canvasClick = vi.fn();
+    const { group, handlers } = draw(fixture(), { onCanvasClick: canvasClick });
+    fireEvent.click(group('tasks')!.querySelector('.mm-checkbox-g')!);
+    fireEvent.click(group('p50')!.querySelector('.mm-progress')!);
+    fireEvent.click(group('folded')!.querySelector('.mm-collapse-btn')!);
+    expect(handlers.onToggleCheckbox).toHaveBeenCalledWith('tasks');
+    expect(handlers.onCycleProgress).toHaveBeenCalledWith('p50');
+    expect(handlers.onToggleFold).toHaveBeenCalledWith('folded');
+    expect(canvasClick).not.toHaveBeenCalled();
+  });
+
+  it('edits a title in place: Enter commits, Escape cancels, and keys stay out of the editor', () => {
+    const scene = new SceneStore();
+    const { group, handlers } = draw(fixture(), { scene });
+    const windowKeys = vi.fn();
+    window.addEventListener('keydown', windowKeys);
+    act(() => scene.set({ rename: { id: 'plain', draft: 'New' } }));
+    const field = group('plain')!.querySelector('textarea.mm-edit-textarea') as HTMLTextAreaElement;
+    expect(field.value).toBe('New');
+    expect(group('plain')!.querySelector('.mm-node-text')).toBeNull();
+    fireEvent.keyDown(field, { key: 'Enter', shiftKey: true });
+    expect(handlers.onCommitRename).not.toHaveBeenCalled();
+    fireEvent.keyDown(field, { key: 'Enter' });
+    fireEvent.keyDown(field, { key: 'Escape' });
+    expect(handlers.onCommitRename).toHaveBeenCalledTimes(1);
+    expect(handlers.onCancelRename).toHaveBeenCalledTimes(1);
+    expect(windowKeys).not.toHaveBeenCalled();
+    act(() => scene.set({ rename: { id: 'plain', draft: 'Newer' } }));
+    expect(field.value).toBe('Newer');
+    window.removeEventListener('keydown', windowKeys);
+  });
+
+  it('fades nodes and connectors outside the focus set', () => {
+    const scene = new SceneStore();
+    const { group, view } = draw(fixture(), { scene });
+    act(() => scene.set({ focusSet: new Set(['red', 'plain', 'green', 'greenKid']) }));
+    expect(group('red')!.getAttribute('class')).not.toContain('mm-faded');
+    expect(group('tasks')!.getAttribute('class')).toContain('mm-faded');
+    const faded = view.container.querySelectorAll('.mm-connection.mm-faded').length;
+    const all = view.container.querySelectorAll('.mm-connection').length;
+    // Only root→red and red's own connectors touch the set.
+    expect(all - faded).toBe(4);
+  });
+
+  it('draws a damaged document without throwing', () => {
+    const damaged = {
+      id: 'root',
+      text: 'R',
+      children: [
+        { id: 'a', text: 'A', children: [], icons: [5, 'Nope', 'Star'], tags: [7], urls: [null, { url: 3 }], progress: 'x', checked: 'yes', color: 5, startDate: 'next week', image: { thumb: 'data:x', w: 'big', h: null }, link: { id: 'v', label: 5 } },
+        { id: 'b', text: 'x'.repeat(20_000), children: 'none', customX: 'far', customY: 1 },
+      ],
+    } as unknown as MapNode;
+    const { group } = draw(damaged);
+    expect(group('a')).not.toBeNull();
+    expect(group('b')).not.toBeNull();
+    expect(group('a')!.querySelector('.mm-date-badge')!.textContent).toContain('–');
+  });
+});
+
+describe('drawing helpers', () => {
+  it.each([
+    ['2025-03-01T09:30', '01.03.25 09:30'],
+    ['1999-12-31T23:05', '31.12.99 23:05'],
+    ['next week', '–'],
+    ['', '–'],
+    [null, '–'],
+  ])('formats the badge date %j as %j', (value, text) => {
+    expect(formatBadgeDate(value)).toBe(text);
+  });
+
+  it('starts wedges at the top and uses the large arc past half', () => {
+    expect(pieWedgePath(0, 0, 10, 25)).toBe('M 0 0 L 0 -10 A 10 10 0 0 1 10 0 Z');
+    expect(pieWedgePath(0, 0, 10, 75)).toMatch(/ 0 1 1 /);
+  });
+});

@@ -1,0 +1,95 @@
+import { forwardRef, useMemo, useRef, type SVGProps } from 'react';
+import type { MapNode, Point } from '../../document';
+import type { MapLayout } from '../core/layout';
+import type { RootFolds } from '../core/operations';
+import { ACCENT, mapVar } from './mapTheme';
+import { ConnectorLayer, NodeLayer } from './mapLayers';
+import { MapRenderContext, type MapRenderActions, type MapRenderContextValue } from './renderContext';
+import type { SceneStore } from './sceneStore';
+
+const noLabelColour = () => undefined;
+const noPictureAddress = () => undefined;
+
+export interface MapCanvasProps extends Omit<SVGProps<SVGSVGElement>, 'children' | 'ref'> {
+  root: MapNode;
+  layout: MapLayout;
+  pan: Point;
+  zoom: number;
+  rootFolds: RootFolds;
+  scene: SceneStore;
+  actions: MapRenderActions;
+  labelColour?: (name: string) => string | undefined;
+  pictureAddress?: (nodeId: string, width: number, height: number) => string | undefined;
+  /** Corners of the rectangle being drawn, in canvas units. */
+  marquee?: { start: Point; end: Point } | null;
+}
+
+/**
+ * The map as one SVG element: a dotted canvas that stays put, and one layer
+ * moved by the pan and scaled by the zoom holding the connectors under the
+ * nodes. Pointer handlers passed as SVG props belong to the caller.
+ */
+export const MapCanvas = forwardRef<SVGSVGElement, MapCanvasProps>(function MapCanvas(
+  { root, layout, pan, zoom, rootFolds, scene, actions, labelColour = noLabelColour, pictureAddress = noPictureAddress, marquee, className, style, ...svgProps },
+  ref,
+) {
+  // The drawings call through to the latest actions, so new callbacks never redraw the map.
+  const latestActions = useRef(actions);
+  latestActions.current = actions;
+  const stableActions = useMemo<MapRenderActions>(
+    () => ({
+      onToggleCheckbox: (id) => latestActions.current.onToggleCheckbox(id),
+      onCycleProgress: (id) => latestActions.current.onCycleProgress(id),
+      onToggleFold: (id) => latestActions.current.onToggleFold(id),
+      onToggleRootFold: (side) => latestActions.current.onToggleRootFold(side),
+      onOpenPicture: (id) => latestActions.current.onOpenPicture(id),
+      onOpenVaultLink: (id) => latestActions.current.onOpenVaultLink(id),
+      onRenameDraftChange: (draft) => latestActions.current.onRenameDraftChange(draft),
+      onCommitRename: () => latestActions.current.onCommitRename(),
+      onCancelRename: () => latestActions.current.onCancelRename(),
+    }),
+    [],
+  );
+  const context = useMemo<MapRenderContextValue>(
+    () => ({ scene, actions: stableActions, labelColour, pictureAddress }),
+    [scene, stableActions, labelColour, pictureAddress],
+  );
+  const folds = useMemo(() => ({ left: rootFolds.left, right: rootFolds.right }), [rootFolds.left, rootFolds.right]);
+  return (
+    <svg
+      ref={ref}
+      className={className ? `mm-canvas ${className}` : 'mm-canvas'}
+      width="100%"
+      height="100%"
+      style={{
+        display: 'block',
+        backgroundColor: mapVar('canvas-bg'),
+        backgroundImage: `radial-gradient(circle, ${mapVar('toolbar-border')} 1px, transparent 1px)`,
+        backgroundSize: '28px 28px',
+        ...style,
+      }}
+      {...svgProps}
+    >
+      <MapRenderContext.Provider value={context}>
+        <g transform={`translate(${pan.x} ${pan.y}) scale(${zoom})`}>
+          <ConnectorLayer root={root} layout={layout} folds={folds} scene={scene} />
+          <NodeLayer root={root} layout={layout} folds={folds} />
+          {marquee && (
+            <rect
+              x={Math.min(marquee.start.x, marquee.end.x)}
+              y={Math.min(marquee.start.y, marquee.end.y)}
+              width={Math.abs(marquee.end.x - marquee.start.x)}
+              height={Math.abs(marquee.end.y - marquee.start.y)}
+              fill={ACCENT}
+              fillOpacity={0.08}
+              stroke={ACCENT}
+              strokeWidth={1 / zoom}
+              strokeDasharray={`${4 / zoom}`}
+              pointerEvents="none"
+            />
+          )}
+        </g>
+      </MapRenderContext.Provider>
+    </svg>
+  );
+});
