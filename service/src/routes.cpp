@@ -1,7 +1,10 @@
 #include "routes.h"
 
+#include "oidc_routes.h"
+
 void register_all_routes(Router &router, ServiceContext &context) {
   register_health_routes(router, context);
   register_accounts_routes(router, context);
+  register_oidc_routes(router, context);
   if (context.test_hooks) register_test_routes(router, context);
 }
