@@ -1,7 +1,7 @@
 // Measures the map formats in headless Debian Chromium through the app's own modules:
 //  - export and import of a 10,000-node map in every format (target: under 1 s each),
 //    beside a JSON copy of the same tree as yardstick;
-//  - PNG and PDF of a 2,000-node drawing (target: under 3 s each), beside PNG-encoding
+//  - PNG and PDF of a 2,000-node map drawn by the editor (target: under 3 s each), beside PNG-encoding
 //    a blank canvas of the same size as yardstick.
 import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import http from 'node:http';

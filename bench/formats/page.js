@@ -1,9 +1,11 @@
 // Runs inside Chromium: every import and export row on a 10,000-node map, and
-// the PNG and PDF of a 2,000-node drawing, each beside a yardstick.
+// the PNG and PDF of a 2,000-node map as the editor draws it, each beside a
+// yardstick.
 import { exportFormats, importFormats } from '../../frontend_app/formats/formatTables';
 import { readMapImport } from '../../frontend_app/formats/mapImport';
 import { exportPdfBlob } from '../../frontend_app/formats/picture/pictureExports';
 import { rasterizeMapSvg } from '../../frontend_app/formats/picture/rasterizeMapSvg';
+import { drawMap } from '../../frontend_app/formats/testing/picture-harness/drawMap';
 
 const READER_OF = { qlstead: 'qlstead', md: 'md', freemind: 'mm', freeplane: 'mm', wisemapping: 'wxml', xmind: 'xmind' };
 
@@ -79,28 +81,8 @@ async function formatRuns(runs) {
   return { yardstick, rows };
 }
 
-function drawing(nodeCount) {
-  const columns = 50;
-  const parts = [];
-  const links = [];
-  for (let i = 0; i < nodeCount; i++) {
-    const x = (i % columns) * 180;
-    const y = Math.floor(i / columns) * 60;
-    parts.push(
-      `<g class="mm-node"><rect x="${x}" y="${y}" width="150" height="36" rx="8" fill="var(--mm-node-fill, #1e293b)" stroke="var(--mm-node-stroke, #334155)"/>` +
-        `<text x="${x + 10}" y="${y + 22}" fill="var(--mm-node-text, #e2e8f0)" font-size="13">Topic ${i}</text></g>`,
-    );
-    if (i > 0) {
-      const p = Math.floor((i - 1) / 4);
-      links.push(`<path d="M ${(p % columns) * 180 + 150} ${Math.floor(p / columns) * 60 + 18} L ${x} ${y + 18}" stroke="var(--mm-connection, #7c3aed)" fill="none"/>`);
-    }
-  }
-  document.body.innerHTML = `<svg id="map" xmlns="http://www.w3.org/2000/svg" width="1200" height="800"><g transform="translate(0, 0)"><g class="mm-connections">${links.join('')}</g><g class="mm-nodes">${parts.join('')}</g></g></svg>`;
-  return document.getElementById('map');
-}
-
 async function pictureRuns(runs) {
-  const svg = drawing(2_000);
+  const svg = drawMap(buildMap(2_000));
   const png = [];
   const pdf = [];
   const yardstick = [];

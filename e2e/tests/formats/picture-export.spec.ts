@@ -110,6 +110,40 @@ test('the PNG has the expected size, resolved colours and self-contained picture
   ]);
 });
 
+test("a map drawn by the editor exports with its own boxes, colours and the page's variables", async ({ page }) => {
+  await openHarness(page);
+  const { png, pixels, expected } = await page.evaluate(async () => {
+    const harness = (window as any).pictureHarness;
+    const svg: SVGSVGElement = harness.drawMap({
+      id: 'root',
+      text: 'Quarterly plan',
+      children: [
+        { id: 'a', text: 'Red branch', color: '#ef4444', children: [{ id: 'a1', text: 'Leaf', children: [] }] },
+        { id: 'b', text: 'Left branch', side: 'left', color: '#22c55e', children: [] },
+      ],
+    });
+    // Canvas point of a node: its place in the drawing's box, plus the margin, times the scale.
+    const groups = ['g.mm-connections', 'g.mm-nodes'].map((s) => svg.querySelector(s)!.getBoundingClientRect());
+    const left = Math.min(...groups.map((r) => r.left));
+    const top = Math.min(...groups.map((r) => r.top));
+    // A point in the box's fill, clear of its text, outline, corners and fold buttons.
+    const insideBox = (id: string): [number, number] => {
+      const box = svg.querySelector(`g[data-node="${id}"] > rect`)!.getBoundingClientRect();
+      return [(box.left + box.width / 4 - left + 40) * 2, (box.top + 5 - top + 40) * 2].map(Math.round) as [number, number];
+    };
+    const points = [insideBox('root'), insideBox('a'), insideBox('b')];
+    const width = Math.ceil(Math.max(...groups.map((r) => r.right)) - left + 80) * 2;
+    const height = Math.ceil(Math.max(...groups.map((r) => r.bottom)) - top + 160) * 2;
+    return { ...(await harness.png(svg, points)), expected: [width, height] };
+  });
+  expect(pngSize(Buffer.from(png, 'base64'))).toEqual(expected);
+  expect(pixels).toEqual([
+    [255, 0, 255],
+    [239, 68, 68],
+    [34, 197, 94],
+  ]);
+});
+
 test('the PDF passes qpdf, is one A4 landscape page and renders', async ({ page }) => {
   await openHarness(page);
   const pdf = await page.evaluate(() => (window as any).pictureHarness.pdf(document.getElementById('map'), 'Plan (v3)'));

@@ -1,7 +1,9 @@
-// Exposes the picture export to browser tests, which draw a map-like SVG
-// into this page and read the results back.
+// Exposes the picture export to browser tests and the benchmark: they draw a
+// map with the editor's own drawing (or an SVG of their own) into this page
+// and read the results back.
 import { exportPdfBlob } from '../../picture/pictureExports';
 import { rasterizeMapSvg } from '../../picture/rasterizeMapSvg';
+import { drawMap } from './drawMap';
 
 async function blobBase64(blob: Blob): Promise<string> {
   const dataUrl = await new Promise<string>((resolve) => {
@@ -14,6 +16,7 @@ async function blobBase64(blob: Blob): Promise<string> {
 
 Object.assign(window, {
   pictureHarness: {
+    drawMap,
     /** The PNG of the map and the colours at the given canvas points. */
     async png(svg: SVGSVGElement, points: Array<[number, number]>) {
       const canvas = await rasterizeMapSvg(svg, 'v3', new Date().toISOString());
