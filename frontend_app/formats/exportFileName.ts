@@ -16,3 +16,8 @@ export function exportFileName(baseTitle: string, title: string, fallback: strin
   const hasSuffix = ['-', '_', ' '].some((separator) => lower.endsWith(`${separator}${suffix}`.toLowerCase()));
   return hasSuffix ? name : `${name}-${suffix}`;
 }
+
+/** The editor's export base name: the map title, "mindmap" when it is blank. */
+export function exportBaseName(mapTitle: string, versionLabel: string, baseTitle = ''): string {
+  return exportFileName(baseTitle, mapTitle, 'mindmap', versionLabel);
+}
