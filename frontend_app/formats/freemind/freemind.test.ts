@@ -71,6 +71,11 @@ describe('FreeMind and FreePlane reader', () => {
     expect(root.children).toHaveLength(4);
   });
 
+  it('reads rich text that happens to hold an element named like a parser report', () => {
+    const file = `<map><node TEXT="a"><richcontent TYPE="NOTE"><html xmlns="http://www.w3.org/1999/xhtml"><body><parsererror>kept</parsererror></body></html></richcontent></node></map>`;
+    expect(parseFreeMind(file, '').notes).toBe('kept');
+  });
+
   it('finds the map inside another document element', () => {
     expect(parseFreeMind('<doc><map><node TEXT="a"/></map></doc>', '').text).toBe('a');
   });

@@ -31,11 +31,21 @@ export function hasDoctype(text: string): boolean {
   }
 }
 
+/**
+ * The parser reports a failure as an element of its own: the document element
+ * itself, or one placed directly under it (under `html > body` when the text
+ * had no element at all). Deeper ones are part of the file's content.
+ */
+function isParserReport(el: Element, doc: Document): boolean {
+  const root = doc.documentElement;
+  return el === root || el.parentElement === root || el.parentElement?.parentElement === root;
+}
+
 function parserErrorText(doc: Document): string | null {
   const found = doc.getElementsByTagName('parsererror');
   for (let i = 0; i < found.length; i++) {
     const el = found[i]!;
-    if (!el.namespaceURI || !PARSER_ERROR_NAMESPACES.has(el.namespaceURI)) continue;
+    if (!el.namespaceURI || !PARSER_ERROR_NAMESPACES.has(el.namespaceURI) || !isParserReport(el, doc)) continue;
     // Chromium wraps the message in a div between two headings.
     const detail = el.getElementsByTagName('div')[0] ?? el;
     return (detail.textContent ?? '').trim();
