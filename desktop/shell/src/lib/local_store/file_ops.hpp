@@ -1,9 +1,11 @@
 #pragma once
 
 #include <filesystem>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <sys/types.h>
 
@@ -49,11 +51,9 @@ StoreStatus sync_folder(const fs::path& folder);
 // Removes a file or link; a missing one is no error.
 StoreStatus remove_file(const fs::path& path);
 
-// Removes an empty folder.
-StoreStatus remove_empty_folder(const fs::path& folder);
-
-// The whole content of a file.
+// The whole content of a file, as text or as bytes.
 StoreResult<std::string> read_file(const fs::path& path);
+StoreResult<std::vector<std::uint8_t>> read_file_bytes(const fs::path& path);
 
 // The fault seam's verdict on a step (0: go ahead). For steps done outside this file.
 int fault_before(FileStep step, const fs::path& path);

@@ -5,7 +5,9 @@
 namespace qls::local_store {
 
 StoreError StoreError::system(std::string_view action, const std::filesystem::path& path, int error_number) {
-  return io(std::string(action) + " " + path.string() + ": " + std::strerror(error_number));
+  auto error = io(std::string(action) + " " + path.string() + ": " + std::strerror(error_number));
+  error.error_number_ = error_number;
+  return error;
 }
 
 std::string StoreError::text() const {

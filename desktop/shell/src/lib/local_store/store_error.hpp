@@ -31,11 +31,14 @@ class StoreError {
 
   Kind kind() const { return kind_; }
   const std::string& detail() const { return detail_; }
+  // The errno of a failed system call, or 0.
+  int error_number() const { return error_number_; }
   std::string text() const;
 
  private:
   Kind kind_;
   std::string detail_;
+  int error_number_ = 0;
 };
 
 // A value or the store error that prevented it.
