@@ -5,7 +5,7 @@ import { exportFormats, importFormats } from '../../frontend_app/formats/formatT
 import { readMapImport } from '../../frontend_app/formats/mapImport';
 import { exportPdfBlob } from '../../frontend_app/formats/picture/pictureExports';
 import { rasterizeMapSvg } from '../../frontend_app/formats/picture/rasterizeMapSvg';
-import { drawMap } from '../../frontend_app/formats/testing/picture-harness/drawMap';
+import { drawMap } from '../../frontend_app/formats/testing/browser-harness/drawMap';
 
 const READER_OF = { qlstead: 'qlstead', md: 'md', freemind: 'mm', freeplane: 'mm', wisemapping: 'wxml', xmind: 'xmind' };
 

@@ -1,53 +1,24 @@
 import { spawnSync } from 'node:child_process';
-import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { writeFileSync } from 'node:fs';
 import path from 'node:path';
-import { fileURLToPath } from 'node:url';
 import { expect, test, type Page } from '@playwright/test';
+import { buildHarness, type Harness } from './harness';
 
-// The picture export runs in a real browser: a small page built from the
-// export modules draws a map-shaped SVG, and the tests read the PNG's size,
-// its colours and the PDF back.
+// The picture export in a real browser: the harness draws a map-shaped SVG
+// (or the editor's own drawing), and the tests read the PNG's size, its
+// colours and the PDF back.
 
-const frontendApp = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../../frontend_app');
-const HARNESS_ORIGIN = 'http://picture-harness.test';
+let harness: Harness;
 
-let harnessDir: string;
-let workDir: string;
-
-// One harness build serves both tests.
+// One harness build serves the whole file.
 test.describe.configure({ mode: 'serial' });
-
 test.beforeAll(() => {
-  workDir = mkdtempSync(path.join(tmpdir(), 'qls-picture-'));
-  harnessDir = path.join(workDir, 'harness');
-  const build = spawnSync(
-    'npx',
-    // The harness goes to a folder of its own, so it may build beside the app's build.
-    [
-      'vite',
-      'build',
-      'formats/testing/picture-harness',
-      '--outDir',
-      harnessDir,
-      '--emptyOutDir',
-      '--bypass-lock',
-      '--logLevel',
-      'warn',
-    ],
-    { cwd: frontendApp, encoding: 'utf8' },
-  );
-  expect(build.status, build.stderr).toBe(0);
+  harness = buildHarness();
 });
-
-test.afterAll(() => rmSync(workDir, { recursive: true, force: true }));
+test.afterAll(() => harness.dispose());
 
 async function openHarness(page: Page) {
-  await page.route(`${HARNESS_ORIGIN}/**`, (route) =>
-    route.fulfill({ path: path.join(harnessDir, new URL(route.request().url()).pathname) }),
-  );
-  await page.goto(`${HARNESS_ORIGIN}/index.html`);
-  await page.waitForFunction(() => 'pictureHarness' in window);
+  await harness.open(page);
   // A drawing like the editor's: pan-and-zoom group, connections, nodes with
   // style variables, a picture behind an object address, one whose address is
   // gone (its thumbnail stands in), one without thumbnail, and HTML content.
@@ -97,7 +68,7 @@ test('the PNG has the expected size, resolved colours and self-contained picture
   await openHarness(page);
   const points = [toCanvas(0, 0), toCanvas(220, 100), toCanvas(270, 100), toCanvas(320, 100), [4, 4] as [number, number]];
   const { png, pixels } = await page.evaluate(
-    (points) => (window as any).pictureHarness.png(document.getElementById('map'), points),
+    (points) => (window as any).formatsHarness.png(document.getElementById('map'), points),
     points,
   );
   expect(pngSize(Buffer.from(png, 'base64'))).toEqual([960, 600]);
@@ -113,7 +84,7 @@ test('the PNG has the expected size, resolved colours and self-contained picture
 test("a map drawn by the editor exports with its own boxes, colours and the page's variables", async ({ page }) => {
   await openHarness(page);
   const { png, pixels, expected } = await page.evaluate(async () => {
-    const harness = (window as any).pictureHarness;
+    const harness = (window as any).formatsHarness;
     const svg: SVGSVGElement = harness.drawMap({
       id: 'root',
       text: 'Quarterly plan',
@@ -146,8 +117,8 @@ test("a map drawn by the editor exports with its own boxes, colours and the page
 
 test('the PDF passes qpdf, is one A4 landscape page and renders', async ({ page }) => {
   await openHarness(page);
-  const pdf = await page.evaluate(() => (window as any).pictureHarness.pdf(document.getElementById('map'), 'Plan (v3)'));
-  const file = path.join(workDir, 'map.pdf');
+  const pdf = await page.evaluate(() => (window as any).formatsHarness.pdf(document.getElementById('map'), 'Plan (v3)'));
+  const file = path.join(harness.workDir, 'map.pdf');
   writeFileSync(file, Buffer.from(pdf, 'base64'));
 
   const check = spawnSync('qpdf', ['--check', file], { encoding: 'utf8' });

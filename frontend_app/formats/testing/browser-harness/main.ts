@@ -1,8 +1,13 @@
-// Exposes the picture export to browser tests and the benchmark: they draw a
-// map with the editor's own drawing (or an SVG of their own) into this page
-// and read the results back.
+// Exposes the formats to browser tests and the benchmark: they draw a map
+// with the editor's own drawing (or an SVG of their own) into this page, run
+// readers and writers in the browser's own XML and canvas, and read the
+// results back.
+import type { ExportFormatId } from '../../formatTables';
+import { importFormats } from '../../formatTables';
+import { readMapImport } from '../../mapImport';
 import { exportPdfBlob } from '../../picture/pictureExports';
 import { rasterizeMapSvg } from '../../picture/rasterizeMapSvg';
+import { roundTripViews } from '../carriage';
 import { drawMap } from './drawMap';
 
 async function blobBase64(blob: Blob): Promise<string> {
@@ -15,8 +20,19 @@ async function blobBase64(blob: Blob): Promise<string> {
 }
 
 Object.assign(window, {
-  pictureHarness: {
+  formatsHarness: {
     drawMap,
+    roundTripViews: (formatId: ExportFormatId) => roundTripViews(formatId),
+    /** The import's outcome for a file: "ok" or the failure's message. */
+    async importOutcome(fileName: string, text: string): Promise<string> {
+      const row = importFormats.find((format) => format.extensions.test(fileName))!;
+      try {
+        await readMapImport(row, new File([text], fileName));
+        return 'ok';
+      } catch (err) {
+        return (err as Error).message;
+      }
+    },
     /** The PNG of the map and the colours at the given canvas points. */
     async png(svg: SVGSVGElement, points: Array<[number, number]>) {
       const canvas = await rasterizeMapSvg(svg, 'v3', new Date().toISOString());
