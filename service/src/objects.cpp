@@ -5,7 +5,7 @@
 
 namespace {
 
-void queue_removal(Transaction &tx, ObjectStore &store, Query &files) {
+void queue_removal(Transaction &tx, ObjectStore &store, Query files) {
   while (files.next()) {
     std::string name = files.text(0);
     tx.after_commit([&store, name] { store.remove(name); });
@@ -50,35 +50,31 @@ bool object_key_exists(Connection &c, const std::string &object_key) {
 }
 
 void drop_object_key(Transaction &tx, ObjectStore &store, const std::string &object_key) {
-  Query files = tx.query("SELECT file FROM objects WHERE object_key = ?", object_key);
-  queue_removal(tx, store, files);
+  queue_removal(tx, store, tx.query("SELECT file FROM objects WHERE object_key = ?", object_key));
   tx.run("DELETE FROM object_keys WHERE object_key = ?", object_key);
 }
 
 void drop_object_version(Transaction &tx, ObjectStore &store, const std::string &object_key,
                          const std::string &version_id) {
-  Query files =
-      tx.query("SELECT file FROM objects WHERE object_key = ? AND version_id = ?", object_key,
-               version_id);
-  queue_removal(tx, store, files);
+  queue_removal(tx, store,
+                tx.query("SELECT file FROM objects WHERE object_key = ? AND version_id = ?",
+                         object_key, version_id));
   tx.run("DELETE FROM objects WHERE object_key = ? AND version_id = ?", object_key, version_id);
 }
 
 void drop_vault_objects(Transaction &tx, ObjectStore &store, const std::string &vault_id) {
-  Query files = tx.query(
-      "SELECT o.file FROM objects o JOIN object_keys k ON k.object_key = o.object_key "
-      "WHERE k.vault_id = ?",
-      vault_id);
-  queue_removal(tx, store, files);
+  queue_removal(tx, store,
+                tx.query("SELECT o.file FROM objects o JOIN object_keys k "
+                         "ON k.object_key = o.object_key WHERE k.vault_id = ?",
+                         vault_id));
   tx.run("DELETE FROM object_keys WHERE vault_id = ?", vault_id);
 }
 
 void drop_account_objects(Transaction &tx, ObjectStore &store, const std::string &account_id) {
-  Query files = tx.query(
-      "SELECT o.file FROM objects o JOIN object_keys k ON k.object_key = o.object_key "
-      "WHERE k.account_id = ?",
-      account_id);
-  queue_removal(tx, store, files);
+  queue_removal(tx, store,
+                tx.query("SELECT o.file FROM objects o JOIN object_keys k "
+                         "ON k.object_key = o.object_key WHERE k.account_id = ?",
+                         account_id));
   tx.run("DELETE FROM object_keys WHERE account_id = ?", account_id);
 }
 

@@ -6,5 +6,12 @@ void register_all_routes(Router &router, ServiceContext &context) {
   register_health_routes(router, context);
   register_accounts_routes(router, context);
   register_oidc_routes(router, context);
+  register_unlock_method_routes(router, context);
+  register_vault_routes(router, context);
+  register_version_routes(router, context);
+  register_attachment_routes(router, context);
+  register_share_routes(router, context);
+  register_publication_routes(router, context);
+  register_storage_routes(router, context);
   if (context.test_hooks) register_test_routes(router, context);
 }

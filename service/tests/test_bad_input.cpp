@@ -1,0 +1,73 @@
+// Bad input: malformed JSON, wrong types, oversize bodies, path tricks in ids and unknown fields
+// each get a clear 4xx {error}; the process keeps running and nothing stored changes.
+#include <gtest/gtest.h>
+
+#include "service_process.h"
+
+TEST(BadInput, RefusedClearlyWithoutHarm) {
+  ServiceProcess service(options({"--max-json-bytes", "8192", "--max-object-bytes", "65536"}));
+  Account alice = register_account(service, "alice");
+  Api api(service, alice.access_token);
+  std::string vault = create_vault(api);
+  save_vault(api, vault, "precious", envelope());
+  std::string base = "/api/mindmaps/" + vault;
+  Json before = api.get(base).json();
+
+  struct Case {
+    const char *name;
+    std::string method, path, body, content_type;
+    int status;
+  };
+  std::string big_json = R"({"refresh_token":")" + std::string(9000, 'x') + "\"}";
+  Case cases[] = {
+      {"malformed JSON", "POST", "/api/mindmaps", "{\"title_encrypted\":", "application/json", 400},
+      {"JSON array body", "PUT", base + "/meta", "[1,2]", "application/json", 400},
+      {"wrong type", "PUT", base + "/meta", R"({"max_versions":"ten"})", "application/json", 400},
+      {"null where text is needed", "POST", "/api/auth/login", R"({"username":null,"auth_token":"x"})", "application/json", 400},
+      {"huge number", "PUT", base + "/meta", R"({"max_versions":1e400})", "application/json", 400},
+      {"unknown field", "PUT", base + "/meta", R"({"vault_colour":"#000000"})", "application/json", 400},
+      {"unknown login field", "POST", "/api/auth/login", R"({"username":"alice","auth_token":"x","remember":true})", "application/json", 400},
+      {"oversize JSON", "POST", "/api/auth/refresh", big_json, "application/json", 413},
+      {"oversize blob", "POST", base + "/upload", std::string(70000, 'b'), "application/octet-stream", 413},
+      {"dot segments in id", "GET", "/api/mindmaps/..%2F..%2Fservice.db", "", "", 404},
+      {"traversal in version id", "GET", base + "/blob?version_id=..%2F..%2Fservice.db", "", "", 404},
+      {"quote in id", "GET", "/api/mindmaps/1'%20OR%20'1'%3D'1", "", "", 404},
+      {"quote in version id", "DELETE", base + "/versions/1'%20OR%20'1'%3D'1", "", "", 404},
+      {"NUL in id", "GET", "/api/mindmaps/abc%00def", "", "", 404},
+      {"malformed escape", "GET", "/api/mindmaps/%zz", "", "", 400},
+      {"malformed query", "GET", "/api/auth/salt?username=%G1", "", "", 400},
+      {"unknown API path", "GET", "/api/nothing/here", "", "", 404},
+      {"empty upload", "POST", base + "/upload", "", "application/octet-stream", 400},
+  };
+  for (const auto &c : cases) {
+    Reply reply = api.send(c.method, c.path, c.body, c.content_type);
+    EXPECT_EQ(reply.status, c.status) << c.name << ": " << reply.body;
+    Json error = reply.json();
+    ASSERT_TRUE(error.is_object()) << c.name;
+    EXPECT_TRUE(error["error"].is_string() && !error["error"].get<std::string>().empty()) << c.name;
+    EXPECT_TRUE(error["code"].is_string()) << c.name;
+  }
+  EXPECT_TRUE(service.running());
+  EXPECT_EQ(api.get(base).json(), before);
+  EXPECT_EQ(api.get(base + "/blob").body, "precious");
+  EXPECT_EQ(api.get("/api/mindmaps").json().size(), 1u);
+
+  // A version id holding a blank and a slash round-trips as opaque text (here: not found).
+  EXPECT_EQ(api.get(base + "/blob?version_id=a%20b%2Fc").status, 404);
+  EXPECT_EQ(api.get("/api/auth/salt?username=alice").status, 200);
+}
+
+TEST(BadInput, OversizeBodyAnswersBeforeTheRestArrives) {
+  ServiceProcess service(options({"--max-object-bytes", "1024"}));
+  Api api(service, register_account(service, "alice").access_token);
+  std::string vault = create_vault(api);
+  httplib::Client raw(service.origin);
+  httplib::Headers headers = {{"Authorization", "Bearer " + api.token}};
+  auto result = raw.Post(("/api/mindmaps/" + vault + "/upload").c_str(), headers,
+                         std::string(1 << 20, 'z'), "application/octet-stream");
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->status, 413);
+  EXPECT_EQ(Json::parse(result->body)["code"], "too_large");
+  EXPECT_TRUE(service.running());
+  EXPECT_EQ(api.get("/api/mindmaps/" + vault + "/versions").json().size(), 0u);
+}
