@@ -191,3 +191,31 @@ TEST(Accounts, SecretsAreNeitherStoredNorLoggedInTheClear) {
   EXPECT_EQ(journal.dump().find(alice.auth_token), std::string::npos);
   EXPECT_EQ(journal.dump().find(alice.refresh_token), std::string::npos);
 }
+
+TEST(Accounts, RememberedDevicesBelongToOneAccount) {
+  ServiceProcess service;
+  Api api(service, register_account(service, "alice").access_token);
+  std::string id = "3f2a1b0c-9d8e-4f7a-8b6c-5d4e3f2a1b0c";
+  std::string wrapped = random_b64(60);
+  Json device = {{"id", id}, {"kind", "device"}, {"label", "Edge on Windows"}, {"wrapped_master_key", wrapped}};
+  ASSERT_EQ(api.post("/api/auth/unlock-methods", device).status, 201);
+  EXPECT_EQ(api.post("/api/auth/unlock-methods", device).status, 409);
+  Json refused[] = {
+      {{"id", id}, {"kind", "passkey"}, {"label", "x"}, {"wrapped_master_key", wrapped}},
+      {{"id", "not-a-uuid"}, {"kind", "device"}, {"label", "x"}, {"wrapped_master_key", wrapped}},
+      {{"id", "4f2a1b0c-9d8e-4f7a-8b6c-5d4e3f2a1b0c"}, {"kind", "device"}, {"label", "x"}, {"wrapped_master_key", random_b64(59)}},
+  };
+  for (const auto &body : refused) EXPECT_EQ(api.post("/api/auth/unlock-methods", body).status, 400) << body;
+
+  Json listed = api.get("/api/auth/unlock-methods").json();
+  ASSERT_EQ(listed.size(), 1u);
+  EXPECT_EQ(listed[0]["label"], "Edge on Windows");
+  EXPECT_TRUE(listed[0]["last_used_at"].is_null());
+  EXPECT_FALSE(listed[0].contains("wrapped_master_key"));
+
+  EXPECT_EQ(api.get("/api/auth/unlock-methods/" + id).json()["wrapped_master_key"], wrapped);
+  EXPECT_FALSE(api.get("/api/auth/unlock-methods").json()[0]["last_used_at"].is_null());
+  ASSERT_EQ(api.del("/api/auth/unlock-methods/" + id).status, 204);
+  EXPECT_EQ(api.get("/api/auth/unlock-methods/" + id).status, 404);
+  EXPECT_EQ(api.del("/api/auth/unlock-methods/" + id).status, 404);
+}
