@@ -60,13 +60,18 @@ try {
     );
   }
   console.log(`yardstick: PNG encoding of a blank ${pictures.size} canvas ${fixed(pictures.yardstick)} ms`);
-  for (const [name, ms] of [
-    ['PNG', pictures.pngMs],
-    ['PDF', pictures.pdfMs],
+  const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+  for (const [name, runs] of [
+    ['PNG', pictures.png],
+    ['PDF', pictures.pdf],
   ]) {
+    const ms = median(runs);
     const ok = ms < PICTURE_TARGET_MS;
     failed ||= !ok;
-    console.log(`${name} of 2,000 nodes: ${fixed(ms)} ms, ratio ${fixed(ms / pictures.yardstick)}${ok ? '' : '  OVER TARGET'}`);
+    console.log(
+      `${name} of 2,000 nodes: ${fixed(ms)} ms (median of ${runs.length}), ratio ${fixed(ms / pictures.yardstick)}; ` +
+        `runs ${runs.map((run) => fixed(run)).join(', ')}${ok ? '' : '  OVER TARGET'}`,
+    );
   }
 } finally {
   await browser.close();

@@ -81,23 +81,35 @@ async function formatRuns(runs) {
   return { yardstick, rows };
 }
 
+/** A fresh 2,000-node drawing, laid out as it would be on screen before an export. */
+async function drawnMap(run) {
+  const root = buildMap(2_000);
+  // Different text per run: the browser caches decoded SVG pictures by content.
+  root.text = `Benchmark map, run ${run}`;
+  const svg = drawMap(root);
+  svg.getBBox();
+  await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve)));
+  return svg;
+}
+
 async function pictureRuns(runs) {
-  const svg = drawMap(buildMap(2_000));
   const png = [];
   const pdf = [];
   const yardstick = [];
   let size = '';
   for (let run = 0; run < runs; run++) {
+    const pngSvg = await drawnMap(`${run}-png`);
     png.push(
       (
         await time(async () => {
-          const canvas = await rasterizeMapSvg(svg, 'v1', new Date().toISOString());
+          const canvas = await rasterizeMapSvg(pngSvg, 'v1', new Date().toISOString());
           size = `${canvas.width}x${canvas.height}`;
           return new Promise((resolve) => canvas.toBlob(resolve, 'image/png'));
         })
       ).ms,
     );
-    pdf.push((await time(() => exportPdfBlob(svg, 'Benchmark', 'v1', new Date().toISOString()))).ms);
+    const pdfSvg = await drawnMap(`${run}-pdf`);
+    pdf.push((await time(() => exportPdfBlob(pdfSvg, 'Benchmark', 'v1', new Date().toISOString()))).ms);
     // Yardstick: encoding a blank canvas of the same size, the part no export can avoid.
     const [w, h] = size.split('x').map(Number);
     const blank = document.createElement('canvas');
@@ -106,7 +118,7 @@ async function pictureRuns(runs) {
     blank.getContext('2d').fillRect(0, 0, w, h);
     yardstick.push((await time(() => new Promise((resolve) => blank.toBlob(resolve, 'image/png')))).ms);
   }
-  return { size, pngMs: median(png), pdfMs: median(pdf), yardstick: median(yardstick) };
+  return { size, png, pdf, yardstick: median(yardstick) };
 }
 
 window.runBench = async (runs) => ({ formats: await formatRuns(runs), pictures: await pictureRuns(runs) });
