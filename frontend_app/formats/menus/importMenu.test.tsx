@@ -55,6 +55,16 @@ describe('import menu', () => {
     expect(opened).toEqual(['.mm', '.mm', '.wxml,.xml']);
   });
 
+  it('can be opened by the page and reports every close', () => {
+    vi.spyOn(HTMLInputElement.prototype, 'click').mockImplementation(() => {});
+    const onOpenChange = vi.fn();
+    render(<ImportMenu disabled={false} importing={false} onImportFile={async () => {}} open onOpenChange={onOpenChange} />);
+    expect(screen.getAllByRole('menuitem')).toHaveLength(6);
+    fireEvent.click(screen.getByRole('menuitem', { name: /Markdown/ }));
+    fireEvent.mouseDown(document.body);
+    expect(onOpenChange.mock.calls).toEqual([[false], [false]]);
+  });
+
   it('closes on a press outside and is disabled without session keys', () => {
     const { rerender } = render(<VaultListImport onImported={async () => {}} />);
     fireEvent.click(screen.getByRole('button', { name: 'Import' }));
