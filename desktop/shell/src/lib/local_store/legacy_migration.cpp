@@ -28,30 +28,30 @@ void set_aside(const fs::path& source) {
   (void)rename_over(source, aside);
 }
 
-// Moves the profile file `source` (whose text and record are given) to
-// `target`: copies it unless the target already holds a readable profile,
-// then removes the source when the target reads back as the same account, or
-// sets it aside when the target holds another one. A failed copy changes nothing.
-StoreStatus move_profile_file(const fs::path& source, const std::string& source_text, const LocalProfile& profile,
-                              const fs::path& target) {
-  const auto readable_target = [&]() -> std::optional<LocalProfile> {
-    if (!entry_exists(target)) return std::nullopt;
-    auto text = read_file(target);
-    if (!text) return std::nullopt;
-    auto parsed = parse_local_profile(text.value());
-    return parsed ? std::optional(parsed.value()) : std::nullopt;
-  };
-  auto existing = readable_target();
-  if (!existing) {
-    if (auto copied = write_atomic(target, source_text); !copied) return copied;
-    existing = readable_target();
-  }
-  if (existing && same_account(*existing, profile)) {
+std::optional<LocalProfile> readable_profile(const fs::path& path) {
+  if (!entry_exists(path)) return std::nullopt;
+  auto text = read_file(path);
+  if (!text) return std::nullopt;
+  auto parsed = parse_local_profile(text.value());
+  return parsed ? std::optional(std::move(parsed.value())) : std::nullopt;
+}
+
+// Makes sure `target` holds a readable profile: the one it has, or a copy of
+// the source's text. Answers what the target holds afterwards.
+StoreResult<std::optional<LocalProfile>> copy_unless_present(const std::string& source_text, const fs::path& target) {
+  if (auto existing = readable_profile(target)) return existing;
+  if (auto copied = write_atomic(target, source_text); !copied) return copied.error();
+  return readable_profile(target);
+}
+
+// Removes the source once the target holds the same account; sets it aside
+// when the target holds another one.
+void retire_source(const fs::path& source, const LocalProfile& profile, const std::optional<LocalProfile>& target) {
+  if (target && same_account(*target, profile)) {
     (void)remove_file(source);
   } else {
     set_aside(source);
   }
-  return done();
 }
 
 // Part 1: the override folder's own profile.json becomes A/profile.json.
@@ -65,32 +65,44 @@ void move_override_profile(const StoreFolders& folders, const fs::path& single_p
   if (!text) return;
   auto profile = parse_local_profile(text.value());
   if (!profile) return;  // not a profile: left where it is
-  (void)move_profile_file(source, text.value(), profile.value(), single_profile);
+  auto copied = copy_unless_present(text.value(), single_profile);
+  if (copied) retire_source(source, profile.value(), copied.value());
 }
 
-// Part 2: A/profile.json becomes the active user's profile.
+// An override that named the user's own folder becomes its parent, the root above it.
+void lift_override(LocalStoreConfig& config, const std::string& username) {
+  const auto override_dir = trimmed_override(config);
+  if (!override_dir) return;
+  fs::path override_path(*override_dir);
+  if (!override_path.has_filename() && override_path.has_parent_path()) override_path = override_path.parent_path();
+  const auto parent = override_path.parent_path();
+  if (override_path.filename() == username && !parent.empty()) config.storage_dir_override = parent.string();
+}
+
+// Part 2: A/profile.json becomes the active user's profile. The configuration
+// is saved before the old file goes, so a crash in between is finished by the
+// next run (the user is then already active under that name).
 StoreStatus move_single_profile(const StoreFolders& folders, const fs::path& single_profile) {
   auto config = config_or_empty(folders);
-  if (config.active_username || !entry_exists(single_profile)) return done();
+  if (!entry_exists(single_profile)) return done();
   auto text = read_file(single_profile);
   if (!text) return text.error();
   auto profile = parse_local_profile(text.value());
   if (!profile) return profile.error();
   const auto& username = profile.value().username;
+  if (config.active_username && *config.active_username != username) return done();
   auto target = profile_file_path(folders, username);
   if (!target) return target.error();
-  if (auto moved = move_profile_file(single_profile, text.value(), profile.value(), target.value()); !moved) {
-    return moved;
-  }
+  auto copied = copy_unless_present(text.value(), target.value());
+  if (!copied) return copied.error();
 
-  config.active_username = username;
-  if (const auto override_dir = trimmed_override(config)) {
-    fs::path override_path(*override_dir);
-    if (!override_path.has_filename() && override_path.has_parent_path()) override_path = override_path.parent_path();
-    const auto parent = override_path.parent_path();
-    if (override_path.filename() == username && !parent.empty()) config.storage_dir_override = parent.string();
+  if (!config.active_username) {
+    config.active_username = username;
+    lift_override(config, username);
+    if (auto saved = save_store_config(folders, config); !saved) return saved;
   }
-  return save_store_config(folders, config);
+  retire_source(single_profile, profile.value(), copied.value());
+  return done();
 }
 
 }  // namespace
