@@ -1,0 +1,248 @@
+// Drives the real desktop shell (its test build) through its real web view.
+// Each launch gets its own X server, home folder and driver socket, so checks
+// can run side by side.
+import { spawn } from 'node:child_process';
+import { once } from 'node:events';
+import { mkdir, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
+import net from 'node:net';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const repoRoot = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+
+export const desktopBinary =
+  process.env.QLS_DESKTOP_BINARY ?? path.join(repoRoot, 'build/desktop/shell/quorrelstead-desktop-test');
+export const serviceBinary =
+  process.env.QLS_SERVICE_BINARY ?? path.join(repoRoot, 'build/service/quorrelstead-service');
+
+/** Waits until `probe` returns a truthy value (polled), or throws after `timeoutMs`. */
+export async function waitFor(probe, { timeoutMs = 20_000, intervalMs = 50, what = 'condition' } = {}) {
+  const deadline = Date.now() + timeoutMs;
+  let lastError;
+  while (Date.now() < deadline) {
+    try {
+      const value = await probe();
+      if (value) return value;
+    } catch (error) {
+      lastError = error;
+    }
+    await new Promise((resolve) => setTimeout(resolve, intervalMs));
+  }
+  throw new Error(`timed out waiting for ${what}${lastError ? `: ${lastError.message ?? lastError}` : ''}`);
+}
+
+/** Starts a private X server and answers its display name (":N"). */
+async function startDisplay() {
+  const server = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1920x1080x24', '-nolisten', 'tcp'], {
+    stdio: ['ignore', 'ignore', 'pipe', 'pipe'],
+  });
+  let announced = '';
+  server.stdio[3].on('data', (chunk) => { announced += chunk; });
+  await waitFor(() => announced.includes('\n'), { timeoutMs: 10_000, what: 'Xvfb to start' });
+  return { display: `:${announced.trim()}`, stop: () => server.kill('SIGTERM') };
+}
+
+class DriverConnection {
+  constructor(socket) {
+    this.socket = socket;
+    this.nextId = 1;
+    this.pending = new Map();
+    let buffered = '';
+    socket.setEncoding('utf8');
+    socket.on('data', (chunk) => {
+      buffered += chunk;
+      let newline;
+      while ((newline = buffered.indexOf('\n')) >= 0) {
+        const answer = JSON.parse(buffered.slice(0, newline));
+        buffered = buffered.slice(newline + 1);
+        const waiting = this.pending.get(answer.id);
+        this.pending.delete(answer.id);
+        if (waiting) waiting(answer);
+      }
+    });
+    socket.on('close', () => {
+      for (const waiting of this.pending.values()) waiting({ ok: false, error: 'the shell went away' });
+      this.pending.clear();
+    });
+  }
+
+  request(op, fields = {}) {
+    const id = this.nextId++;
+    return new Promise((resolve) => {
+      this.pending.set(id, resolve);
+      this.socket.write(JSON.stringify({ id, op, ...fields }) + '\n');
+    });
+  }
+}
+
+/** Thrown by `evaluate` when the page's code throws; `value` is what it threw. */
+export class PageError extends Error {
+  constructor(value) {
+    super(typeof value === 'string' ? value : JSON.stringify(value));
+    this.value = value;
+  }
+}
+
+/**
+ * Starts the shell's test build. Options: `env` (extra environment, e.g.
+ * QLS_TEST_FAIL_CONTEXT), `waitForPage` (default true: resolve once the app's
+ * page has loaded). The answer's methods:
+ *   evaluate(script)  runs `script` as the body of an async function in the page; answers its (JSON) result
+ *   invoke(command, payload, options)  the page's own bridge call; rejects with PageError(value)
+ *   window()          title, width, height, x, y, screen size, uri, dark, background of window "main"
+ *   load(uri)         asks window "main" to navigate
+ *   openedAddresses() addresses handed to the system's default handler so far (a recording stand-in)
+ *   close()           closes the window and waits for the process to end
+ *   exited            promise of { code, signal }; stderr() the error stream so far
+ */
+export async function launchDesktop({ env = {}, waitForPage = true } = {}) {
+  const home = await mkdtemp(path.join(os.tmpdir(), 'qls-desktop-'));
+  const x = await startDisplay();
+  const socketPath = path.join(home, 'driver.sock');
+  const openedFile = path.join(home, 'opened-addresses.txt');
+  await registerRecordingBrowser(home, openedFile);
+  const child = spawn(desktopBinary, [], {
+    env: {
+      PATH: process.env.PATH,
+      DISPLAY: x.display,
+      HOME: home,
+      XDG_DATA_HOME: path.join(home, 'data'),
+      XDG_CONFIG_HOME: path.join(home, 'config'),
+      XDG_CACHE_HOME: path.join(home, 'cache'),
+      XDG_RUNTIME_DIR: home,
+      NO_AT_BRIDGE: '1',
+      QLS_TEST_DRIVER_SOCKET: socketPath,
+      ...env,
+    },
+    stdio: ['ignore', 'pipe', 'pipe'],
+  });
+  let errors = '';
+  child.stderr.on('data', (chunk) => { errors += chunk; });
+  child.stdout.resume();
+  const exited = once(child, 'exit').then(([code, signal]) => ({ code, signal }));
+  let running = true;
+  exited.then(() => { running = false; });
+
+  const cleanUp = async () => {
+    if (running) child.kill('SIGKILL');
+    await exited;
+    x.stop();
+    await rm(home, { recursive: true, force: true });
+  };
+
+  const desktop = {
+    home,
+    exited,
+    stderr: () => errors,
+    async evaluate(script) {
+      const answer = await driver.request('eval', { script });
+      if (!answer.ok) throw new PageError(answer.error);
+      return answer.value;
+    },
+    invoke(command, payload, options) {
+      return desktop.evaluate(
+        `return await window.__QUORRELSTEAD_IPC__.invoke(${JSON.stringify(command)}, ${payloadSource(payload)}, ${JSON.stringify(options ?? {})});`,
+      );
+    },
+    async window() {
+      const answer = await driver.request('window');
+      if (!answer.ok) throw new Error(answer.error);
+      return answer.value;
+    },
+    async load(uri) {
+      await driver.request('load', { uri });
+    },
+    async openedAddresses() {
+      const text = await readFile(openedFile, 'utf8').catch(() => '');
+      return text.split('\n').filter(Boolean);
+    },
+    async close() {
+      if (running) await driver.request('close');
+      const result = await exited;
+      await cleanUp();
+      return result;
+    },
+    cleanUp,
+  };
+
+  let driver;
+  if (!waitForPage) return desktop;
+  try {
+    const socket = await waitFor(
+      () => (running ? connect(socketPath) : Promise.reject(new Error(`the shell ended early: ${errors}`))),
+      { what: 'the shell test driver' },
+    );
+    driver = new DriverConnection(socket);
+    await waitFor(
+      async () => (await driver.request('eval', {
+        script: "return location.protocol === 'quorrelstead:' && location.host === 'localhost' && document.readyState === 'complete';",
+      })).value,
+      { what: 'the page to load' },
+    );
+  } catch (error) {
+    await cleanUp();
+    throw error;
+  }
+  return desktop;
+}
+
+// The system's default handler for web, mail and telephone addresses becomes a
+// program that only writes the address down, so nothing outside the test starts.
+async function registerRecordingBrowser(home, recordFile) {
+  const applications = path.join(home, 'data/applications');
+  await mkdir(applications, { recursive: true });
+  await mkdir(path.join(home, 'config'), { recursive: true });
+  const recorder = path.join(home, 'record-address');
+  await writeFile(recorder, `#!/bin/sh\nprintf '%s\\n' "$1" >> '${recordFile}'\n`, { mode: 0o755 });
+  await writeFile(
+    path.join(applications, 'qls-recording-browser.desktop'),
+    `[Desktop Entry]\nType=Application\nName=Recording browser\nExec=${recorder} %u\n` +
+      'MimeType=x-scheme-handler/http;x-scheme-handler/https;x-scheme-handler/mailto;x-scheme-handler/tel;\n',
+  );
+  const schemes = ['http', 'https', 'mailto', 'tel'];
+  await writeFile(
+    path.join(home, 'config/mimeapps.list'),
+    '[Default Applications]\n' + schemes.map((s) => `x-scheme-handler/${s}=qls-recording-browser.desktop\n`).join(''),
+  );
+}
+
+function connect(socketPath) {
+  return new Promise((resolve, reject) => {
+    const socket = net.createConnection(socketPath);
+    socket.once('connect', () => resolve(socket));
+    socket.once('error', reject);
+  });
+}
+
+function payloadSource(payload) {
+  if (payload instanceof Uint8Array) return `new Uint8Array(${JSON.stringify(Array.from(payload))})`;
+  return payload === undefined ? 'undefined' : JSON.stringify(payload);
+}
+
+/**
+ * Starts the vault service on a free loopback port with a fresh data folder
+ * (test mode). Answers { baseURL, stop() }.
+ */
+export async function startService({ args = [] } = {}) {
+  const dataDir = await mkdtemp(path.join(os.tmpdir(), 'qls-desktop-service-'));
+  const child = spawn(
+    serviceBinary,
+    ['--port', '0', '--test-mode', '--data-dir', dataDir, '--web-root', path.join(repoRoot, 'frontend_app/dist'), ...args],
+    { stdio: ['ignore', 'pipe', 'inherit'] },
+  );
+  let output = '';
+  child.stdout.setEncoding('utf8');
+  child.stdout.on('data', (chunk) => { output += chunk; });
+  const match = await waitFor(() => /listening on (http:\/\/127\.0\.0\.1:\d+)/.exec(output), {
+    what: 'the service to listen',
+  });
+  return {
+    baseURL: match[1],
+    async stop() {
+      child.kill('SIGTERM');
+      await once(child, 'exit');
+      await rm(dataDir, { recursive: true, force: true });
+    },
+  };
+}
