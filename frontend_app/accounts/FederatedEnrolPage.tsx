@@ -1,5 +1,1 @@
-import { PagePlaceholder } from '../app/components/PagePlaceholder';
-
-export function FederatedEnrolPage() {
-  return <PagePlaceholder title="Set up your vault passphrase" />;
-}
+export { FederatedEnrolPage } from './federated/FederatedEnrolPage';

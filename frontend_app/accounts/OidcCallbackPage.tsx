@@ -1,5 +1,1 @@
-import { PagePlaceholder } from '../app/components/PagePlaceholder';
-
-export function OidcCallbackPage() {
-  return <PagePlaceholder title="Finishing sign-in" />;
-}
+export { OidcCallbackPage } from './federated/OidcCallbackPage';
