@@ -1,11 +1,24 @@
 // @vitest-environment jsdom
-import { act, cleanup, render, screen } from '@testing-library/react';
+import { act, cleanup, render } from '@testing-library/react';
 import { createMemoryRouter, RouterProvider } from 'react-router';
-import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { publicRouteFromPath } from '../publicRoute';
 import { useAuthStore, type SessionKeys } from '../stores/authStore';
 import { useModeStore, type StorageMode } from '../stores/modeStore';
 import { appRoutes } from './routes';
+
+// The pages themselves are not under test here: each route gets a stand-in that names its page.
+vi.mock('../../accounts/LoginPage', () => ({ LoginPage: () => <p>LoginPage</p> }));
+vi.mock('../../accounts/RegisterPage', () => ({ RegisterPage: () => <p>RegisterPage</p> }));
+vi.mock('../../accounts/OidcCallbackPage', () => ({ OidcCallbackPage: () => <p>OidcCallbackPage</p> }));
+vi.mock('../../accounts/FederatedEnrolPage', () => ({ FederatedEnrolPage: () => <p>FederatedEnrolPage</p> }));
+vi.mock('../../accounts/ChangePasswordPage', () => ({ ChangePasswordPage: () => <p>ChangePasswordPage</p> }));
+vi.mock('../../workspace/vaults/VaultsPage', () => ({ VaultsPage: () => <p>VaultsPage</p> }));
+vi.mock('../../workspace/editor/EditorPage', () => ({ EditorPage: () => <p>EditorPage</p> }));
+vi.mock('../../workspace/board/BoardPage', () => ({ BoardPage: () => <p>BoardPage</p> }));
+vi.mock('../../workspace/projects/ProjectPage', () => ({ ProjectPage: () => <p>ProjectPage</p> }));
+vi.mock('../../workspace/sharing/SharedVaultPage', () => ({ SharedVaultPage: () => <p>SharedVaultPage</p> }));
+vi.mock('../../workspace/publishing/PublishedMapPage', () => ({ PublishedMapRoute: () => <p>PublishedMapRoute</p> }));
 
 const keys = { masterKey: new Uint8Array(32) } as SessionKeys;
 
@@ -24,7 +37,13 @@ async function open(path: string, desktop = false) {
   await act(async () => {
     render(<RouterProvider router={router} />);
   });
-  return { final: router.state.location.pathname, trail };
+  // Let the page module finish loading, then read which page stands.
+  const page = await vi.waitFor(() => {
+    const text = document.body.textContent ?? '';
+    if (!/Page|Route/.test(text)) throw new Error('page still loading');
+    return text;
+  });
+  return { final: router.state.location.pathname, trail, page };
 }
 
 beforeEach(() => {
@@ -53,29 +72,30 @@ describe('public paths', () => {
 
 describe('route table without a session', () => {
   it.each([
-    ['/', '/login'],
-    ['/vaults', '/login'],
-    ['/vaults/abc', '/login'],
-    ['/boards/abc', '/login'],
-    ['/projects/1', '/login'],
-    ['/change-password', '/login'],
-    ['/app', '/login'],
-    ['/index.html', '/login'],
-    ['/no/such/page', '/login'],
-    ['/p/abc/def', '/login'],
-    ['/p/', '/login'],
-    ['/q/abc', '/login'],
-    ['/mindmap', '/mindmap/vaults'],
-    ['/mindmap/vaults/abc', '/mindmap/vaults/abc'],
-    ['/login', '/login'],
-    ['/register', '/register'],
-    ['/auth/callback', '/auth/callback'],
-    ['/sso/finish', '/sso/finish'],
-    ['/shared/s1', '/shared/s1'],
-    ['/p/abc', '/p/abc'],
-    ['/embed/abc', '/embed/abc'],
-  ])('%s ends on %s', async (path, expected) => {
-    expect((await open(path)).final).toBe(expected);
+    ['/', '/login', 'LoginPage'],
+    ['/vaults', '/login', 'LoginPage'],
+    ['/vaults/abc', '/login', 'LoginPage'],
+    ['/boards/abc', '/login', 'LoginPage'],
+    ['/projects/1', '/login', 'LoginPage'],
+    ['/change-password', '/login', 'LoginPage'],
+    ['/app', '/login', 'LoginPage'],
+    ['/index.html', '/login', 'LoginPage'],
+    ['/no/such/page', '/login', 'LoginPage'],
+    ['/p/abc/def', '/login', 'LoginPage'],
+    ['/p/', '/login', 'LoginPage'],
+    ['/q/abc', '/login', 'LoginPage'],
+    ['/mindmap', '/mindmap/vaults', 'VaultsPage'],
+    ['/mindmap/vaults/abc', '/mindmap/vaults/abc', 'EditorPage'],
+    ['/login', '/login', 'LoginPage'],
+    ['/register', '/register', 'RegisterPage'],
+    ['/auth/callback', '/auth/callback', 'OidcCallbackPage'],
+    ['/sso/finish', '/sso/finish', 'FederatedEnrolPage'],
+    ['/shared/s1', '/shared/s1', 'SharedVaultPage'],
+    ['/p/abc', '/p/abc', 'PublishedMapRoute'],
+    ['/embed/abc', '/embed/abc', 'PublishedMapRoute'],
+  ])('%s ends on %s showing %s', async (path, expected, page) => {
+    const result = await open(path);
+    expect([result.final, result.page]).toEqual([expected, page]);
   });
 
   it('sends a browser visitor through / and a desktop visitor straight to /login', async () => {
@@ -84,25 +104,24 @@ describe('route table without a session', () => {
     expect((await open('/vaults', true)).trail).toEqual(['/login']);
   });
 
-  it('loads the page module on first use', async () => {
-    await open('/register');
-    expect(await screen.findByRole('heading', { name: 'Create account' })).toBeTruthy();
-  });
 });
 
 describe('route table with a session', () => {
   beforeEach(() => useAuthStore.getState().setTokens('token', 'refresh', 'alice'));
 
   it.each([
-    [false, '/', '/login'],
-    [false, '/vaults', '/vaults'],
-    [false, '/app', '/vaults'],
-    [false, '/boards/b1', '/boards/b1'],
-    [false, '/change-password', '/vaults'],
-    [true, '/change-password', '/change-password'],
-    [true, '/index.html', '/login'],
-  ])('desktop %s: %s ends on %s', async (desktop, path, expected) => {
-    expect((await open(path, desktop)).final).toBe(expected);
+    [false, '/', '/login', 'LoginPage'],
+    [false, '/vaults', '/vaults', 'VaultsPage'],
+    [false, '/vaults/v1', '/vaults/v1', 'EditorPage'],
+    [false, '/app', '/vaults', 'VaultsPage'],
+    [false, '/boards/b1', '/boards/b1', 'BoardPage'],
+    [false, '/projects', '/projects', 'ProjectPage'],
+    [false, '/change-password', '/vaults', 'VaultsPage'],
+    [true, '/change-password', '/change-password', 'ChangePasswordPage'],
+    [true, '/index.html', '/login', 'LoginPage'],
+  ])('desktop %s: %s ends on %s showing %s', async (desktop, path, expected, page) => {
+    const result = await open(path, desktop);
+    expect([result.final, result.page]).toEqual([expected, page]);
   });
 });
 
