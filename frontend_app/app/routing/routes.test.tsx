@@ -18,7 +18,9 @@ vi.mock('../../workspace/editor/EditorPage', () => ({ EditorPage: () => <p>Edito
 vi.mock('../../workspace/board/BoardPage', () => ({ BoardPage: () => <p>BoardPage</p> }));
 vi.mock('../../workspace/projects/ProjectPage', () => ({ ProjectPage: () => <p>ProjectPage</p> }));
 vi.mock('../../workspace/sharing/SharedVaultPage', () => ({ SharedVaultPage: () => <p>SharedVaultPage</p> }));
-vi.mock('../../workspace/publishing/PublishedMapPage', () => ({ PublishedMapRoute: () => <p>PublishedMapRoute</p> }));
+vi.mock('../../workspace/publishing/PublishedMapPage', () => ({
+  PublishedMapRoute: ({ embed }: { embed?: boolean }) => <p>{embed ? 'PublishedMapRoute embed' : 'PublishedMapRoute'}</p>,
+}));
 
 const keys = { masterKey: new Uint8Array(32) } as SessionKeys;
 
@@ -92,7 +94,7 @@ describe('route table without a session', () => {
     ['/sso/finish', '/sso/finish', 'FederatedEnrolPage'],
     ['/shared/s1', '/shared/s1', 'SharedVaultPage'],
     ['/p/abc', '/p/abc', 'PublishedMapRoute'],
-    ['/embed/abc', '/embed/abc', 'PublishedMapRoute'],
+    ['/embed/abc', '/embed/abc', 'PublishedMapRoute embed'],
   ])('%s ends on %s showing %s', async (path, expected, page) => {
     const result = await open(path);
     expect([result.final, result.page]).toEqual([expected, page]);
