@@ -1,7 +1,6 @@
 import type { MapNode } from '../../document';
-import type { LayoutBox } from '../core/layout';
-import { mapVar } from './mapTheme';
 import { stopCanvasGesture } from './renderContext';
+import type { DrawnBox } from './drawnBox';
 
 const MINUS = '\u2212';
 
@@ -17,23 +16,20 @@ export function FoldButton({ x, y, label, onClick }: FoldButtonProps) {
     <g
       className="mm-collapse-btn"
       transform={`translate(${x} ${y})`}
-      style={{ cursor: 'pointer' }}
       {...stopCanvasGesture}
       onClick={(event) => {
         event.stopPropagation();
         onClick();
       }}
     >
-      <circle r={8} fill={mapVar('collapse-fill')} stroke={mapVar('collapse-stroke')} strokeWidth={1.5} />
-      <text y={-0.5} textAnchor="middle" dominantBaseline="middle" fontSize={11} fontWeight="bold" fill={mapVar('collapse-text')}>
-        {label}
-      </text>
+      <circle r={8} />
+      <text y={-0.5}>{label}</text>
     </g>
   );
 }
 
 interface FoldTogglesProps {
-  box: LayoutBox;
+  box: DrawnBox;
   node: MapNode;
   isRoot: boolean;
   rootLeftFolded: boolean;

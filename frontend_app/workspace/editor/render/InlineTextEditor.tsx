@@ -1,13 +1,14 @@
 import { useEffect, useRef } from 'react';
-import { inlineEditorBox, type LayoutBox, type NodeGeometry } from '../core/layout';
+import { inlineEditorBox, type NodeGeometry } from '../core/layout';
 import { useMapRenderContext } from './renderContext';
 import { useRenameDraft } from './sceneStore';
 import type { NodeVisual } from './nodeVisual';
+import type { DrawnBox } from './drawnBox';
 
 const FOCUS_DELAY_MS = 20;
 
 /** The desktop in-place editor of a node's text; its keys never reach the editor's key handler. */
-export function InlineTextEditor({ box, geometry, visual }: { box: LayoutBox; geometry: NodeGeometry; visual: NodeVisual }) {
+export function InlineTextEditor({ box, geometry, visual }: { box: DrawnBox; geometry: NodeGeometry; visual: NodeVisual }) {
   const { scene, actions } = useMapRenderContext();
   const draft = useRenameDraft(scene, box.node.id);
   const field = useRef<HTMLTextAreaElement>(null);

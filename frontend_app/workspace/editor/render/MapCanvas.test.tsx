@@ -94,7 +94,7 @@ describe('map drawing', () => {
     const red = group('red')!;
     expect(red.getAttribute('class')).toContain('mm-selected');
     expect(red.querySelector('rect')!.getAttribute('stroke')).toMatch(/^var\(--accent/);
-    expect(red.querySelector('rect')!.getAttribute('stroke-width')).toBe('2.5');
+    expect(red.querySelector('rect')!.getAttribute('class')).toBe('mm-node-box mm-node-selected');
     expect(group(ROOT_ID)!.getAttribute('class')).not.toContain('mm-selected');
   });
 
@@ -132,17 +132,18 @@ describe('map drawing', () => {
     expect(left.textContent).not.toContain('t6');
   });
 
-  it('places the attachment badge and the note dot', () => {
+  it('places each group at its box and the badge and note dot inside it', () => {
     const { group, layout } = draw();
     const red = layout.get('red')!;
+    expect(group('red')!.getAttribute('transform')).toBe(`translate(${red.x} ${red.y})`);
     const redBadge = group('red')!.querySelector('.mm-attachment-indicator')!;
-    expect(redBadge.querySelector('rect')!.getAttribute('x')).toBe(String(red.x + red.w - 26 - 14));
+    expect(redBadge.querySelector('rect')!.getAttribute('x')).toBe(String(red.w - 26 - 14));
     expect(redBadge.textContent).toBe('2');
-    expect(group('red')!.querySelector('.mm-indicator')!.getAttribute('cx')).toBe(String(red.x + red.w - 7));
+    expect(group('red')!.querySelector('.mm-indicator')!.getAttribute('cx')).toBe(String(red.w - 7));
     const tasks = layout.get('tasks')!;
     const tasksBadge = group('tasks')!.querySelector('.mm-attachment-indicator')!;
     expect(tasksBadge.querySelector('rect')!.getAttribute('width')).toBe('18');
-    expect(tasksBadge.querySelector('rect')!.getAttribute('x')).toBe(String(tasks.x + tasks.w - 11 - 9));
+    expect(tasksBadge.querySelector('rect')!.getAttribute('x')).toBe(String(tasks.w - 11 - 9));
     expect(tasksBadge.textContent).toBe('');
   });
 

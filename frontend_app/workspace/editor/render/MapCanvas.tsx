@@ -5,7 +5,8 @@ import type { RootFolds } from '../core/operations';
 import { ACCENT, mapVar } from './mapTheme';
 import { ConnectorLayer, NodeLayer } from './mapLayers';
 import { MapRenderContext, type MapRenderActions, type MapRenderContextValue } from './renderContext';
-import type { SceneStore } from './sceneStore';
+import { MAP_CANVAS_STYLE } from './canvasStyle';
+import { useDragging, type SceneStore } from './sceneStore';
 
 const noLabelColour = () => undefined;
 const noPictureAddress = () => undefined;
@@ -55,10 +56,13 @@ export const MapCanvas = forwardRef<SVGSVGElement, MapCanvasProps>(function MapC
     [scene, stableActions, labelColour, pictureAddress],
   );
   const folds = useMemo(() => ({ left: rootFolds.left, right: rootFolds.right }), [rootFolds.left, rootFolds.right]);
+  const dragging = useDragging(scene);
+  let canvasClass = dragging ? 'mm-canvas mm-dragging' : 'mm-canvas';
+  if (className) canvasClass += ` ${className}`;
   return (
     <svg
       ref={ref}
-      className={className ? `mm-canvas ${className}` : 'mm-canvas'}
+      className={canvasClass}
       width="100%"
       height="100%"
       style={{
@@ -70,6 +74,7 @@ export const MapCanvas = forwardRef<SVGSVGElement, MapCanvasProps>(function MapC
       }}
       {...svgProps}
     >
+      <style>{MAP_CANVAS_STYLE}</style>
       <MapRenderContext.Provider value={context}>
         <g transform={`translate(${pan.x} ${pan.y}) scale(${zoom})`}>
           <ConnectorLayer root={root} layout={layout} folds={folds} scene={scene} />

@@ -2,15 +2,16 @@ import { useMemo } from 'react';
 import type { MapNode } from '../../document';
 import { countDescendantCheckboxes } from '../core/tree';
 import { NodeIcon } from '../core/icons';
-import { ICON_PITCH, LINE_HEIGHT, type LayoutBox, type NodeGeometry, type NodeParts } from '../core/layout';
+import { ICON_PITCH, LINE_HEIGHT, type NodeGeometry, type NodeParts } from '../core/layout';
 import { InlineTextEditor } from './InlineTextEditor';
-import { ACCENT, mapVar, SEARCH_HIT_COLOUR } from './mapTheme';
+import { ACCENT, mapVar } from './mapTheme';
 import type { NodeVisual } from './nodeVisual';
 import { ProgressPie } from './ProgressPie';
 import { stopCanvasGesture, useMapRenderContext } from './renderContext';
+import type { DrawnBox } from './drawnBox';
 
 interface NodeContentProps {
-  box: LayoutBox;
+  box: DrawnBox;
   geometry: NodeGeometry;
   parts: NodeParts;
   visual: NodeVisual;
@@ -59,7 +60,9 @@ export function NodeContent({ box, geometry, parts, visual, node, searchHit, ren
   const icons = Array.isArray(node.icons) ? node.icons : [];
   const rowStart = box.x + 16 + (parts.hasCheckbox ? 22 : 0);
   const pieX = rowStart + 2 + (parts.iconCount > 0 ? ICON_PITCH * parts.iconCount + 2 : 0) + 16;
-  const textFill = searchHit ? SEARCH_HIT_COLOUR : visual.textColour;
+  // Size, weight, anchoring and the search colour come from the canvas style sheet.
+  let textClass = visual.isRoot ? 'mm-node-text mm-root-text' : 'mm-node-text';
+  if (searchHit) textClass += ' mm-search-highlight';
   return (
     <>
       {parts.hasCheckbox && (
@@ -85,19 +88,7 @@ export function NodeContent({ box, geometry, parts, visual, node, searchHit, ren
         <InlineTextEditor box={box} geometry={geometry} visual={visual} />
       ) : (
         parts.lines.map((line, index) => (
-          <text
-            key={index}
-            className={searchHit ? 'mm-node-text mm-search-highlight' : 'mm-node-text'}
-            x={geometry.textCentreX}
-            y={geometry.lineStartY + LINE_HEIGHT * index}
-            textAnchor="middle"
-            dominantBaseline="middle"
-            fontSize={visual.fontSize}
-            fontWeight={searchHit ? 'bold' : visual.fontWeight}
-            fill={textFill}
-            pointerEvents="none"
-            style={{ userSelect: 'none' }}
-          >
+          <text key={index} className={textClass} x={geometry.textCentreX} y={geometry.lineStartY + LINE_HEIGHT * index} fill={visual.textColour}>
             {line}
           </text>
         ))

@@ -1,10 +1,11 @@
 import { isFollowableVaultId, urlHref, type NodeUrl } from '../../document';
-import type { LayoutBox, NodeGeometry, NodeParts } from '../core/layout';
+import type { NodeGeometry, NodeParts } from '../core/layout';
 import { BandSeparator } from './BandSeparator';
 import { ACCENT } from './mapTheme';
 import type { NodeVisual } from './nodeVisual';
 import { stopCanvasGesture } from './renderContext';
 import { VaultLinkGlyph } from './VaultLinkGlyph';
+import type { DrawnBox } from './drawnBox';
 
 const ROW_HEIGHT = 18;
 
@@ -26,7 +27,7 @@ function openUrl(entry: unknown): void {
 }
 
 interface NodeFooterRowsProps {
-  box: LayoutBox;
+  box: DrawnBox;
   geometry: NodeGeometry;
   parts: NodeParts;
   visual: NodeVisual;

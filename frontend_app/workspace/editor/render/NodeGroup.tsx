@@ -1,5 +1,6 @@
-import { memo } from 'react';
+import { memo, useMemo } from 'react';
 import { nodeGeometry, type LayoutBox } from '../core/layout';
+import type { DrawnBox } from './drawnBox';
 import { FoldToggles } from './FoldToggles';
 import { NodeContent } from './NodeContent';
 import { NodeDateBadge } from './NodeDateBadge';
@@ -8,7 +9,7 @@ import { NodeMetaBand } from './NodeMetaBand';
 import { NodePictureView } from './NodePictureView';
 import { NodeTagBand } from './NodeTagBand';
 import { nodeVisual } from './nodeVisual';
-import { useMapRenderContext } from './renderContext';
+import { useMapRenderContext, type MapRenderContextValue } from './renderContext';
 import { NodeFlag, useNodeFlags } from './sceneStore';
 
 interface NodeGroupProps {
@@ -28,42 +29,40 @@ function groupClass(flags: number): string {
   return name;
 }
 
-function NodeGroupView({ box, depth, rootLeftFolded = false, rootRightFolded = false }: NodeGroupProps) {
-  const context = useMapRenderContext();
-  const flags = useNodeFlags(context.scene, box.node.id);
+interface NodeBodyProps {
+  /** The node's box placed at (0, 0): the body is drawn in the group's own coordinates. */
+  box: DrawnBox;
+  depth: number;
+  flags: number;
+  rootLeftFolded: boolean;
+  rootRightFolded: boolean;
+  context: MapRenderContextValue;
+}
+
+/** Everything inside one node group; it does not depend on where the node stands. */
+const NodeBody = memo(function NodeBody({ box, depth, flags, rootLeftFolded, rootRightFolded, context }: NodeBodyProps) {
   const node = box.node;
   const parts = box.parts;
   const selected = (flags & NodeFlag.selected) !== 0;
   const visual = nodeVisual(node, depth, selected, (flags & NodeFlag.dropTarget) !== 0);
   const geometry = nodeGeometry(box, parts);
-  const faded = (flags & NodeFlag.faded) !== 0;
   const picture = parts.image;
   return (
-    <g
-      data-node={node.id}
-      className={groupClass(flags)}
-      style={{
-        cursor: flags & NodeFlag.dragging ? 'grabbing' : 'pointer',
-        opacity: faded ? 0.12 : undefined,
-        pointerEvents: faded ? 'none' : undefined,
-        transition: 'opacity 0.35s ease',
-      }}
-    >
+    <>
       {parts.hasDate && <NodeDateBadge box={box} node={node} />}
       <rect
-        className={selected ? 'mm-node-selected' : undefined}
-        x={box.x}
-        y={box.y}
+        className={selected ? 'mm-node-box mm-node-selected' : 'mm-node-box'}
         width={box.w}
         height={box.h}
         rx={visual.radius}
         ry={visual.radius}
         fill={visual.fill}
         stroke={visual.outline}
-        strokeWidth={visual.outlineWidth}
       />
-      <NodeMetaBand box={box} geometry={geometry} parts={parts} visual={visual} />
-      <NodeTagBand box={box} geometry={geometry} parts={parts} visual={visual} labelColour={context.labelColour} />
+      {parts.topMetaH > 0 && <NodeMetaBand box={box} geometry={geometry} parts={parts} visual={visual} />}
+      {parts.topTagH > 0 && (
+        <NodeTagBand box={box} geometry={geometry} parts={parts} visual={visual} labelColour={context.labelColour} />
+      )}
       {picture && (
         <NodePictureView
           box={box}
@@ -82,22 +81,47 @@ function NodeGroupView({ box, depth, rootLeftFolded = false, rootRightFolded = f
         searchHit={(flags & NodeFlag.searchHit) !== 0}
         renaming={(flags & NodeFlag.renaming) !== 0}
       />
-      <NodeFooterRows
-        box={box}
-        geometry={geometry}
-        parts={parts}
-        visual={visual}
-        urls={Array.isArray(node.urls) ? node.urls : []}
-        onOpenVaultLink={context.actions.onOpenVaultLink}
-      />
-      <FoldToggles
-        box={box}
-        node={node}
-        isRoot={visual.isRoot}
+      {parts.footerH > 0 && (
+        <NodeFooterRows
+          box={box}
+          geometry={geometry}
+          parts={parts}
+          visual={visual}
+          urls={Array.isArray(node.urls) ? node.urls : []}
+          onOpenVaultLink={context.actions.onOpenVaultLink}
+        />
+      )}
+      {Array.isArray(node.children) && node.children.length > 0 && (
+        <FoldToggles
+          box={box}
+          node={node}
+          isRoot={visual.isRoot}
+          rootLeftFolded={rootLeftFolded}
+          rootRightFolded={rootRightFolded}
+          onToggleFold={context.actions.onToggleFold}
+          onToggleRootFold={context.actions.onToggleRootFold}
+        />
+      )}
+    </>
+  );
+});
+
+
+function NodeGroupView({ box, depth, rootLeftFolded = false, rootRightFolded = false }: NodeGroupProps) {
+  const context = useMapRenderContext();
+  const flags = useNodeFlags(context.scene, box.node.id);
+  const { node, parts, w, h, direction } = box;
+  // Moving a node changes only the group's translation; the body keeps its drawing.
+  const placedAtOrigin = useMemo<DrawnBox>(() => ({ x: 0, y: 0, w, h, direction, node, parts }), [node, parts, w, h, direction]);
+  return (
+    <g data-node={node.id} className={groupClass(flags)} transform={`translate(${box.x} ${box.y})`}>
+      <NodeBody
+        box={placedAtOrigin}
+        depth={depth}
+        flags={flags}
         rootLeftFolded={rootLeftFolded}
         rootRightFolded={rootRightFolded}
-        onToggleFold={context.actions.onToggleFold}
-        onToggleRootFold={context.actions.onToggleRootFold}
+        context={context}
       />
     </g>
   );
@@ -113,6 +137,15 @@ function sameBox(a: LayoutBox, b: LayoutBox): boolean {
     a.h === b.h &&
     a.direction === b.direction
   );
+}
+
+/**
+ * Shifts a drawn node group on screen by (dx, dy) canvas units without a new
+ * layout, as a node drag does; (0, 0) removes the shift. It leaves the
+ * group's own placement alone, so a redraw during the drag keeps the shift.
+ */
+export function shiftNodeGroup(group: SVGGElement, dx: number, dy: number): void {
+  group.style.translate = dx === 0 && dy === 0 ? '' : `${dx}px ${dy}px`;
 }
 
 /** One node's drawing; drawn again only when its node, its box or its own scene flags change. */

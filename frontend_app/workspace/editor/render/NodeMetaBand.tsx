@@ -1,11 +1,12 @@
-import type { LayoutBox, NodeGeometry, NodeParts } from '../core/layout';
+import type { NodeGeometry, NodeParts } from '../core/layout';
 import { AttachmentIndicator } from './AttachmentIndicator';
 import { BandSeparator } from './BandSeparator';
 import { NOTE_DOT_COLOUR } from './mapTheme';
 import type { NodeVisual } from './nodeVisual';
+import type { DrawnBox } from './drawnBox';
 
 interface NodeMetaBandProps {
-  box: LayoutBox;
+  box: DrawnBox;
   geometry: NodeGeometry;
   parts: NodeParts;
   visual: NodeVisual;

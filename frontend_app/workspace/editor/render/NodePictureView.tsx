@@ -1,8 +1,9 @@
-import type { LayoutBox, NodeGeometry, NodeParts } from '../core/layout';
+import type { NodeGeometry, NodeParts } from '../core/layout';
 import { stopCanvasGesture } from './renderContext';
+import type { DrawnBox } from './drawnBox';
 
 interface NodePictureViewProps {
-  box: LayoutBox;
+  box: DrawnBox;
   geometry: NodeGeometry;
   parts: NodeParts;
   /** The high-resolution rendering for this display size, when one exists. */

@@ -1,7 +1,8 @@
-import type { LayoutBox, NodeGeometry, NodeParts } from '../core/layout';
+import type { NodeGeometry, NodeParts } from '../core/layout';
 import { BandSeparator } from './BandSeparator';
 import { ACCENT } from './mapTheme';
 import type { NodeVisual } from './nodeVisual';
+import type { DrawnBox } from './drawnBox';
 
 const MAX_TAGS = 5;
 const MAX_TAG_LENGTH = 14;
@@ -13,7 +14,7 @@ export function shownTagText(tag: string): string {
 }
 
 interface NodeTagBandProps {
-  box: LayoutBox;
+  box: DrawnBox;
   geometry: NodeGeometry;
   parts: NodeParts;
   visual: NodeVisual;

@@ -25,16 +25,7 @@ interface ConnectorProps {
 
 const Connector = memo(function Connector({ childId, d, colour, faded }: ConnectorProps) {
   return (
-    <path
-      data-edge={childId}
-      className={faded ? 'mm-connection mm-faded' : 'mm-connection'}
-      d={d}
-      fill="none"
-      stroke={colour}
-      strokeWidth={2}
-      strokeLinecap="round"
-      opacity={faded ? 0.08 : 0.55}
-    />
+    <path data-edge={childId} className={faded ? 'mm-connection mm-faded' : 'mm-connection'} d={d} stroke={colour} />
   );
 });
 

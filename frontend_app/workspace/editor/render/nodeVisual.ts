@@ -6,10 +6,7 @@ export interface NodeVisual {
   ownColour: string | null;
   fill: string;
   outline: string;
-  outlineWidth: number;
   textColour: string;
-  fontSize: number;
-  fontWeight: 'bold' | 'normal';
   radius: number;
 }
 
@@ -17,7 +14,10 @@ export function ownColourOf(node: MapNode): string | null {
   return typeof node.color === 'string' && node.color !== '' ? node.color : null;
 }
 
-/** Look of one node; the root is the node drawn at depth 0. */
+/**
+ * Colours and corners of one node; the root is the node drawn at depth 0.
+ * Outline widths and text sizes follow from classes (see the canvas style).
+ */
 export function nodeVisual(node: MapNode, depth: number, selected: boolean, dropTarget: boolean): NodeVisual {
   const isRoot = depth === 0;
   const own = ownColourOf(node);
@@ -30,10 +30,7 @@ export function nodeVisual(node: MapNode, depth: number, selected: boolean, drop
     ownColour: own,
     fill: own ?? mapVar(isRoot ? 'root-fill' : 'node-fill'),
     outline,
-    outlineWidth: selected ? 2.5 : dropTarget ? 3 : 1.5,
     textColour: own ? '#ffffff' : mapVar(isRoot ? 'root-text' : 'node-text'),
-    fontSize: isRoot ? 15 : 13,
-    fontWeight: isRoot ? 'bold' : 'normal',
     radius: isRoot ? 18 : 8,
   };
 }

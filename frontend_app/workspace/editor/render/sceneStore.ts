@@ -12,7 +12,7 @@ export interface SceneState {
   searchHits: ReadonlySet<string>;
   /** Nodes kept visible by focus mode; null when nothing is faded. */
   focusSet: ReadonlySet<string> | null;
-  /** A node drag is under way. */
+  /** A node drag is under way (the canvas shows the grabbing cursor over nodes). */
   dragging: boolean;
   rename: { id: string; draft: string } | null;
   /** The screen is at most 768 px wide: renaming happens in a separate field. */
@@ -26,7 +26,6 @@ export const NodeFlag = {
   faded: 8,
   searchHit: 16,
   renaming: 32,
-  dragging: 64,
 } as const;
 
 type Listener = () => void;
@@ -79,13 +78,11 @@ export class SceneStore {
       if (before.rename) touched.add(before.rename.id);
       if (after.rename) touched.add(after.rename.id);
     }
-    const everything =
-      before.focusSet !== after.focusSet || before.dragging !== after.dragging || before.narrowScreen !== after.narrowScreen;
-    if (touched.size === 0 && !everything) {
-      this.state = after;
-      return;
-    }
+    const everything = before.focusSet !== after.focusSet || before.narrowScreen !== after.narrowScreen;
+    const sceneOnly = before.dragging !== after.dragging;
     this.state = after;
+    if (sceneOnly && !everything) for (const listener of this.sceneListeners) listener();
+    if (touched.size === 0 && !everything) return;
     if (everything) {
       for (const listeners of this.nodeListeners.values()) for (const listener of listeners) listener();
       for (const listener of this.sceneListeners) listener();
@@ -103,7 +100,6 @@ export class SceneStore {
     if (s.focusSet && !s.focusSet.has(id)) flags |= NodeFlag.faded;
     if (s.searchHits.has(id)) flags |= NodeFlag.searchHit;
     if (s.rename?.id === id && !s.narrowScreen) flags |= NodeFlag.renaming;
-    if (s.dragging) flags |= NodeFlag.dragging;
     return flags;
   }
 
@@ -120,7 +116,7 @@ export class SceneStore {
     };
   }
 
-  /** Listeners to changes that concern the whole drawing (focus mode). */
+  /** Listeners to changes that concern the whole drawing (focus mode, dragging). */
   subscribeScene(listener: Listener): () => void {
     this.sceneListeners.add(listener);
     return () => this.sceneListeners.delete(listener);
@@ -143,4 +139,9 @@ export function useRenameDraft(store: SceneStore, id: string): string {
 export function useFocusSet(store: SceneStore): ReadonlySet<string> | null {
   const subscribe = useCallback((listener: Listener) => store.subscribeScene(listener), [store]);
   return useSyncExternalStore(subscribe, () => store.get().focusSet);
+}
+
+export function useDragging(store: SceneStore): boolean {
+  const subscribe = useCallback((listener: Listener) => store.subscribeScene(listener), [store]);
+  return useSyncExternalStore(subscribe, () => store.get().dragging);
 }

@@ -13,11 +13,12 @@ const widthCache = new Map<string, number>();
 
 function drawingContext(): Context2D | null {
   if (context || contextUnavailable) return context;
+  // A detached page canvas measures faster than an OffscreenCanvas; workers only have the latter.
   try {
-    if (typeof OffscreenCanvas !== 'undefined') {
-      context = new OffscreenCanvas(1, 1).getContext('2d') as Context2D | null;
-    } else if (typeof document !== 'undefined') {
+    if (typeof document !== 'undefined') {
       context = document.createElement('canvas').getContext('2d') as Context2D | null;
+    } else if (typeof OffscreenCanvas !== 'undefined') {
+      context = new OffscreenCanvas(1, 1).getContext('2d') as Context2D | null;
     }
   } catch {
     context = null;
