@@ -7,9 +7,10 @@ function newTestUser(prefix: string): string {
   return `${prefix}-${Date.now().toString(36)}-${Math.random().toString(36).slice(2, 8)}`;
 }
 
-/** Goes where the provider link of the sign-in page goes, and signs in (or refuses) at the provider. */
+/** Follows the provider link of the sign-in page and signs in (or refuses) at the provider. */
 async function signInAtProvider(page: Page, user: string, answer: 'Sign in' | 'Refuse' = 'Sign in') {
-  await page.goto('/api/oidc/local/start');
+  await page.goto('/login');
+  await page.getByRole('link', { name: 'Continue with Test identity provider' }).click();
   await expect(page.getByRole('heading', { name: 'Test identity provider' })).toBeVisible();
   await page.getByLabel('Test user').fill(user);
   await page.getByRole('button', { name: answer }).click();
@@ -44,6 +45,7 @@ test('a new identity enrols once, then signs in again straight to the vault list
 test('a refusal at the provider comes back to the sign-in page with a readable reason', async ({ page }) => {
   await signInAtProvider(page, newTestUser('refuse'), 'Refuse');
   await expect(page).toHaveURL(/\/login\?sso_error=The%20identity%20provider%20did%20not%20sign%20you%20in\.$/);
+  await expect(page.getByText('The identity provider did not sign you in.')).toBeVisible();
 });
 
 /** Runs a desktop sign-in as its browser would, up to the code meant for the loopback listener. */
