@@ -15,6 +15,8 @@ const HARNESS_ORIGIN = 'http://formats-harness.test';
 export interface Harness {
   /** A scratch folder for files the test writes; removed by `dispose`. */
   workDir: string;
+  /** The built page's files, for browsers that load it over HTTP. */
+  outDir: string;
   open(page: Page): Promise<void>;
   dispose(): void;
 }
@@ -25,12 +27,13 @@ export function buildHarness(): Harness {
   const build = spawnSync(
     'npx',
     // The harness goes to a folder of its own, so it may build beside the app's build.
-    ['vite', 'build', 'formats/testing/browser-harness', '--outDir', outDir, '--emptyOutDir', '--bypass-lock', '--logLevel', 'warn'],
+    ['vite', 'build', 'formats/testing/browser-harness', '--outDir', outDir, '--emptyOutDir', '--bypass-lock', '--logLevel', 'error'],
     { cwd: frontendApp, encoding: 'utf8' },
   );
   expect(build.status, build.stderr).toBe(0);
   return {
     workDir,
+    outDir,
     async open(page) {
       await page.route(`${HARNESS_ORIGIN}/**`, (route) =>
         route.fulfill({ path: path.join(outDir, new URL(route.request().url()).pathname) }),
