@@ -153,8 +153,11 @@ void run_on_this_thread(Command command, fw::InvokeRequest& request) {
       const auto updated_vaults = args.with("updatedVaults", read_rotated_vault_entries);
       return answer(responder, ls::apply_local_password_rotation(app, new_profile, updated_vaults));
     }
-    case Command::list_local_vaults:
-      return answer(responder, ls::list_local_vaults(app_of(request)));
+    case Command::list_local_vaults: {
+      auto listed = ls::list_local_vaults(app_of(request));
+      if (const auto* failure = std::get_if<fw::Failure>(&listed)) return responder.reject(failure->message);
+      return responder.resolve_text(std::move(std::get<ls::JsonAnswerText>(listed).text));
+    }
     case Command::save_local_vault: {
       const auto& app = app_of(request);
       const auto title_encrypted = args.text("titleEncrypted");

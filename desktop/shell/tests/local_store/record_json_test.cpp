@@ -103,7 +103,14 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"short array", R"({"vaults":[["v","t"]]})", "JSON error: expected 13 fields"},
         ReadCase{"trailing text", index_with(entry_fields + R"(,"max_versions":5)") + "x", "JSON error: syntax error"},
         ReadCase{"not JSON", "vaults", "JSON error: syntax error"},
-        ReadCase{"vaults missing", "{}", "JSON error: missing field `vaults`"}),
+        ReadCase{"vaults missing", "{}", "JSON error: missing field `vaults`"},
+        ReadCase{"lone surrogate", index_with(entry_fields + R"(,"max_versions":5,"vault_color":"\udc00")"),
+                 "JSON error: invalid escape"},
+        ReadCase{"raw control character", index_with(entry_fields + ",\"max_versions\":5,\"vault_color\":\"a\tb\""),
+                 "JSON error: control character"},
+        ReadCase{"bytes that are not UTF-8", index_with(entry_fields + ",\"max_versions\":5,\"vault_color\":\"\xff\""),
+                 "JSON error: invalid UTF-8"},
+        ReadCase{"leading zero", index_with(entry_fields + R"(,"max_versions":050)"), "JSON error: syntax error"}),
     [](const auto& info) {
       std::string name = info.param.name;
       for (auto& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
@@ -117,6 +124,13 @@ TEST(IndexReadingDefaults, AbsentModesReadAsPrivateAndStandard) {
   EXPECT_EQ(read.value()[0].vault_encryption_mode, "standard");
   EXPECT_FALSE(read.value()[0].vault_color);
   EXPECT_FALSE(read.value()[0].entry_mac);
+}
+
+TEST(RecordReading, EscapesDecodeToUtf8) {
+  const auto read = parse_vault_index(index_with(entry_fields + R"(,"max_versions":5,"vault_note_encrypted":)" +
+                                                 R"("\u00e9\ud83d\ude00\n\/\"")"));
+  ASSERT_TRUE(read) << read.error().text();
+  EXPECT_EQ(read.value()[0].vault_note_encrypted, "\xc3\xa9\xf0\x9f\x98\x80\n/\"");
 }
 
 TEST(RecordReading, ErrorsNeverEchoTheFileText) {

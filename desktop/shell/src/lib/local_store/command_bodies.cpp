@@ -5,6 +5,7 @@
 #include "local_store/command_folders.hpp"
 #include "local_store/password_rotation.hpp"
 #include "local_store/profile_commands.hpp"
+#include "local_store/record_json.hpp"
 #include "local_store/storage_folder_commands.hpp"
 #include "local_store/vault_commands.hpp"
 
@@ -35,8 +36,12 @@ CommandResult<Done> apply_local_password_rotation(const fw::AppHandle& app, cons
   return to_command_result(apply_local_password_rotation(folders_of(app), new_profile, updated_vaults));
 }
 
-CommandResult<std::vector<LocalVaultMeta>> list_local_vaults(const fw::AppHandle& app) {
-  return to_command_result(list_local_vaults(folders_of(app)));
+CommandResult<JsonAnswerText> list_local_vaults(const fw::AppHandle& app) {
+  auto listed = list_local_vaults(folders_of(app));
+  if (!listed) return fw::Failure{listed.error().text()};
+  auto text = compact_vault_list(listed.value());
+  if (!text) return fw::Failure{text.error().text()};
+  return JsonAnswerText{std::move(text.value())};
 }
 
 CommandResult<std::string> save_local_vault(const fw::AppHandle& app, const std::string& title_encrypted,

@@ -25,7 +25,14 @@ CommandResult<Done> delete_local_profile(const fw::AppHandle& app);
 CommandResult<Done> apply_local_password_rotation(const fw::AppHandle& app, const LocalProfile& new_profile,
                                                   const std::vector<RotatedVaultEntry>& updated_vaults);
 
-CommandResult<std::vector<LocalVaultMeta>> list_local_vaults(const fw::AppHandle& app);
+// A command answer that is already compact JSON text.
+struct JsonAnswerText {
+  std::string text;
+};
+
+// The vault list is answered as ready JSON text: thousands of entries with
+// their key envelopes need no JSON tree on the way out.
+CommandResult<JsonAnswerText> list_local_vaults(const fw::AppHandle& app);
 CommandResult<std::string> save_local_vault(const fw::AppHandle& app, const std::string& title_encrypted,
                                             const std::string& eph_classical_public,
                                             const std::string& eph_pq_ciphertext, const std::string& wrapped_dek);

@@ -2,24 +2,15 @@
 
 #include <algorithm>
 #include <array>
-#include <initializer_list>
+#include <bitset>
 #include <limits>
 #include <set>
-#include <stdexcept>
+#include <span>
 
-#include <nlohmann/json.hpp>
+#include "local_store/json_text.hpp"
 
 namespace qls::local_store {
 namespace {
-
-using Json = nlohmann::json;
-using OrderedJson = nlohmann::ordered_json;
-
-// A record that cannot be read; turned into a "JSON error: " at the edge of this file.
-class RecordError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
 
 // Every field name of the store's records. A duplicate key is named in the
 // error only when it is one of these, so that no other file content is echoed.
@@ -36,232 +27,297 @@ bool is_known_field(const std::string& name) {
   return names.contains(name);
 }
 
-// Parses one JSON value; a key given twice in one object is refused. Errors
-// carry a byte position or a field name, never the file's text.
-StoreResult<Json> parse_strict(std::string_view text) {
-  std::vector<std::set<std::string>> open_objects;
-  std::optional<std::string> duplicate;
-  const Json::parser_callback_t watch_keys = [&](int, Json::parse_event_t event, Json& parsed) {
-    if (event == Json::parse_event_t::object_start) {
-      open_objects.emplace_back();
-    } else if (event == Json::parse_event_t::object_end) {
-      open_objects.pop_back();
-    } else if (event == Json::parse_event_t::key && !duplicate) {
-      auto key = parsed.get<std::string>();
-      if (!open_objects.back().insert(key).second) duplicate = std::move(key);
-    }
-    return true;
-  };
-  Json value;
-  try {
-    value = Json::parse(text.begin(), text.end(), watch_keys);
-  } catch (const Json::parse_error& error) {
-    return StoreError::json("syntax error at byte " + std::to_string(error.byte));
-  }
-  if (duplicate) {
-    return StoreError::json(is_known_field(*duplicate) ? "duplicate field `" + *duplicate + "`" : "duplicate key");
-  }
-  return value;
-}
+constexpr std::size_t most_fields = 13;
+using SeenFields = std::bitset<most_fields>;
 
-// The fields of one record, from its object form or its array form.
+// One record's fields, read from its object form (by key, any order, unknown
+// keys skipped) or its array form (all fields, in order).
 class RecordFields {
  public:
-  RecordFields(const Json& value, std::string_view record, std::initializer_list<std::string_view> names)
-      : value_(value), record_(record), names_(names) {
-    if (value.is_array()) {
-      if (value.size() != names_.size()) {
-        throw RecordError("expected " + std::to_string(names_.size()) + " fields for " + record_ + ", found " +
-                          std::to_string(value.size()));
+  RecordFields(JsonCursor& in, std::string_view record, std::span<const std::string_view> names)
+      : in_(in), record_(record), names_(names) {}
+
+  // Reads the record's value, calling `read_field(index)` with the cursor on each field's value.
+  template <class ReadField>
+  SeenFields read(ReadField read_field) {
+    SeenFields seen;
+    const auto kind = in_.peek_kind();
+    if (kind == JsonKind::object) {
+      in_.begin_object();
+      std::string key;
+      while (in_.next_key(key)) {
+        const auto found = std::find(names_.begin(), names_.end(), key);
+        if (found == names_.end()) {
+          in_.skip_value();
+          continue;
+        }
+        const auto index = static_cast<std::size_t>(found - names_.begin());
+        read_field(index);
+        seen.set(index);
       }
-    } else if (!value.is_object()) {
-      throw RecordError("expected " + record_ + " as an object or an array, found " + value.type_name());
+    } else if (kind == JsonKind::array) {
+      in_.begin_array();
+      std::size_t count = 0;
+      while (in_.next_element()) {
+        if (count < names_.size()) {
+          read_field(count);
+          seen.set(count);
+        } else {
+          in_.skip_value();
+        }
+        ++count;
+      }
+      if (count != names_.size()) {
+        throw JsonError("expected " + std::to_string(names_.size()) + " fields for " + std::string(record_) +
+                        ", found " + std::to_string(count));
+      }
+    } else {
+      throw JsonError("expected " + std::string(record_) + " as an object or an array, found " +
+                      json_kind_name(kind));
+    }
+    return seen;
+  }
+
+  void require(const SeenFields& seen, std::initializer_list<std::size_t> required) const {
+    for (const auto index : required) {
+      if (!seen.test(index)) {
+        throw JsonError("missing field `" + std::string(names_[index]) + "` in " + std::string(record_));
+      }
     }
   }
 
-  // The field's value, or nothing when the key is absent.
-  const Json* find(std::string_view name) const {
-    if (value_.is_object()) {
-      const auto found = value_.find(name);
-      return found == value_.end() ? nullptr : &*found;
+  std::string text(std::size_t field) {
+    expect_kind(field, JsonKind::text, "a string");
+    return in_.read_text();
+  }
+
+  std::optional<std::string> optional_text(std::size_t field) {
+    if (in_.peek_kind() == JsonKind::null) {
+      in_.read_null();
+      return std::nullopt;
     }
-    const auto position = std::find(names_.begin(), names_.end(), name);
-    return &value_[static_cast<std::size_t>(position - names_.begin())];
+    return text(field);
   }
 
-  const Json& required(std::string_view name) const {
-    const auto* field = find(name);
-    if (!field) throw RecordError("missing field `" + std::string(name) + "` in " + record_);
-    return *field;
+  std::uint32_t u32(std::size_t field) {
+    constexpr auto expected = "an unsigned 32-bit integer";
+    expect_kind(field, JsonKind::number, expected);
+    const auto value = in_.read_unsigned();
+    if (value && *value <= std::numeric_limits<std::uint32_t>::max()) return static_cast<std::uint32_t>(*value);
+    throw wrong_type(field, expected, JsonKind::number);
   }
 
-  std::string text(std::string_view name) const { return as_text(name, required(name)); }
-
-  std::string text_or(std::string_view name, std::string fallback) const {
-    const auto* field = find(name);
-    return field ? as_text(name, *field) : fallback;
-  }
-
-  std::optional<std::string> optional_text(std::string_view name) const {
-    const auto* field = find(name);
-    if (!field || field->is_null()) return std::nullopt;
-    return as_text(name, *field);
-  }
-
-  std::uint32_t u32(std::string_view name) const {
-    const auto& field = required(name);
-    const bool in_range = field.is_number_unsigned() && field.get<std::uint64_t>() <= std::numeric_limits<std::uint32_t>::max();
-    if (!in_range) throw wrong_type(name, "an unsigned 32-bit integer", field);
-    return static_cast<std::uint32_t>(field.get<std::uint64_t>());
-  }
-
-  RecordError wrong_type(std::string_view name, std::string_view expected, const Json& found) const {
-    return RecordError("invalid type for field `" + std::string(name) + "` in " + record_ + ": expected " +
-                       std::string(expected) + ", found " + (found.is_number() ? "a number" : found.type_name()));
+  void expect_kind(std::size_t field, JsonKind wanted, std::string_view expected) {
+    const auto kind = in_.peek_kind();
+    if (kind != wanted) throw wrong_type(field, expected, kind);
   }
 
  private:
-  std::string as_text(std::string_view name, const Json& field) const {
-    if (!field.is_string()) throw wrong_type(name, "a string", field);
-    return field.get<std::string>();
+  JsonError wrong_type(std::size_t field, std::string_view expected, JsonKind found) const {
+    return JsonError("invalid type for field `" + std::string(names_[field]) + "` in " + std::string(record_) +
+                     ": expected " + std::string(expected) + ", found " + json_kind_name(found));
   }
 
-  const Json& value_;
-  std::string record_;
-  std::vector<std::string_view> names_;
+  JsonCursor& in_;
+  std::string_view record_;
+  std::span<const std::string_view> names_;
 };
 
-Argon2Params read_argon2_params(const Json& value) {
-  const RecordFields fields(value, "Argon2Params", {"m_cost", "t_cost", "p_cost"});
-  return {fields.u32("m_cost"), fields.u32("t_cost"), fields.u32("p_cost")};
+Argon2Params read_argon2_params(JsonCursor& in) {
+  static constexpr std::array<std::string_view, 3> names = {"m_cost", "t_cost", "p_cost"};
+  RecordFields fields(in, "Argon2Params", names);
+  Argon2Params params;
+  const auto seen = fields.read([&](std::size_t field) {
+    const auto value = fields.u32(field);
+    (field == 0 ? params.m_cost : field == 1 ? params.t_cost : params.p_cost) = value;
+  });
+  fields.require(seen, {0, 1, 2});
+  return params;
 }
 
-LocalProfile read_local_profile(const Json& value) {
-  const RecordFields fields(value, "LocalProfile",
-                            {"username", "argon2_salt", "argon2_params", "classical_public_key", "pq_public_key",
-                             "classical_priv_encrypted", "pq_priv_encrypted", "key_version", "created_at"});
+LocalProfile read_local_profile(JsonCursor& in) {
+  static constexpr std::array<std::string_view, 9> names = {
+      "username",          "argon2_salt",       "argon2_params", "classical_public_key", "pq_public_key",
+      "classical_priv_encrypted", "pq_priv_encrypted", "key_version",   "created_at"};
+  RecordFields fields(in, "LocalProfile", names);
   LocalProfile profile;
-  profile.username = fields.text("username");
-  profile.argon2_salt = fields.text("argon2_salt");
-  profile.argon2_params = read_argon2_params(fields.required("argon2_params"));
-  profile.classical_public_key = fields.text("classical_public_key");
-  profile.pq_public_key = fields.text("pq_public_key");
-  profile.classical_priv_encrypted = fields.text("classical_priv_encrypted");
-  profile.pq_priv_encrypted = fields.text("pq_priv_encrypted");
-  profile.key_version = fields.u32("key_version");
-  profile.created_at = fields.text("created_at");
+  const auto seen = fields.read([&](std::size_t field) {
+    switch (field) {
+      case 0: profile.username = fields.text(field); break;
+      case 1: profile.argon2_salt = fields.text(field); break;
+      case 2: profile.argon2_params = read_argon2_params(in); break;
+      case 3: profile.classical_public_key = fields.text(field); break;
+      case 4: profile.pq_public_key = fields.text(field); break;
+      case 5: profile.classical_priv_encrypted = fields.text(field); break;
+      case 6: profile.pq_priv_encrypted = fields.text(field); break;
+      case 7: profile.key_version = fields.u32(field); break;
+      default: profile.created_at = fields.text(field); break;
+    }
+  });
+  fields.require(seen, {0, 1, 2, 3, 4, 5, 6, 7, 8});
   return profile;
 }
 
-LocalVaultMeta read_vault_meta(const Json& value) {
-  const RecordFields fields(value, "LocalVaultMeta",
-                            {"id", "title_encrypted", "eph_classical_public", "eph_pq_ciphertext", "wrapped_dek",
-                             "vault_color", "vault_note_encrypted", "vault_sharing_mode", "vault_encryption_mode",
-                             "max_versions", "created_at", "updated_at", "entry_mac"});
-  LocalVaultMeta meta;
-  meta.id = fields.text("id");
-  meta.title_encrypted = fields.text("title_encrypted");
-  meta.eph_classical_public = fields.text("eph_classical_public");
-  meta.eph_pq_ciphertext = fields.text("eph_pq_ciphertext");
-  meta.wrapped_dek = fields.text("wrapped_dek");
-  meta.vault_color = fields.optional_text("vault_color");
-  meta.vault_note_encrypted = fields.optional_text("vault_note_encrypted");
-  meta.vault_sharing_mode = fields.text_or("vault_sharing_mode", "private");
-  meta.vault_encryption_mode = fields.text_or("vault_encryption_mode", "standard");
-  meta.max_versions = fields.u32("max_versions");
-  meta.created_at = fields.text("created_at");
-  meta.updated_at = fields.text("updated_at");
-  meta.entry_mac = fields.optional_text("entry_mac");
+LocalVaultMeta read_vault_meta(JsonCursor& in) {
+  static constexpr std::array<std::string_view, 13> names = {
+      "id",          "title_encrypted",      "eph_classical_public", "eph_pq_ciphertext",     "wrapped_dek",
+      "vault_color", "vault_note_encrypted", "vault_sharing_mode",   "vault_encryption_mode", "max_versions",
+      "created_at",  "updated_at",           "entry_mac"};
+  RecordFields fields(in, "LocalVaultMeta", names);
+  LocalVaultMeta meta;  // absent modes read as "private" and "standard"
+  const auto seen = fields.read([&](std::size_t field) {
+    switch (field) {
+      case 0: meta.id = fields.text(field); break;
+      case 1: meta.title_encrypted = fields.text(field); break;
+      case 2: meta.eph_classical_public = fields.text(field); break;
+      case 3: meta.eph_pq_ciphertext = fields.text(field); break;
+      case 4: meta.wrapped_dek = fields.text(field); break;
+      case 5: meta.vault_color = fields.optional_text(field); break;
+      case 6: meta.vault_note_encrypted = fields.optional_text(field); break;
+      case 7: meta.vault_sharing_mode = fields.text(field); break;
+      case 8: meta.vault_encryption_mode = fields.text(field); break;
+      case 9: meta.max_versions = fields.u32(field); break;
+      case 10: meta.created_at = fields.text(field); break;
+      case 11: meta.updated_at = fields.text(field); break;
+      default: meta.entry_mac = fields.optional_text(field); break;
+    }
+  });
+  fields.require(seen, {0, 1, 2, 3, 4, 9, 10, 11});
   return meta;
 }
 
-std::vector<LocalVaultMeta> read_vault_index(const Json& value) {
-  const RecordFields fields(value, "VaultIndex", {"vaults"});
-  const auto& list = fields.required("vaults");
-  if (!list.is_array()) throw fields.wrong_type("vaults", "a list", list);
+std::vector<LocalVaultMeta> read_vault_index(JsonCursor& in) {
+  static constexpr std::array<std::string_view, 1> names = {"vaults"};
+  RecordFields fields(in, "VaultIndex", names);
   std::vector<LocalVaultMeta> vaults;
-  vaults.reserve(list.size());
-  for (const auto& entry : list) vaults.push_back(read_vault_meta(entry));
+  const auto seen = fields.read([&](std::size_t field) {
+    fields.expect_kind(field, JsonKind::array, "a list");
+    in.begin_array();
+    while (in.next_element()) vaults.push_back(read_vault_meta(in));
+  });
+  fields.require(seen, {0});
   return vaults;
 }
 
-LocalStoreMeta read_store_meta(const Json& value) {
-  const RecordFields fields(value, "LocalStoreMeta", {"schema_version", "last_migrated_at"});
-  return {fields.u32("schema_version"), fields.text("last_migrated_at")};
+LocalStoreMeta read_store_meta(JsonCursor& in) {
+  static constexpr std::array<std::string_view, 2> names = {"schema_version", "last_migrated_at"};
+  RecordFields fields(in, "LocalStoreMeta", names);
+  LocalStoreMeta meta;
+  const auto seen = fields.read([&](std::size_t field) {
+    if (field == 0) {
+      meta.schema_version = fields.u32(field);
+    } else {
+      meta.last_migrated_at = fields.text(field);
+    }
+  });
+  fields.require(seen, {0, 1});
+  return meta;
 }
 
-LocalStoreConfig read_store_config(const Json& value) {
-  const RecordFields fields(value, "LocalStoreConfig", {"storage_dir_override", "active_username"});
-  return {fields.optional_text("storage_dir_override"), fields.optional_text("active_username")};
+LocalStoreConfig read_store_config(JsonCursor& in) {
+  static constexpr std::array<std::string_view, 2> names = {"storage_dir_override", "active_username"};
+  RecordFields fields(in, "LocalStoreConfig", names);
+  LocalStoreConfig config;
+  (void)fields.read([&](std::size_t field) {
+    (field == 0 ? config.storage_dir_override : config.active_username) = fields.optional_text(field);
+  });
+  return config;
 }
 
-std::string read_mac_key_file(const Json& value) {
-  const RecordFields fields(value, "IndexMacKeyFile", {"mac_key"});
-  return fields.text("mac_key");
+std::string read_mac_key_file(JsonCursor& in) {
+  static constexpr std::array<std::string_view, 1> names = {"mac_key"};
+  RecordFields fields(in, "IndexMacKeyFile", names);
+  std::string key;
+  const auto seen = fields.read([&](std::size_t field) { key = fields.text(field); });
+  fields.require(seen, {0});
+  return key;
 }
 
+// Reads one whole text as a record; every failure is a "JSON error: ".
 template <class Read>
-auto parse_record(std::string_view text, Read read) -> StoreResult<decltype(read(std::declval<const Json&>()))> {
-  auto parsed = parse_strict(text);
-  if (!parsed) return parsed.error();
+auto parse_record(std::string_view text, Read read) -> StoreResult<decltype(read(std::declval<JsonCursor&>()))> {
+  JsonCursor in(text);
   try {
-    return read(parsed.value());
-  } catch (const RecordError& error) {
+    auto record = read(in);
+    in.finish();
+    return record;
+  } catch (const JsonDuplicateKey& duplicate) {
+    return StoreError::json(is_known_field(duplicate.key()) ? "duplicate field `" + duplicate.key() + "`"
+                                                            : "duplicate key");
+  } catch (const JsonError& error) {
     return StoreError::json(error.what());
   }
 }
 
-OrderedJson optional_json(const std::optional<std::string>& value) {
-  return value ? OrderedJson(*value) : OrderedJson(nullptr);
+void field(JsonWriter& out, std::string_view name, const std::string& value) {
+  out.key(name);
+  out.text(value);
 }
 
-OrderedJson profile_json(const LocalProfile& profile) {
-  OrderedJson params = OrderedJson::object();
-  params["m_cost"] = profile.argon2_params.m_cost;
-  params["t_cost"] = profile.argon2_params.t_cost;
-  params["p_cost"] = profile.argon2_params.p_cost;
-  OrderedJson json = OrderedJson::object();
-  json["username"] = profile.username;
-  json["argon2_salt"] = profile.argon2_salt;
-  json["argon2_params"] = std::move(params);
-  json["classical_public_key"] = profile.classical_public_key;
-  json["pq_public_key"] = profile.pq_public_key;
-  json["classical_priv_encrypted"] = profile.classical_priv_encrypted;
-  json["pq_priv_encrypted"] = profile.pq_priv_encrypted;
-  json["key_version"] = profile.key_version;
-  json["created_at"] = profile.created_at;
-  return json;
+void field(JsonWriter& out, std::string_view name, std::uint32_t value) {
+  out.key(name);
+  out.number(value);
 }
 
-OrderedJson vault_meta_json(const LocalVaultMeta& meta) {
-  OrderedJson json = OrderedJson::object();
-  json["id"] = meta.id;
-  json["title_encrypted"] = meta.title_encrypted;
-  json["eph_classical_public"] = meta.eph_classical_public;
-  json["eph_pq_ciphertext"] = meta.eph_pq_ciphertext;
-  json["wrapped_dek"] = meta.wrapped_dek;
-  json["vault_color"] = optional_json(meta.vault_color);
-  json["vault_note_encrypted"] = optional_json(meta.vault_note_encrypted);
-  json["vault_sharing_mode"] = meta.vault_sharing_mode;
-  json["vault_encryption_mode"] = meta.vault_encryption_mode;
-  json["max_versions"] = meta.max_versions;
-  json["created_at"] = meta.created_at;
-  json["updated_at"] = meta.updated_at;
-  json["entry_mac"] = optional_json(meta.entry_mac);
-  return json;
+void field(JsonWriter& out, std::string_view name, const std::optional<std::string>& value) {
+  out.key(name);
+  if (value) {
+    out.text(*value);
+  } else {
+    out.null();
+  }
+}
+
+void write_profile(JsonWriter& out, const LocalProfile& profile) {
+  out.begin_object();
+  field(out, "username", profile.username);
+  field(out, "argon2_salt", profile.argon2_salt);
+  out.key("argon2_params");
+  out.begin_object();
+  field(out, "m_cost", profile.argon2_params.m_cost);
+  field(out, "t_cost", profile.argon2_params.t_cost);
+  field(out, "p_cost", profile.argon2_params.p_cost);
+  out.end_object();
+  field(out, "classical_public_key", profile.classical_public_key);
+  field(out, "pq_public_key", profile.pq_public_key);
+  field(out, "classical_priv_encrypted", profile.classical_priv_encrypted);
+  field(out, "pq_priv_encrypted", profile.pq_priv_encrypted);
+  field(out, "key_version", profile.key_version);
+  field(out, "created_at", profile.created_at);
+  out.end_object();
+}
+
+void write_vault_meta(JsonWriter& out, const LocalVaultMeta& meta) {
+  out.begin_object();
+  field(out, "id", meta.id);
+  field(out, "title_encrypted", meta.title_encrypted);
+  field(out, "eph_classical_public", meta.eph_classical_public);
+  field(out, "eph_pq_ciphertext", meta.eph_pq_ciphertext);
+  field(out, "wrapped_dek", meta.wrapped_dek);
+  field(out, "vault_color", meta.vault_color);
+  field(out, "vault_note_encrypted", meta.vault_note_encrypted);
+  field(out, "vault_sharing_mode", meta.vault_sharing_mode);
+  field(out, "vault_encryption_mode", meta.vault_encryption_mode);
+  field(out, "max_versions", meta.max_versions);
+  field(out, "created_at", meta.created_at);
+  field(out, "updated_at", meta.updated_at);
+  field(out, "entry_mac", meta.entry_mac);
+  out.end_object();
 }
 
 constexpr int pretty_indent = 2;
 constexpr int compact = -1;
 
-// Text that is not UTF-8 cannot be written as JSON; that is a "JSON error: ".
-StoreResult<std::string> dump(const OrderedJson& json, int indent) {
+// Writes with `write`; text that is not UTF-8 cannot be written and is a "JSON error: ".
+template <class Write>
+StoreResult<std::string> written(int indent, Write write) {
+  JsonWriter out(indent);
   try {
-    return json.dump(indent);
-  } catch (const OrderedJson::type_error& error) {
-    return StoreError::json(std::string("cannot write a value: ") +
-                            (error.id == 316 ? "text that is not valid UTF-8" : "unsupported value"));
+    write(out);
+  } catch (const JsonError& error) {
+    return StoreError::json(std::string("cannot write ") + error.what());
   }
+  return out.take();
 }
 
 }  // namespace
@@ -278,37 +334,56 @@ StoreResult<LocalStoreConfig> parse_store_config(std::string_view text) {
 StoreResult<std::string> parse_mac_key_file(std::string_view text) { return parse_record(text, read_mac_key_file); }
 
 StoreResult<std::string> pretty_local_profile(const LocalProfile& profile) {
-  return dump(profile_json(profile), pretty_indent);
+  return written(pretty_indent, [&](JsonWriter& out) { write_profile(out, profile); });
 }
 
 StoreResult<std::string> pretty_vault_index(const std::vector<LocalVaultMeta>& vaults) {
-  OrderedJson list = OrderedJson::array();
-  for (const auto& meta : vaults) list.push_back(vault_meta_json(meta));
-  OrderedJson index = OrderedJson::object();
-  index["vaults"] = std::move(list);
-  return dump(index, pretty_indent);
+  return written(pretty_indent, [&](JsonWriter& out) {
+    out.begin_object();
+    out.key("vaults");
+    out.begin_array();
+    for (const auto& meta : vaults) write_vault_meta(out, meta);
+    out.end_array();
+    out.end_object();
+  });
 }
 
 StoreResult<std::string> pretty_store_meta(const LocalStoreMeta& meta) {
-  OrderedJson json = OrderedJson::object();
-  json["schema_version"] = meta.schema_version;
-  json["last_migrated_at"] = meta.last_migrated_at;
-  return dump(json, pretty_indent);
+  return written(pretty_indent, [&](JsonWriter& out) {
+    out.begin_object();
+    field(out, "schema_version", meta.schema_version);
+    field(out, "last_migrated_at", meta.last_migrated_at);
+    out.end_object();
+  });
 }
 
 StoreResult<std::string> pretty_store_config(const LocalStoreConfig& config) {
-  OrderedJson json = OrderedJson::object();
-  json["storage_dir_override"] = optional_json(config.storage_dir_override);
-  json["active_username"] = optional_json(config.active_username);
-  return dump(json, pretty_indent);
+  return written(pretty_indent, [&](JsonWriter& out) {
+    out.begin_object();
+    field(out, "storage_dir_override", config.storage_dir_override);
+    field(out, "active_username", config.active_username);
+    out.end_object();
+  });
 }
 
 StoreResult<std::string> compact_mac_key_file(const std::string& mac_key_hex) {
-  OrderedJson json = OrderedJson::object();
-  json["mac_key"] = mac_key_hex;
-  return dump(json, compact);
+  return written(compact, [&](JsonWriter& out) {
+    out.begin_object();
+    field(out, "mac_key", mac_key_hex);
+    out.end_object();
+  });
 }
 
-StoreResult<std::string> compact_vault_meta(const LocalVaultMeta& meta) { return dump(vault_meta_json(meta), compact); }
+StoreResult<std::string> compact_vault_meta(const LocalVaultMeta& meta) {
+  return written(compact, [&](JsonWriter& out) { write_vault_meta(out, meta); });
+}
+
+StoreResult<std::string> compact_vault_list(const std::vector<LocalVaultMeta>& vaults) {
+  return written(compact, [&](JsonWriter& out) {
+    out.begin_array();
+    for (const auto& meta : vaults) write_vault_meta(out, meta);
+    out.end_array();
+  });
+}
 
 }  // namespace qls::local_store

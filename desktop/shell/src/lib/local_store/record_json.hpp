@@ -30,5 +30,7 @@ StoreResult<std::string> pretty_store_meta(const LocalStoreMeta& meta);
 StoreResult<std::string> pretty_store_config(const LocalStoreConfig& config);
 StoreResult<std::string> compact_mac_key_file(const std::string& mac_key_hex);
 StoreResult<std::string> compact_vault_meta(const LocalVaultMeta& meta);
+// A list of entries as a compact JSON array (the vault list's answer).
+StoreResult<std::string> compact_vault_list(const std::vector<LocalVaultMeta>& vaults);
 
 }  // namespace qls::local_store

@@ -49,6 +49,10 @@ bool is_white_space(char32_t c) {
 
 bool is_valid_utf8(std::string_view text) {
   while (!text.empty()) {
+    if (static_cast<unsigned char>(text.front()) < 0x80) {
+      text.remove_prefix(1);
+      continue;
+    }
     const auto decoded = decode_one(text);
     if (!decoded) return false;
     text.remove_prefix(decoded->length);
