@@ -17,7 +17,8 @@ Json ApiRequest::json() const {
 
 void send_json(httplib::Response &res, int status, const Json &body) {
   res.status = status;
-  res.set_content(body.dump(-1, ' ', false, Json::error_handler_t::replace), "application/json");
+  res.body = body.dump(-1, ' ', false, Json::error_handler_t::replace);
+  res.set_header("Content-Type", "application/json");
 }
 
 void send_no_content(httplib::Response &res) {

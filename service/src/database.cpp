@@ -51,6 +51,12 @@ std::string Query::text(int column) const {
   return std::string(data, size_t(sqlite3_column_bytes(stmt_, column)));
 }
 
+std::string_view Query::view(int column) const {
+  auto data = reinterpret_cast<const char *>(sqlite3_column_text(stmt_, column));
+  if (!data) return {};
+  return std::string_view(data, size_t(sqlite3_column_bytes(stmt_, column)));
+}
+
 std::optional<std::string> Query::optional_text(int column) const {
   if (is_null(column)) return std::nullopt;
   return text(column);
@@ -69,6 +75,8 @@ Connection::Connection(const std::string &path) {
   exec("PRAGMA journal_mode=WAL");
   exec("PRAGMA synchronous=FULL");
   exec("PRAGMA foreign_keys=ON");
+  // Pages are read through a shared mapping instead of a pread copy per connection.
+  exec("PRAGMA mmap_size=268435456");
 }
 
 Connection::~Connection() {

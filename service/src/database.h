@@ -42,6 +42,8 @@ class Query {
 
   bool is_null(int column) const;
   std::string text(int column) const;
+  // Valid until the next step or the end of the query.
+  std::string_view view(int column) const;
   std::optional<std::string> optional_text(int column) const;
   int64_t integer(int column) const;
 

@@ -46,6 +46,10 @@ HttpServer::HttpServer(ServiceContext &context, const Router &router, const WebR
   // Bodiless requests are answered before httplib reads anything; the others come back through
   // the content-reader handlers below so the body is read against the route's own limit.
   server_.set_pre_routing_handler([this](const httplib::Request &req, httplib::Response &res) {
+    // No response compression: on loopback it only costs time (httplib compresses JSON and text
+    // with slow settings whenever the client accepts it). The request object is httplib's own,
+    // non-const one, handed to us as const.
+    const_cast<httplib::Request &>(req).headers.erase("Accept-Encoding");
     bool with_body = req.method == "POST" || req.method == "PUT" || req.method == "PATCH" ||
                      (req.method == "DELETE" && has_body(req));
     if (with_body) return httplib::Server::HandlerResponse::Unhandled;

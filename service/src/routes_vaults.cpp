@@ -1,9 +1,11 @@
 // Vault records, their metadata and the account's storage summary (/api/mindmaps...).
 #include <algorithm>
 #include <regex>
+#include <set>
 
 #include "crypto.h"
 #include "json_fields.h"
+#include "json_text.h"
 #include "objects.h"
 #include "routes.h"
 #include "vault_access.h"
@@ -14,31 +16,59 @@ namespace {
 constexpr size_t kEphClassical = 32, kEphPq = 1088, kWrappedDek = 60;
 constexpr size_t kMaxSealedText = 64 * 1024;
 
-// The sharing mode is derived while a publication or a live share exists; the stored value
-// covers everything else.
-constexpr const char *kVaultColumns = R"SQL(
-  v.id, v.title_encrypted, v.vault_color, v.vault_note_encrypted,
-  CASE
-    WHEN EXISTS (SELECT 1 FROM publications p WHERE p.vault_id = v.id
-                 AND p.live_version_id IS NOT NULL) THEN 'published'
-    WHEN EXISTS (SELECT 1 FROM shares s WHERE s.vault_id = v.id AND s.status = 'active'
-                 AND (s.expires_at IS NULL OR s.expires_at > ?1)) THEN 'shared'
-    ELSE v.vault_sharing_mode END,
-  v.vault_encryption_mode, v.max_versions, v.vault_labels, v.created_at, v.updated_at
-)SQL";
+constexpr const char *kVaultColumns =
+    "v.id, v.title_encrypted, v.vault_color, v.vault_note_encrypted, v.vault_sharing_mode, "
+    "v.vault_encryption_mode, v.max_versions, v.vault_labels, v.created_at, v.updated_at";
 
-Json vault_record(const Query &q) {
-  Json record = {{"id", q.text(0)},
-                 {"title_encrypted", q.text(1)},
-                 {"vault_note_encrypted", q.is_null(3) ? Json(nullptr) : Json(q.text(3))},
-                 {"vault_sharing_mode", q.text(4)},
-                 {"vault_encryption_mode", q.text(5)},
-                 {"max_versions", q.integer(6)},
-                 {"vault_labels", Json::parse(q.text(7))},
-                 {"created_at", q.text(8)},
-                 {"updated_at", q.text(9)}};
-  if (!q.is_null(2)) record["vault_color"] = q.text(2);
-  return record;
+// The sharing mode is derived while a publication or a live share exists; the stored value
+// covers everything else. Both sets are read once per answer, not once per vault.
+struct SharingState {
+  std::set<std::string, std::less<>> published, shared;
+
+  SharingState(Connection &c, const std::string &account_id, const std::string &now) {
+    Query p = c.query(
+        "SELECT vault_id FROM publications WHERE account_id = ? AND live_version_id IS NOT NULL",
+        account_id);
+    while (p.next()) published.insert(p.text(0));
+    Query s = c.query(
+        "SELECT s.vault_id FROM shares s JOIN vaults v ON v.id = s.vault_id "
+        "WHERE v.account_id = ? AND s.status = 'active' "
+        "AND (s.expires_at IS NULL OR s.expires_at > ?)",
+        account_id, now);
+    while (s.next()) shared.insert(s.text(0));
+  }
+
+  std::string_view mode(std::string_view vault_id, std::string_view stored) const {
+    if (published.find(vault_id) != published.end()) return "published";
+    if (shared.find(vault_id) != shared.end()) return "shared";
+    return stored;
+  }
+};
+
+// Writes one VaultRecord as JSON text; the list is long and asked for often, so it is written
+// directly rather than built as a tree.
+void write_vault_record(std::string &out, const Query &q, const SharingState &sharing) {
+  auto member = [&out](const char *name, std::string_view value) {
+    out += ",\"";
+    out += name;
+    out += "\":";
+    append_json_string(out, value);
+  };
+  out += "{\"id\":";
+  append_json_string(out, q.view(0));
+  member("title_encrypted", q.view(1));
+  if (!q.is_null(2)) member("vault_color", q.view(2));
+  if (q.is_null(3)) out += ",\"vault_note_encrypted\":null";
+  else member("vault_note_encrypted", q.view(3));
+  member("vault_sharing_mode", sharing.mode(q.view(0), q.view(4)));
+  member("vault_encryption_mode", q.view(5));
+  out += ",\"max_versions\":";
+  out += std::to_string(q.integer(6));
+  out += ",\"vault_labels\":";
+  out += q.view(7);  // stored as JSON text
+  member("created_at", q.view(8));
+  member("updated_at", q.view(9));
+  out += '}';
 }
 
 struct Envelope {
@@ -49,6 +79,13 @@ struct VaultWrite {
   std::string title_encrypted;
   Envelope envelope;
 };
+
+void keep_pending_envelope(Transaction &tx, const std::string &vault_id, const Envelope &envelope) {
+  tx.run(
+      "INSERT OR REPLACE INTO pending_envelopes (vault_id, eph_classical_public, "
+      "eph_pq_ciphertext, wrapped_dek) VALUES (?,?,?,?)",
+      vault_id, envelope.eph_classical_public, envelope.eph_pq_ciphertext, envelope.wrapped_dek);
+}
 
 VaultWrite read_vault_write(const ApiRequest &req) {
   Json body = req.json();
@@ -77,12 +114,15 @@ std::vector<std::string> normalised_labels(const std::vector<std::string> &label
 Json vault_detail(Connection &c, const std::string &account_id, const std::string &vault_id,
                   const std::string &now) {
   Query q = c.query(std::string("SELECT ") + kVaultColumns +
-                        ", v.total_version_count, v.pending_eph_classical_public, "
-                        "v.pending_eph_pq_ciphertext, v.pending_wrapped_dek "
-                        "FROM vaults v WHERE v.id = ?2 AND v.account_id = ?3",
-                    now, vault_id, account_id);
+                        ", v.total_version_count, e.eph_classical_public, e.eph_pq_ciphertext, "
+                        "e.wrapped_dek FROM vaults v "
+                        "LEFT JOIN pending_envelopes e ON e.vault_id = v.id "
+                        "WHERE v.id = ? AND v.account_id = ?",
+                    vault_id, account_id);
   if (!q.next()) throw not_found("Vault not found");
-  Json detail = vault_record(q);
+  std::string record;
+  write_vault_record(record, q, SharingState(c, account_id, now));
+  Json detail = Json::parse(record);
   detail["total_version_count"] = q.integer(10);
   // The envelope that opens the current blob; before the first upload, the one that will.
   Query current = c.query(
@@ -108,16 +148,22 @@ Json vault_detail(Connection &c, const std::string &account_id, const std::strin
 void register_vault_routes(Router &router, ServiceContext &ctx) {
   router.add("GET", "/api/mindmaps", BodyKind::none, [&ctx](ApiRequest &req, auto &res) {
     auto account = ctx.authenticate(req);
-    Json list = ctx.db.read([&](Connection &c) {
-      Json out = Json::array();
+    std::string list = ctx.db.read([&](Connection &c) {
+      SharingState sharing(c, account.id, ctx.now_text());
+      std::string out = "[";
       Query q = c.query(std::string("SELECT ") + kVaultColumns +
-                            " FROM vaults v WHERE v.account_id = ?2 "
-                            "ORDER BY v.updated_at DESC, v.id",
-                        ctx.now_text(), account.id);
-      while (q.next()) out.push_back(vault_record(q));
+                            " FROM vaults v WHERE v.account_id = ? ORDER BY v.updated_at DESC, v.id",
+                        account.id);
+      while (q.next()) {
+        if (out.size() > 1) out += ',';
+        write_vault_record(out, q, sharing);
+      }
+      out += ']';
       return out;
     });
-    send_json(res, 200, list);
+    res.status = 200;
+    res.body = std::move(list);
+    res.set_header("Content-Type", "application/json");
   });
 
   router.add("POST", "/api/mindmaps", BodyKind::json, [&ctx](ApiRequest &req, auto &res) {
@@ -127,11 +173,10 @@ void register_vault_routes(Router &router, ServiceContext &ctx) {
     std::string now = ctx.now_text();
     std::string blob_key = ctx.db.write([&](Transaction &tx) {
       tx.run(
-          "INSERT INTO vaults (id, account_id, title_encrypted, blob_key, "
-          "pending_eph_classical_public, pending_eph_pq_ciphertext, pending_wrapped_dek, "
-          "created_at, updated_at) VALUES (?,?,?,'',?,?,?,?,?)",
-          id, account.id, write.title_encrypted, write.envelope.eph_classical_public,
-          write.envelope.eph_pq_ciphertext, write.envelope.wrapped_dek, now, now);
+          "INSERT INTO vaults (id, account_id, title_encrypted, blob_key, created_at, updated_at) "
+          "VALUES (?,?,?,'',?,?)",
+          id, account.id, write.title_encrypted, now, now);
+      keep_pending_envelope(tx, id, write.envelope);
       std::string key = create_object_key(tx, account.id, id, now);
       tx.run("UPDATE vaults SET blob_key = ? WHERE id = ?", key, id);
       return key;
@@ -188,11 +233,9 @@ void register_vault_routes(Router &router, ServiceContext &ctx) {
     VaultWrite write = read_vault_write(req);
     std::string updated = ctx.db.write([&](Transaction &tx) {
       require_own_vault(tx.connection, account.id, req.param("id"));
-      tx.run(
-          "UPDATE vaults SET title_encrypted = ?, pending_eph_classical_public = ?, "
-          "pending_eph_pq_ciphertext = ?, pending_wrapped_dek = ? WHERE id = ?",
-          write.title_encrypted, write.envelope.eph_classical_public,
-          write.envelope.eph_pq_ciphertext, write.envelope.wrapped_dek, req.param("id"));
+      tx.run("UPDATE vaults SET title_encrypted = ? WHERE id = ?", write.title_encrypted,
+             req.param("id"));
+      keep_pending_envelope(tx, req.param("id"), write.envelope);
       return touch_vault(tx, req.param("id"), ctx.now_text());
     });
     send_json(res, 200, {{"id", req.param("id")}, {"updated_at", updated}});

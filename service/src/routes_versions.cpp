@@ -21,8 +21,9 @@ UploadResult record_upload(Transaction &tx, ServiceContext &ctx, const std::stri
   std::optional<std::string> eph_classical, eph_pq, wrapped;
   {
     Query vault = tx.query(
-        "SELECT blob_key, total_version_count, pending_eph_classical_public, "
-        "pending_eph_pq_ciphertext, pending_wrapped_dek FROM vaults WHERE id = ? AND account_id = ?",
+        "SELECT v.blob_key, v.total_version_count, e.eph_classical_public, e.eph_pq_ciphertext, "
+        "e.wrapped_dek FROM vaults v LEFT JOIN pending_envelopes e ON e.vault_id = v.id "
+        "WHERE v.id = ? AND v.account_id = ?",
         vault_id, account_id);
     if (!vault.next()) throw not_found("Vault not found");
     blob_key = vault.text(0);
@@ -47,10 +48,8 @@ UploadResult record_upload(Transaction &tx, ServiceContext &ctx, const std::stri
       "INSERT INTO blob_versions (vault_id, version_id, version_number, eph_classical_public, "
       "eph_pq_ciphertext, wrapped_dek, size_bytes, saved_at) VALUES (?,?,?,?,?,?,?,?)",
       vault_id, version.version_id, number, eph_classical, eph_pq, wrapped, file.size, now);
-  tx.run(
-      "UPDATE vaults SET total_version_count = ?, pending_eph_classical_public = NULL, "
-      "pending_eph_pq_ciphertext = NULL, pending_wrapped_dek = NULL WHERE id = ?",
-      number, vault_id);
+  tx.run("UPDATE vaults SET total_version_count = ? WHERE id = ?", number, vault_id);
+  tx.run("DELETE FROM pending_envelopes WHERE vault_id = ?", vault_id);
   prune_versions(tx, ctx.store, vault_id);
   return {version.version_id, number, touch_vault(tx, vault_id, now)};
 }

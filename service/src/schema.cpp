@@ -57,15 +57,20 @@ CREATE TABLE IF NOT EXISTS vaults (
   max_versions INTEGER NOT NULL DEFAULT 50,
   vault_labels TEXT NOT NULL DEFAULT '[]',
   blob_key TEXT NOT NULL,
-  -- The envelope of the next upload: a record write keeps it here until its blob arrives.
-  pending_eph_classical_public TEXT,
-  pending_eph_pq_ciphertext TEXT,
-  pending_wrapped_dek TEXT,
   total_version_count INTEGER NOT NULL DEFAULT 0,
   created_at TEXT NOT NULL,
   updated_at TEXT NOT NULL
 );
 CREATE INDEX IF NOT EXISTS vaults_by_account ON vaults(account_id, updated_at);
+
+-- The envelope of a vault's next upload: a record write keeps it here until its blob arrives.
+-- (Apart from the vault rows, so that listing vaults reads small rows.)
+CREATE TABLE IF NOT EXISTS pending_envelopes (
+  vault_id TEXT PRIMARY KEY REFERENCES vaults(id) ON DELETE CASCADE,
+  eph_classical_public TEXT NOT NULL,
+  eph_pq_ciphertext TEXT NOT NULL,
+  wrapped_dek TEXT NOT NULL
+);
 
 CREATE TABLE IF NOT EXISTS object_keys (
   object_key TEXT PRIMARY KEY,
