@@ -1,8 +1,9 @@
 import 'fake-indexeddb/auto';
 import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 import { generateHybridKeyPairs, toBase64 } from '../crypto';
-import { recordFetch, type RecordedRequest, type StubAnswer } from '../storage/testing/recordFetch';
+import type { RecordedRequest } from '../storage/testing/recordFetch';
 import type { RegistrationRequest } from './authApi';
+import { fakeAccountService } from './testing/fakeAccountService';
 import { getDeviceRecord } from './device/deviceKeys';
 import { registerAccount } from './registration';
 import { PUBLIC_KEYS_MISMATCH, openSessionKeys } from './sessionKeys';
@@ -13,58 +14,18 @@ const PASSWORD = 'correct horse battery';
 const USER_AGENT = 'Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/140.0 Safari/537.36';
 Object.defineProperty(globalThis, 'navigator', { value: { userAgent: USER_AGENT }, configurable: true });
 
-/** An account service in memory: enough of it to register, sign in, fetch keys and remember devices. */
-function fakeService(overrides: (request: RecordedRequest) => StubAnswer | undefined = () => undefined) {
-  let account: RegistrationRequest | null = null;
-  const methods = new Map<string, string>();
-  const requests = recordFetch((request) => {
-    const override = overrides(request);
-    if (override) return override;
-    const path = request.url.replace(/\?.*$/, '');
-    const body = request.body as Record<string, string>;
-    if (path === '/api/auth/register') {
-      account = request.body as RegistrationRequest;
-      return { json: {} };
-    }
-    if (!account) return { status: 404, json: { error: 'Unknown user' } };
-    const keys = {
-      classical_priv_encrypted: account.classical_priv_encrypted,
-      pq_priv_encrypted: account.pq_priv_encrypted,
-      classical_public_key: account.classical_public_key,
-      pq_public_key: account.pq_public_key,
-    };
-    if (path === '/api/auth/salt') return { json: { argon2_salt: account.argon2_salt, argon2_params: account.argon2_params } };
-    if (path === '/api/auth/login') {
-      if (body.auth_token !== account.auth_token) return { status: 403, json: { error: 'Invalid username or password' } };
-      return { json: { access_token: 'a.e30.s', refresh_token: 'r', ...keys } };
-    }
-    if (path === '/api/auth/keys') return { json: { argon2_salt: account.argon2_salt, argon2_params: account.argon2_params, ...keys } };
-    if (path === '/api/auth/unlock-methods' && request.method === 'POST') {
-      methods.set(body.id!, body.wrapped_master_key!);
-      return { json: {} };
-    }
-    const method = /^\/api\/auth\/unlock-methods\/(.+)$/.exec(path);
-    if (method && methods.has(decodeURIComponent(method[1]!))) return { json: { wrapped_master_key: methods.get(decodeURIComponent(method[1]!)) } };
-    return { status: 404, json: { error: 'Not found' } };
-  });
-  return { requests, methods };
-}
-
 const paths = (requests: RecordedRequest[]) => requests.map((r) => `${r.method} ${r.url.replace(/\?.*$/, '')}`);
 
 /** A fake service that already holds the account registered below. */
-async function seeded(overrides?: Parameters<typeof fakeService>[0]) {
-  const service = fakeService(overrides);
-  await fetch('/api/auth/register', { method: 'POST', headers: { 'Content-Type': 'application/json' }, body: JSON.stringify(record) });
-  service.requests.length = 0;
-  return service;
+async function seeded(overrides?: Parameters<typeof fakeAccountService>[0]) {
+  return fakeAccountService(overrides, record);
 }
 
 let registered: SignedIn;
 let record: RegistrationRequest;
 
 beforeAll(async () => {
-  const { requests } = fakeService();
+  const { requests } = fakeAccountService();
   registered = await registerAccount('  ada  ', PASSWORD, '');
   record = requests[0]!.body as RegistrationRequest;
   vi.unstubAllGlobals();
