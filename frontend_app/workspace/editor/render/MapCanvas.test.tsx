@@ -89,12 +89,15 @@ describe('map drawing', () => {
   });
 
   it('outlines the selected node in the accent colour, not its own', () => {
-    const { group, scene } = draw();
+    const { group, scene, view } = draw();
     act(() => scene.set({ selectedId: 'red' }));
     const red = group('red')!;
     expect(red.getAttribute('class')).toContain('mm-selected');
-    expect(red.querySelector('rect')!.getAttribute('stroke')).toMatch(/^var\(--accent/);
-    expect(red.querySelector('rect')!.getAttribute('class')).toBe('mm-node-box mm-node-selected');
+    const box = red.querySelector('rect')!;
+    expect(box.getAttribute('class')).toBe('mm-node-box mm-node-selected');
+    // The outline itself comes from the canvas style sheet (checked in Chromium by the browser test).
+    expect(box.getAttribute('stroke')).toBe('#ef4444');
+    expect(view.container.querySelector('style')!.textContent).toMatch(/\.mm-selected > \.mm-node-box \{ stroke: var\(--accent/);
     expect(group(ROOT_ID)!.getAttribute('class')).not.toContain('mm-selected');
   });
 

@@ -1,4 +1,4 @@
-import { memo, useMemo } from 'react';
+import { memo, useLayoutEffect, useMemo, useRef, useState } from 'react';
 import { nodeGeometry, type LayoutBox } from '../core/layout';
 import type { DrawnBox } from './drawnBox';
 import { FoldToggles } from './FoldToggles';
@@ -10,7 +10,7 @@ import { NodePictureView } from './NodePictureView';
 import { NodeTagBand } from './NodeTagBand';
 import { nodeVisual } from './nodeVisual';
 import { useMapRenderContext, type MapRenderContextValue } from './renderContext';
-import { NodeFlag, useNodeFlags } from './sceneStore';
+import { CLASS_FLAGS, NodeFlag } from './sceneStore';
 
 interface NodeGroupProps {
   box: LayoutBox;
@@ -20,19 +20,23 @@ interface NodeGroupProps {
   rootRightFolded?: boolean;
 }
 
-function groupClass(flags: number): string {
-  let name = 'mm-node-group';
-  if (flags & NodeFlag.selected) name += ' mm-selected';
-  if (flags & NodeFlag.multiSelected) name += ' mm-multi-selected';
-  if (flags & NodeFlag.dropTarget) name += ' mm-drop-target';
-  if (flags & NodeFlag.faded) name += ' mm-faded';
-  return name;
+/**
+ * Selection, multi-selection, drop target and fading are classes written
+ * straight onto the drawn group, so changing them redraws nothing.
+ */
+function applyClassFlags(group: SVGGElement, flags: number): void {
+  group.classList.toggle('mm-selected', (flags & NodeFlag.selected) !== 0);
+  group.classList.toggle('mm-multi-selected', (flags & NodeFlag.multiSelected) !== 0);
+  group.classList.toggle('mm-drop-target', (flags & NodeFlag.dropTarget) !== 0);
+  group.classList.toggle('mm-faded', (flags & NodeFlag.faded) !== 0);
+  group.querySelector(':scope > .mm-node-box')?.classList.toggle('mm-node-selected', (flags & NodeFlag.selected) !== 0);
 }
 
 interface NodeBodyProps {
   /** The node's box placed at (0, 0): the body is drawn in the group's own coordinates. */
   box: DrawnBox;
   depth: number;
+  /** The flags that change the drawing: search hit and renaming. */
   flags: number;
   rootLeftFolded: boolean;
   rootRightFolded: boolean;
@@ -43,15 +47,14 @@ interface NodeBodyProps {
 const NodeBody = memo(function NodeBody({ box, depth, flags, rootLeftFolded, rootRightFolded, context }: NodeBodyProps) {
   const node = box.node;
   const parts = box.parts;
-  const selected = (flags & NodeFlag.selected) !== 0;
-  const visual = nodeVisual(node, depth, selected, (flags & NodeFlag.dropTarget) !== 0);
+  const visual = nodeVisual(node, depth);
   const geometry = nodeGeometry(box, parts);
   const picture = parts.image;
   return (
     <>
       {parts.hasDate && <NodeDateBadge box={box} node={node} />}
       <rect
-        className={selected ? 'mm-node-box mm-node-selected' : 'mm-node-box'}
+        className="mm-node-box"
         width={box.w}
         height={box.h}
         rx={visual.radius}
@@ -109,16 +112,27 @@ const NodeBody = memo(function NodeBody({ box, depth, flags, rootLeftFolded, roo
 
 function NodeGroupView({ box, depth, rootLeftFolded = false, rootRightFolded = false }: NodeGroupProps) {
   const context = useMapRenderContext();
-  const flags = useNodeFlags(context.scene, box.node.id);
+  const { scene } = context;
   const { node, parts, w, h, direction } = box;
+  const group = useRef<SVGGElement>(null);
+  const [drawFlags, setDrawFlags] = useState(() => scene.flagsOf(node.id) & ~CLASS_FLAGS);
+  useLayoutEffect(() => {
+    const follow = () => {
+      const flags = scene.flagsOf(node.id);
+      if (group.current) applyClassFlags(group.current, flags);
+      setDrawFlags(flags & ~CLASS_FLAGS);
+    };
+    follow();
+    return scene.subscribeNode(node.id, follow);
+  }, [scene, node.id]);
   // Moving a node changes only the group's translation; the body keeps its drawing.
   const placedAtOrigin = useMemo<DrawnBox>(() => ({ x: 0, y: 0, w, h, direction, node, parts }), [node, parts, w, h, direction]);
   return (
-    <g data-node={node.id} className={groupClass(flags)} transform={`translate(${box.x} ${box.y})`}>
+    <g ref={group} data-node={node.id} className="mm-node-group" transform={`translate(${box.x} ${box.y})`}>
       <NodeBody
         box={placedAtOrigin}
         depth={depth}
-        flags={flags}
+        flags={drawFlags}
         rootLeftFolded={rootLeftFolded}
         rootRightFolded={rootRightFolded}
         context={context}

@@ -1,4 +1,4 @@
-import { ACCENT, mapVar, SEARCH_HIT_COLOUR } from './mapTheme';
+import { ACCENT, DROP_TARGET_COLOUR, mapVar, SEARCH_HIT_COLOUR } from './mapTheme';
 
 /**
  * The drawing's fixed presentation, shared by every element of a class
@@ -10,8 +10,8 @@ export const MAP_CANVAS_STYLE = `
 .mm-canvas.mm-dragging .mm-node-group { cursor: grabbing; }
 .mm-canvas .mm-node-group.mm-faded { opacity: 0.12; pointer-events: none; }
 .mm-canvas .mm-node-box { stroke-width: 1.5; }
-.mm-canvas .mm-selected > .mm-node-box { stroke-width: 2.5; }
-.mm-canvas .mm-drop-target > .mm-node-box { stroke-width: 3; }
+.mm-canvas .mm-selected > .mm-node-box { stroke: ${ACCENT}; stroke-width: 2.5; }
+.mm-canvas .mm-drop-target > .mm-node-box { stroke: ${DROP_TARGET_COLOUR}; stroke-width: 3; }
 .mm-canvas .mm-node-text { text-anchor: middle; dominant-baseline: middle; pointer-events: none; user-select: none; font-size: 13px; }
 .mm-canvas .mm-node-text.mm-root-text { font-size: 15px; font-weight: bold; }
 .mm-canvas .mm-node-text.mm-search-highlight { fill: ${SEARCH_HIT_COLOUR}; font-weight: bold; }

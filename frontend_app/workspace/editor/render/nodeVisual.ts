@@ -1,10 +1,11 @@
 import type { MapNode } from '../../document';
-import { ACCENT, DROP_TARGET_COLOUR, mapVar } from './mapTheme';
+import { mapVar } from './mapTheme';
 
 export interface NodeVisual {
   isRoot: boolean;
   ownColour: string | null;
   fill: string;
+  /** The outline when neither selected nor a drop target (those are classes of the group). */
   outline: string;
   textColour: string;
   radius: number;
@@ -16,20 +17,17 @@ export function ownColourOf(node: MapNode): string | null {
 
 /**
  * Colours and corners of one node; the root is the node drawn at depth 0.
- * Outline widths and text sizes follow from classes (see the canvas style).
+ * Selection and drop-target outlines, widths and text sizes follow from
+ * classes (see the canvas style), so they change without a redraw.
  */
-export function nodeVisual(node: MapNode, depth: number, selected: boolean, dropTarget: boolean): NodeVisual {
+export function nodeVisual(node: MapNode, depth: number): NodeVisual {
   const isRoot = depth === 0;
   const own = ownColourOf(node);
-  let outline: string;
-  if (dropTarget) outline = DROP_TARGET_COLOUR;
-  else if (selected) outline = ACCENT;
-  else outline = own ?? mapVar(isRoot ? 'root-stroke' : 'node-stroke');
   return {
     isRoot,
     ownColour: own,
     fill: own ?? mapVar(isRoot ? 'root-fill' : 'node-fill'),
-    outline,
+    outline: own ?? mapVar(isRoot ? 'root-stroke' : 'node-stroke'),
     textColour: own ? '#ffffff' : mapVar(isRoot ? 'root-text' : 'node-text'),
     radius: isRoot ? 18 : 8,
   };

@@ -19,6 +19,9 @@ export interface SceneState {
   narrowScreen: boolean;
 }
 
+/** Flags that only toggle classes of a drawn group; the others change what is drawn. */
+export const CLASS_FLAGS = 1 | 2 | 4 | 8;
+
 export const NodeFlag = {
   selected: 1,
   multiSelected: 2,
@@ -121,11 +124,6 @@ export class SceneStore {
     this.sceneListeners.add(listener);
     return () => this.sceneListeners.delete(listener);
   }
-}
-
-export function useNodeFlags(store: SceneStore, id: string): number {
-  const subscribe = useCallback((listener: Listener) => store.subscribeNode(id, listener), [store, id]);
-  return useSyncExternalStore(subscribe, () => store.flagsOf(id));
 }
 
 export function useRenameDraft(store: SceneStore, id: string): string {

@@ -62,16 +62,22 @@ function measure(node: MapNode, partsFunction: NodePartsFunction, cache: LayoutC
   return value;
 }
 
+/** A measured node with the entries of its laid-out children. */
+interface Entry {
+  box: LayoutBox;
+  children: Entry[];
+}
+
 interface MeasureFrame {
   node: MapNode;
   children: MapNode[];
   next: number;
+  entries: Entry[];
   childHeights: number;
-  childCount: number;
 }
 
 interface PlaceTask {
-  node: MapNode;
+  entry: Entry;
   x: number;
   centreY: number;
   direction: 'left' | 'right';
@@ -90,53 +96,54 @@ export function layoutTree(
   cache?: LayoutCache,
 ): MapLayout {
   const result: MapLayout = new Map();
-  const boxOf = new Map<MapNode, LayoutBox>();
   if (!isNodeObject(root)) return result;
 
   // Measuring: children before their parent.
-  const frames: MeasureFrame[] = [{ node: root, children: laidOutChildren(root), next: 0, childHeights: 0, childCount: 0 }];
+  let rootEntry: Entry | null = null;
+  const frames: MeasureFrame[] = [{ node: root, children: laidOutChildren(root), next: 0, entries: [], childHeights: 0 }];
   while (frames.length > 0) {
     const frame = frames[frames.length - 1];
     if (frame.next < frame.children.length) {
       const child = frame.children[frame.next];
       frame.next += 1;
-      if (isNodeObject(child)) {
-        frames.push({ node: child, children: laidOutChildren(child), next: 0, childHeights: 0, childCount: 0 });
-      }
+      if (isNodeObject(child)) frames.push({ node: child, children: laidOutChildren(child), next: 0, entries: [], childHeights: 0 });
       continue;
     }
     frames.pop();
     const { parts, w, h } = measure(frame.node, partsFunction, cache);
     const ownHeight = h + parts.visualTopExtra;
-    const subtreeH =
-      frame.childCount === 0
-        ? ownHeight
-        : Math.max(ownHeight, frame.childHeights + SIBLING_GAP * (frame.childCount - 1));
-    const box: LayoutBox = {
-      x: 0,
-      y: 0,
-      w,
-      h,
-      direction: 'right',
-      visualTopExtra: parts.visualTopExtra,
-      subtreeH,
-      node: frame.node,
-      parts,
-    };
+    const count = frame.entries.length;
+    const subtreeH = count === 0 ? ownHeight : Math.max(ownHeight, frame.childHeights + SIBLING_GAP * (count - 1));
+    const box: LayoutBox = { x: 0, y: 0, w, h, direction: 'right', visualTopExtra: parts.visualTopExtra, subtreeH, node: frame.node, parts };
     result.set(frame.node.id, box);
-    boxOf.set(frame.node, box);
+    const entry: Entry = { box, children: frame.entries };
     const parent = frames[frames.length - 1];
     if (parent) {
+      parent.entries.push(entry);
       parent.childHeights += subtreeH;
-      parent.childCount += 1;
+    } else {
+      rootEntry = entry;
     }
   }
 
   // Placing: parents before their children.
-  const tasks: PlaceTask[] = [{ node: root, x: x0, centreY: y0, direction: 'right' }];
+  const tasks: PlaceTask[] = [{ entry: rootEntry!, x: x0, centreY: y0, direction: 'right' }];
+  const placeSide = (entries: Entry[], parentX: number, parentW: number, centreY: number, side: 'left' | 'right') => {
+    if (entries.length === 0) return;
+    let total = SIBLING_GAP * (entries.length - 1);
+    for (const child of entries) total += child.box.subtreeH;
+    let cursor = centreY - total / 2;
+    for (const child of entries) {
+      const childBox = child.box;
+      const childX = side === 'right' ? parentX + parentW + HORIZONTAL_GAP : parentX - childBox.w - HORIZONTAL_GAP;
+      tasks.push({ entry: child, x: childX, centreY: cursor + childBox.subtreeH / 2, direction: side });
+      cursor += childBox.subtreeH + SIBLING_GAP;
+    }
+  };
   while (tasks.length > 0) {
-    const { node, x, centreY, direction } = tasks.pop()!;
-    const box = boxOf.get(node)!;
+    const { entry, x, centreY, direction } = tasks.pop()!;
+    const box = entry.box;
+    const node = box.node;
     box.direction = direction;
     if (hasFreePosition(node)) {
       box.x = node.customX!;
@@ -145,25 +152,15 @@ export function layoutTree(
       box.x = x;
       box.y = centreY - (box.h + box.visualTopExtra) / 2 + box.visualTopExtra;
     }
-    const children = laidOutChildren(node).filter((child) => boxOf.has(child));
-    if (children.length === 0) continue;
-    const placeSide = (list: MapNode[], side: 'left' | 'right') => {
-      if (list.length === 0) return;
-      let total = SIBLING_GAP * (list.length - 1);
-      for (const child of list) total += boxOf.get(child)!.subtreeH;
-      let cursor = centreY - total / 2;
-      for (const child of list) {
-        const childBox = boxOf.get(child)!;
-        const childX = side === 'right' ? x + box.w + HORIZONTAL_GAP : x - childBox.w - HORIZONTAL_GAP;
-        tasks.push({ node: child, x: childX, centreY: cursor + childBox.subtreeH / 2, direction: side });
-        cursor += childBox.subtreeH + SIBLING_GAP;
-      }
-    };
+    if (entry.children.length === 0) continue;
     if (node.id === 'root') {
-      placeSide(children.filter((child) => child.side !== 'left'), 'right');
-      placeSide(children.filter((child) => child.side === 'left'), 'left');
+      const right: Entry[] = [];
+      const left: Entry[] = [];
+      for (const child of entry.children) (child.box.node.side === 'left' ? left : right).push(child);
+      placeSide(right, x, box.w, centreY, 'right');
+      placeSide(left, x, box.w, centreY, 'left');
     } else {
-      placeSide(children, direction);
+      placeSide(entry.children, x, box.w, centreY, direction);
     }
   }
   return result;

@@ -1,0 +1,502 @@
+import { forwardRef, useCallback, useEffect, useImperativeHandle, useMemo, useRef, useState } from 'react';
+import { useThemeStore } from '../../app/stores/themeStore';
+import { forEachNode, readDocumentIntoEditor, ROOT_ID, snapshotDocument, type MapDocument, type MapNode } from '../document';
+import { reachableBoxes } from './core/gestures';
+import { editorPartsFunction, layoutTree, useMapLayout, type LayoutBox, type MapLayout } from './core/layout';
+import * as ops from './core/operations';
+import type { EditorState } from './core/operations';
+import { findNode } from './core/tree';
+import { useMapView } from './core/view/useMapView';
+import { ZOOM_STEP } from './core/view/mapView';
+import { MapCanvas, SceneStore, type MapRenderActions } from './render';
+import { useCanvasPointer, type CanvasPointerActions } from './canvas/useCanvasPointer';
+import { fitView, panToShow } from './canvas/viewFitting';
+import { EditorToolbar } from './EditorToolbar';
+import { resolveEditorKey, type EditorKeyAction } from './keyboard/editorKeys';
+import { spatialNeighbour, type ArrowDirection } from './keyboard/spatialNavigation';
+import { KeyToast } from './KeyToast';
+import { ColourPicker, NotesWindow } from './NodePanels';
+import { useAutosave } from './saving/useAutosave';
+
+const TOAST_MS = 1600;
+
+export interface MindMapEditorProps {
+  initialTree: MapDocument;
+  title: string;
+  onTitleChange: (title: string) => void;
+  /** Stores the snapshot; resolves true when it was stored. */
+  onSave: (document: MapDocument, title: string) => Promise<boolean>;
+  saving: boolean;
+  /** Set while the last action's success is shown. */
+  saveMsg: boolean;
+  error: string;
+  titleChanged: boolean;
+  onRenameTitle: () => void;
+  renamingTitle: boolean;
+  onBack: () => void;
+  versionLabel: string;
+  versionTooltip: string;
+  onTreeChange?: (document: MapDocument) => void;
+  onSelectionChange?: (id: string) => void;
+  onShowHistory?: () => void;
+  historyOpen?: boolean;
+  onOpenVaultLink: (vaultId: string) => void;
+  /** Reports whether the map holds changes that no save has started on. */
+  onUnsavedChange?: (unsaved: boolean) => void;
+}
+
+/** What the page may ask of the editor directly. */
+export interface MindMapEditorHandle {
+  /** Saves now (after a running save ends); resolves true when what was unsaved is stored. */
+  saveNow(): Promise<boolean>;
+}
+
+type Panel = 'shortcuts' | 'colour' | 'icons' | 'dates' | 'url' | 'labels' | 'search';
+
+const ARROW_DIRECTIONS: Partial<Record<EditorKeyAction, ArrowDirection>> = {
+  navigateUp: 'up',
+  navigateDown: 'down',
+  navigateLeft: 'left',
+  navigateRight: 'right',
+};
+
+function subtreeIds(root: MapNode, anchorId: string | null): ReadonlySet<string> | null {
+  if (!anchorId) return null;
+  const anchor = findNode(root, anchorId);
+  if (!anchor) return null;
+  const ids = new Set<string>();
+  forEachNode(anchor.node, (node) => {
+    ids.add(node.id);
+  });
+  return ids;
+}
+
+function isTextField(target: EventTarget | null): boolean {
+  if (!(target instanceof HTMLElement)) return false;
+  if (target.tagName === 'INPUT' || target.tagName === 'SELECT') return true;
+  return target.tagName === 'TEXTAREA' && !target.classList.contains('mm-edit-textarea');
+}
+
+/** The mind-map editor: canvas, keys, pointer, view, autosave and the top bar. */
+export const MindMapEditor = forwardRef<MindMapEditorHandle, MindMapEditorProps>(function MindMapEditor(props, ref) {
+  const loaded = useMemo(() => readDocumentIntoEditor(props.initialTree), [props.initialTree]);
+  const [state, setState] = useState<EditorState>(() => ops.createEditorState(loaded.root, loaded.selectedNodeId));
+  const stateRef = useRef(state);
+  const apply = useCallback((change: (current: EditorState) => EditorState) => {
+    const next = change(stateRef.current);
+    if (next === stateRef.current) return;
+    stateRef.current = next;
+    setState(next);
+  }, []);
+
+  const view = useMapView(props.initialTree.view_state);
+  const [focusMode, setFocusMode] = useState(loaded.focusMode);
+  const [focusAnchor, setFocusAnchor] = useState<string | null>(loaded.focusAnchorId);
+  const [imageSizes] = useState(loaded.imageSizes);
+  const [panels, setPanels] = useState<ReadonlySet<Panel>>(new Set());
+  const [notesFor, setNotesFor] = useState<string | null>(null);
+  const notesDraft = useRef('');
+  const [toast, setToast] = useState<string | null>(null);
+  const toastTimer = useRef<ReturnType<typeof setTimeout>>(undefined);
+  const svgRef = useRef<SVGSVGElement>(null);
+  const [scene] = useState(() => new SceneStore({ selectedId: loaded.selectedNodeId }));
+
+  const partsFunction = useMemo(() => editorPartsFunction(imageSizes), [imageSizes]);
+  const layout = useMapLayout(state.root, partsFunction);
+  const layoutRef = useRef<MapLayout>(layout);
+  layoutRef.current = layout;
+  const layoutOf = useCallback((root: MapNode) => layoutTree(root, 0, 0, partsFunction), [partsFunction]);
+  const reachable = useCallback(
+    (): LayoutBox[] => reachableBoxes(layoutRef.current, stateRef.current.root, stateRef.current.rootFolds),
+    [],
+  );
+  const focusSet = useMemo(() => (focusMode ? subtreeIds(state.root, focusAnchor) : null), [focusMode, focusAnchor, state.root]);
+
+  useEffect(() => {
+    scene.set({
+      selectedId: state.selectedId,
+      multiSelection: new Set(state.multiSelection),
+      rename: state.rename,
+      focusSet,
+    });
+  }, [scene, state.selectedId, state.multiSelection, state.rename, focusSet]);
+
+  const showToast = useCallback((text: string) => {
+    clearTimeout(toastTimer.current);
+    setToast(text);
+    toastTimer.current = setTimeout(() => setToast(null), TOAST_MS);
+  }, []);
+  useEffect(() => () => clearTimeout(toastTimer.current), []);
+
+  // --- Saving -------------------------------------------------------------------------------
+  const propsRef = useRef(props);
+  propsRef.current = props;
+  const viewRef = useRef({ pan: view.pan, zoom: view.zoom, focusMode, focusAnchor });
+  viewRef.current = { pan: view.pan, zoom: view.zoom, focusMode, focusAnchor };
+  const snapshot = useCallback(
+    (): MapDocument =>
+      snapshotDocument({
+        root: stateRef.current.root,
+        selectedNodeId: stateRef.current.selectedId,
+        focusAnchorId: viewRef.current.focusAnchor,
+        focusMode: viewRef.current.focusMode,
+        pan: viewRef.current.pan,
+        zoom: viewRef.current.zoom,
+        imageSizes,
+      }),
+    [imageSizes],
+  );
+  const running = useRef<Promise<boolean> | null>(null);
+  const startSave = useCallback((): Promise<boolean> => {
+    if (running.current) return running.current;
+    const document = snapshot();
+    apply(ops.markSaved);
+    const save = propsRef.current.onSave(document, propsRef.current.title).finally(() => {
+      running.current = null;
+    });
+    running.current = save;
+    return save;
+  }, [apply, snapshot]);
+
+  const unsaved = state.changed || props.titleChanged;
+  useImperativeHandle(
+    ref,
+    () => ({
+      async saveNow() {
+        if (running.current) await running.current.catch(() => false);
+        return startSave();
+      },
+    }),
+    [startSave],
+  );
+  useEffect(() => props.onUnsavedChange?.(state.changed), [props.onUnsavedChange, state.changed]);
+
+  const autosaveMode = useThemeStore((s) => s.autosaveMode);
+  const autosave = useCallback(() => void startSave(), [startSave]);
+  useAutosave(autosaveMode, unsaved, props.saving, autosave, [
+    state.root,
+    props.title,
+    view.pan.x,
+    view.pan.y,
+    view.zoom,
+    focusMode,
+    state.selectedId,
+  ]);
+
+  useEffect(() => props.onTreeChange?.(snapshot()), [props.onTreeChange, snapshot, state.root]);
+  useEffect(() => props.onSelectionChange?.(state.selectedId), [props.onSelectionChange, state.selectedId]);
+
+  // --- View ---------------------------------------------------------------------------------
+  const areaSize = () => {
+    const rect = svgRef.current?.getBoundingClientRect();
+    return { width: rect?.width ?? 0, height: rect?.height ?? 0 };
+  };
+  const fit = useCallback(() => {
+    const { width, height } = areaSize();
+    const fitted = fitView(reachable(), width, height);
+    if (fitted) view.applyView(fitted);
+  }, [reachable, view]);
+
+  const skipAutoPan = useRef(true);
+  useEffect(() => {
+    if (skipAutoPan.current) {
+      skipAutoPan.current = false;
+      return;
+    }
+    const box = layout.get(state.selectedId);
+    const { width, height } = areaSize();
+    if (!box || width === 0) return;
+    const shift = panToShow(box, viewRef.current.pan, viewRef.current.zoom, width, height);
+    view.nudgePan(shift.x, shift.y);
+    // Only a new selection or layout pans; zooming and panning by hand do not.
+  }, [state.selectedId, layout]);
+
+  const toggleFocus = useCallback(() => {
+    setFocusMode((on) => {
+      if (!on) setFocusAnchor(stateRef.current.selectedId);
+      return !on;
+    });
+  }, []);
+
+  // --- Commands -----------------------------------------------------------------------------
+  const togglePanel = useCallback((panel: Panel, open?: boolean) => {
+    setPanels((current) => {
+      const next = new Set(current);
+      if (open ?? !next.has(panel)) next.add(panel);
+      else next.delete(panel);
+      return next;
+    });
+  }, []);
+
+  const addNode = useCallback(
+    (add: (s: EditorState) => ops.AddResult) => {
+      apply((s) => {
+        const result = add(s);
+        return result.added ? ops.selectAndRename(result.state, result.added.id) : result.state;
+      });
+    },
+    [apply],
+  );
+
+  const openNotes = useCallback(() => {
+    const found = findNode(stateRef.current.root, stateRef.current.selectedId);
+    if (!found) return;
+    notesDraft.current = typeof found.node.notes === 'string' ? found.node.notes : '';
+    setNotesFor(found.node.id);
+  }, []);
+  const saveNotes = useCallback(() => {
+    const id = notesFor;
+    if (id) apply((s) => ops.commitNotes(s, notesDraft.current, id));
+  }, [apply, notesFor]);
+
+  const runAction = useCallback(
+    (action: EditorKeyAction, shift: boolean) => {
+      const s = stateRef.current;
+      const node = s.selectedId;
+      const multi = s.multiSelection.length > 0;
+      const direction = ARROW_DIRECTIONS[action];
+      if (direction) {
+        const target = spatialNeighbour(node, direction, reachable(), focusMode ? focusSet : null);
+        if (!target) return;
+        apply((current) => {
+          const selection = shift
+            ? ops.setMultiSelection(current, [...new Set([...current.multiSelection, node, target])])
+            : ops.clearMultiSelection(current);
+          return ops.selectNode(selection, target);
+        });
+        return;
+      }
+      switch (action) {
+        case 'save':
+          void startSave();
+          return;
+        case 'commitNotes':
+          saveNotes();
+          return;
+        case 'cancelRename':
+          apply(ops.cancelRename);
+          return;
+        case 'closeIconPicker':
+          togglePanel('icons', false);
+          return;
+        case 'closeColourPicker':
+          togglePanel('colour', false);
+          return;
+        case 'addChild':
+          addNode((current) => ops.addChildTo(current, node, undefined, layoutOf));
+          return;
+        case 'addLeftChild':
+          addNode((current) => ops.addChildTo(current, ROOT_ID, 'left', layoutOf));
+          return;
+        case 'addSibling':
+          addNode((current) => ops.addSiblingAfter(current, node, layoutOf));
+          return;
+        case 'remove':
+          apply((current) => (multi ? ops.removeSelection(current) : ops.removeNode(current, node)));
+          return;
+        case 'rename':
+          apply((current) => ops.startRename(current, node));
+          return;
+        case 'openNotes':
+        case 'editNotes':
+          openNotes();
+          return;
+        case 'colourPicker':
+          togglePanel('colour', true);
+          return;
+        case 'iconPicker':
+          togglePanel('icons', true);
+          return;
+        case 'toggleFocus':
+          toggleFocus();
+          return;
+        case 'shortcuts':
+          togglePanel('shortcuts');
+          return;
+        case 'dates':
+          togglePanel('dates');
+          return;
+        case 'url':
+          togglePanel('url');
+          return;
+        case 'labels':
+          togglePanel('labels');
+          return;
+        case 'search':
+          togglePanel('search', true);
+          return;
+        case 'escape':
+          setPanels(new Set());
+          apply(ops.clearMultiSelection);
+          return;
+        case 'undo':
+          apply(ops.undo);
+          return;
+        case 'redo':
+          apply(ops.redo);
+          return;
+        case 'toggleFold':
+          apply((current) => (multi ? ops.toggleFoldSelection(current) : ops.toggleFold(current, node)));
+          return;
+        case 'selectRoot':
+          apply((current) => ops.selectNode(current, ROOT_ID));
+          return;
+        case 'checkbox':
+          apply((current) => (multi ? ops.cycleSelectionCheckboxes(current) : ops.toggleCheckbox(current, node)));
+          return;
+        case 'progress':
+          apply((current) => (multi ? ops.cycleSelectionProgress(current) : ops.cycleProgress(current, node)));
+          return;
+        case 'resetPosition':
+          apply((current) => (multi ? ops.resetSelectionPositions(current) : ops.resetPosition(current, node)));
+          return;
+        case 'resetAllPositions':
+          apply(ops.resetAllPositions);
+          return;
+        case 'autoAlign':
+          apply((current) => ops.autoAlignSubtree(current, node));
+          return;
+        case 'zoomIn':
+          view.zoomBy(ZOOM_STEP);
+          return;
+        case 'zoomOut':
+          view.zoomBy(-ZOOM_STEP);
+          return;
+        default:
+          // Pictures, files, vault links and the secure panel are not part of this editor yet: the toast only.
+          return;
+      }
+    },
+    [addNode, apply, focusMode, focusSet, layoutOf, openNotes, reachable, saveNotes, startSave, toggleFocus, togglePanel, view],
+  );
+
+  const keyContext = useRef({ notesOpen: false, iconPickerOpen: false, colourPickerOpen: false, focusMode: false });
+  keyContext.current = { notesOpen: notesFor !== null, iconPickerOpen: panels.has('icons'), colourPickerOpen: panels.has('colour'), focusMode };
+  useEffect(() => {
+    const onKeyDown = (event: KeyboardEvent) => {
+      const s = stateRef.current;
+      const result = resolveEditorKey(event, {
+        ...keyContext.current,
+        inTextField: isTextField(event.target),
+        renaming: s.rename !== null,
+        selectedIsRoot: s.selectedId === ROOT_ID,
+        published: false,
+      });
+      if (!result) return;
+      if (result.preventDefault) event.preventDefault();
+      if (result.toast) showToast(result.toast);
+      runAction(result.action, event.shiftKey);
+    };
+    window.addEventListener('keydown', onKeyDown);
+    return () => window.removeEventListener('keydown', onKeyDown);
+  }, [runAction, showToast]);
+
+  // --- Pointer ------------------------------------------------------------------------------
+  const pointerActions = useMemo<CanvasPointerActions>(
+    () => ({
+      multiSelection: () => stateRef.current.multiSelection,
+      clickNode: (id, toggle) => {
+        if (toggle) apply((s) => ops.toggleInMultiSelection(s, id));
+        else {
+          apply((s) => ops.selectNode(ops.clearMultiSelection(s), id));
+          togglePanel('colour', false);
+        }
+      },
+      doubleClickNode: (id) => apply((s) => ops.startRename(ops.selectNode(s, id), id)),
+      contextMenuNode: (id) => apply((s) => ops.selectNode(s, id)),
+      clickBackground: () => {
+        togglePanel('colour', false);
+        togglePanel('shortcuts', false);
+      },
+      pressBackground: () => apply(ops.clearMultiSelection),
+      marqueeSelect: (ids) =>
+        apply((s) => {
+          const selected = ops.setMultiSelection(s, ids);
+          return ids.length > 0 ? ops.selectNode(selected, ids[0]) : selected;
+        }),
+      endDrag: (drag) => apply((s) => ops.endNodeDrag(s, drag, layoutRef.current)),
+    }),
+    [apply, togglePanel],
+  );
+  const pointer = useCanvasPointer(svgRef, view, layoutRef, reachable, scene, pointerActions);
+
+  const renderActions = useMemo<MapRenderActions>(
+    () => ({
+      onToggleCheckbox: (id) => apply((s) => ops.toggleCheckbox(s, id)),
+      onCycleProgress: (id) => apply((s) => ops.cycleProgress(s, id)),
+      onToggleFold: (id) => apply((s) => ops.toggleFold(s, id)),
+      onToggleRootFold: (side) => apply((s) => ops.toggleRootFold(s, side)),
+      onOpenPicture: () => undefined,
+      onOpenVaultLink: (id) => propsRef.current.onOpenVaultLink(id),
+      onRenameDraftChange: (draft) => apply((s) => ops.setRenameDraft(s, draft)),
+      onCommitRename: () => apply(ops.commitRename),
+      onCancelRename: () => apply(ops.cancelRename),
+    }),
+    [apply],
+  );
+
+  const notesNode = notesFor ? findNode(state.root, notesFor)?.node : undefined;
+  return (
+    <div className="mm-editor flex h-full min-h-0 flex-col">
+      <EditorToolbar
+        title={props.title}
+        onTitleChange={props.onTitleChange}
+        titleChanged={props.titleChanged}
+        onRenameTitle={props.onRenameTitle}
+        renamingTitle={props.renamingTitle}
+        versionLabel={props.versionLabel}
+        versionTooltip={props.versionTooltip}
+        onBack={props.onBack}
+        onSave={() => void startSave()}
+        saving={props.saving}
+        saveSucceeded={props.saveMsg}
+        error={props.error}
+        canUndo={state.history.index > 0}
+        canRedo={state.history.index < state.history.entries.length - 1}
+        onUndo={() => apply(ops.undo)}
+        onRedo={() => apply(ops.redo)}
+        onFit={fit}
+        focusMode={focusMode}
+        onToggleFocus={toggleFocus}
+        onShowHistory={props.onShowHistory}
+        historyOpen={props.historyOpen}
+      />
+      <div className="relative min-h-0 flex-1 overflow-hidden" style={{ cursor: pointer.grabbing ? 'grabbing' : undefined }}>
+        <MapCanvas
+          ref={svgRef}
+          root={state.root}
+          layout={layout}
+          pan={view.pan}
+          zoom={view.zoom}
+          rootFolds={state.rootFolds}
+          scene={scene}
+          actions={renderActions}
+          marquee={pointer.marquee}
+          data-zoom={view.zoom}
+          {...pointer.handlers}
+        />
+        {panels.has('colour') && (
+          <ColourPicker
+            onPick={(colour) => {
+              apply((s) => (s.multiSelection.length > 0 ? ops.setSelectionColour(s, colour) : ops.setNodeColour(s, s.selectedId, colour)));
+              togglePanel('colour', false);
+            }}
+          />
+        )}
+        {notesNode && (
+          <NotesWindow
+            key={notesNode.id}
+            initial={typeof notesNode.notes === 'string' ? notesNode.notes : ''}
+            onChange={(text) => {
+              notesDraft.current = text;
+            }}
+            onSave={saveNotes}
+            onClose={() => setNotesFor(null)}
+          />
+        )}
+        <KeyToast text={toast} />
+      </div>
+    </div>
+  );
+});
+
