@@ -54,6 +54,8 @@ HttpServer::HttpServer(ServiceContext &context, const Router &router, const WebR
                      (req.method == "DELETE" && has_body(req));
     if (with_body) return httplib::Server::HandlerResponse::Unhandled;
     handle(req, res, nullptr);
+    // A GET or HEAD that carries a body leaves it unread; the connection cannot be reused.
+    if (has_body(req)) close_after(res);
     return httplib::Server::HandlerResponse::Handled;
   });
   auto with_reader = [this](const httplib::Request &req, httplib::Response &res,

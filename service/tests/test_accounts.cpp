@@ -180,8 +180,17 @@ TEST(Accounts, SecretsAreNeitherStoredNorLoggedInTheClear) {
   Account alice = register_account(service, "alice");
   Api api(service, alice.access_token);
   ASSERT_EQ(api.post("/api/auth/refresh", {{"refresh_token", alice.refresh_token}}).status, 200);
+  std::string wrapped = random_b64(60);
+  std::string method = "5b0f8a2e-6c1d-4e3f-9a8b-7c6d5e4f3a2b";
+  ASSERT_EQ(api.post("/api/auth/unlock-methods", {{"id", method}, {"kind", "device"}, {"label", "x"},
+                                                   {"wrapped_master_key", wrapped}})
+                .status,
+            201);
+  ASSERT_EQ(api.get("/api/auth/unlock-methods/" + method).status, 200);
   std::string stored = read_all_files(service.data_dir);
   std::string log = service.log();
+  // The wrapped master key must be stored to be handed back, but is never logged.
+  EXPECT_EQ(log.find(wrapped), std::string::npos);
   ASSERT_FALSE(log.empty());
   for (const std::string &secret : {alice.auth_token, alice.refresh_token, alice.access_token}) {
     EXPECT_EQ(stored.find(secret), std::string::npos);
@@ -190,6 +199,7 @@ TEST(Accounts, SecretsAreNeitherStoredNorLoggedInTheClear) {
   Json journal = Api(service).get("/__test/journal").json();
   EXPECT_EQ(journal.dump().find(alice.auth_token), std::string::npos);
   EXPECT_EQ(journal.dump().find(alice.refresh_token), std::string::npos);
+  EXPECT_EQ(journal.dump().find(wrapped), std::string::npos);
 }
 
 TEST(Accounts, RememberedDevicesBelongToOneAccount) {
