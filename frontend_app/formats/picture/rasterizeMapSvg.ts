@@ -57,6 +57,9 @@ function loadImage(src: string): Promise<HTMLImageElement> {
 
 /** Draws the editor's live map onto a canvas with margins and the watermark. */
 export async function rasterizeMapSvg(svg: SVGSVGElement, versionLabel: string, dateText: string): Promise<HTMLCanvasElement> {
+  // A large map on screen may be drawn near the viewport only; a picture of
+  // that would silently miss the rest of the map.
+  if (svg.getAttribute('data-partial') === 'true') throw new Error('The map is only partly drawn');
   const copy = svg.cloneNode(true) as SVGSVGElement;
   copy.querySelectorAll('foreignObject').forEach((element) => element.remove());
   await inlinePictures(copy);
