@@ -1,5 +1,430 @@
-import { PagePlaceholder } from '../../app/components/PagePlaceholder';
+import { lazy, Suspense, useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import { useLocation, useNavigate } from 'react-router';
+import { UnlockVaultModal } from '../../accounts/unlock/UnlockVaultModal';
+import { ConfirmDialog } from '../../app/components/ConfirmDialog';
+import { useAuthStore } from '../../app/stores/authStore';
+import { useModeStore } from '../../app/stores/modeStore';
+import { decryptTitle, encryptTitle } from '../../crypto';
+import { ImportErrorBanners } from '../../formats/menus/ImportErrorBanners';
+import { ImportMenu } from '../../formats/menus/ImportMenu';
+import { useMapImport } from '../../formats/menus/useMapImport';
+import { mindmapsApi } from '../../storage/mindmapsApi';
+import { isShareLive, type ShareRecord, type StorageSummary, type VaultMetaUpdate } from '../../storage/records';
+import { getStorageBackend } from '../../storage/storageBackend';
+import { vaultApi } from '../../storage/vaultApi';
+import { newMapDocument, storeNewMapVault } from './newVault';
+import { VaultListRow } from './VaultListRow';
+import { filterRows, formatBytes, IMPORTED_LABEL, searchResultLine, type SharingFilter, type VaultRow } from './vaultRows';
 
+const VersionHistoryPanel = lazy(() => import('../versions/VersionHistoryPanel').then((m) => ({ default: m.VersionHistoryPanel })));
+
+const VIEW_KEY = 'qls-lobby-view';
+const messageOf = (err: unknown, fallback: string) => (err instanceof Error && err.message ? err.message : fallback);
+
+/** The signed-in home: every vault of the account, created, imported, renamed, configured, opened and deleted here. */
 export function VaultsPage() {
-  return <PagePlaceholder title="Vaults" />;
+  const navigate = useNavigate();
+  const location = useLocation();
+  const sessionKeys = useAuthStore((s) => s.sessionKeys);
+  const username = useAuthStore((s) => s.username);
+  const logout = useAuthStore((s) => s.logout);
+  const local = useModeStore((s) => s.mode) === 'local';
+  const store = useMemo(() => getStorageBackend(local ? 'local' : 'server'), [local]);
+
+  const [rows, setRows] = useState<VaultRow[]>([]);
+  const [loading, setLoading] = useState(true);
+  const [pageError, setPageError] = useState('');
+  const [notice, setNotice] = useState('');
+  const [summary, setSummary] = useState<StorageSummary | null>(null);
+  const [summaryError, setSummaryError] = useState('');
+  const [shares, setShares] = useState<ReadonlyMap<string, ShareRecord[]>>(new Map());
+  const [view, setView] = useState<'grid' | 'table'>(() => (localStorage.getItem(VIEW_KEY) === 'table' ? 'table' : 'grid'));
+  const [search, setSearch] = useState('');
+  const [filter, setFilter] = useState<SharingFilter>('none');
+  const [newOpen, setNewOpen] = useState(false);
+  const [formOpen, setFormOpen] = useState(false);
+  const [name, setName] = useState('');
+  const [creating, setCreating] = useState(false);
+  const [createError, setCreateError] = useState('');
+  const [importOpen, setImportOpen] = useState(false);
+  const [pendingDelete, setPendingDelete] = useState<VaultRow | null>(null);
+  const [deletingId, setDeletingId] = useState<string | null>(null);
+  const [historyFor, setHistoryFor] = useState<string | null>(null);
+  const shareRun = useRef(0);
+
+  useEffect(() => {
+    if ((location.state as { welcome?: boolean } | null)?.welcome) {
+      setNotice('Welcome — your vault is ready.');
+      navigate(location.pathname + location.search, { replace: true, state: null });
+    }
+    // Only the first display reads the welcome state.
+  }, []);
+
+  const loadSummary = useCallback(async () => {
+    try {
+      setSummary(await store.getStorage());
+      setSummaryError('');
+    } catch (err) {
+      setSummary(null);
+      setSummaryError(messageOf(err, 'Failed to load storage summary'));
+    }
+  }, [store]);
+
+  const loadShareCounts = useCallback(async (ids: string[]) => {
+    const run = ++shareRun.current;
+    const entries = await Promise.all(
+      ids.map(async (id) => {
+        try {
+          return [id, (await vaultApi.listShares(id)).filter(isShareLive)] as const;
+        } catch {
+          return [id, [] as ShareRecord[]] as const;
+        }
+      }),
+    );
+    if (run === shareRun.current) setShares(new Map(entries));
+  }, []);
+
+  const loadVaults = useCallback(async () => {
+    setLoading(true);
+    setPageError('');
+    const keys = useAuthStore.getState().sessionKeys;
+    const [listed] = await Promise.allSettled([store.listVaults(), loadSummary()]);
+    try {
+      if (listed.status === 'rejected') throw listed.reason;
+      const opened = await Promise.all(
+        listed.value.map(async (record): Promise<VaultRow> => {
+          let title: string | null = null;
+          let note = '';
+          if (keys) {
+            title = await decryptTitle(record.title_encrypted, keys.masterKey).catch(() => '(decryption error)');
+            if (record.vault_note_encrypted) note = await decryptTitle(record.vault_note_encrypted, keys.masterKey).catch(() => '');
+          }
+          return { record, title, note, labels: record.vault_labels ?? [] };
+        }),
+      );
+      setRows(opened);
+      setShares(new Map());
+      if (!local && keys) void loadShareCounts(opened.map((row) => row.record.id));
+    } catch (err) {
+      setPageError(messageOf(err, 'Failed to load vaults'));
+    } finally {
+      setLoading(false);
+    }
+  }, [loadShareCounts, loadSummary, local, store]);
+
+  useEffect(() => {
+    if (sessionKeys) void loadVaults();
+    // A password change replaces the keys; the list stays as it is.
+  }, [sessionKeys !== null, store]);
+
+  const createMap = async () => {
+    const keys = useAuthStore.getState().sessionKeys;
+    const trimmed = name.trim();
+    if (!keys || !trimmed) return;
+    setCreating(true);
+    setCreateError('');
+    try {
+      const id = await storeNewMapVault(store, keys, trimmed, newMapDocument(trimmed));
+      setName('');
+      setFormOpen(false);
+      navigate(`/vaults/${encodeURIComponent(id)}`);
+    } catch (err) {
+      setCreateError(messageOf(err, 'Create failed'));
+    } finally {
+      setCreating(false);
+    }
+  };
+
+  const mapImport = useMapImport(async (imported) => {
+    const keys = useAuthStore.getState().sessionKeys;
+    if (!keys) return;
+    const id = await storeNewMapVault(store, keys, imported.title, imported.document);
+    navigate(`/vaults/${encodeURIComponent(id)}`);
+  });
+
+  const renameRow = useCallback(
+    async (row: VaultRow, value: string) => {
+      const keys = useAuthStore.getState().sessionKeys;
+      const trimmed = value.trim();
+      if (!keys || !trimmed) return false;
+      try {
+        const sealed = await encryptTitle(trimmed, keys.masterKey);
+        await store.updateMeta(row.record.id, { title_encrypted: sealed });
+        setRows((list) => list.map((r) => (r.record.id === row.record.id ? { ...r, title: trimmed, record: { ...r.record, title_encrypted: sealed } } : r)));
+        return true;
+      } catch (err) {
+        setPageError(messageOf(err, 'Rename failed'));
+        return false;
+      }
+    },
+    [store],
+  );
+
+  const saveSettings = useCallback(
+    async (row: VaultRow, update: VaultMetaUpdate, note: string | undefined) => {
+      const keys = useAuthStore.getState().sessionKeys;
+      if (!keys) return;
+      try {
+        const full = { ...update };
+        if (note !== undefined) full.vault_note_encrypted = note.trim() ? await encryptTitle(note, keys.masterKey) : '';
+        if (Object.keys(full).length > 0) await store.updateMeta(row.record.id, full);
+        setRows((list) =>
+          list.map((r) =>
+            r.record.id === row.record.id
+              ? { ...r, note: note ?? r.note, record: { ...r.record, ...full, vault_note_encrypted: full.vault_note_encrypted ?? r.record.vault_note_encrypted } }
+              : r,
+          ),
+        );
+      } catch (err) {
+        setPageError(messageOf(err, 'Failed to save vault settings'));
+      }
+    },
+    [store],
+  );
+
+  const deleteVault = async () => {
+    if (!pendingDelete) return;
+    const id = pendingDelete.record.id;
+    setDeletingId(id);
+    try {
+      await store.deleteVault(id);
+      setRows((list) => list.filter((row) => row.record.id !== id));
+      void loadSummary();
+      setPendingDelete(null);
+    } catch (err) {
+      setPageError(messageOf(err, 'Failed to delete vault'));
+      setPendingDelete(null);
+    } finally {
+      setDeletingId(null);
+    }
+  };
+
+  const pickView = (next: 'grid' | 'table') => {
+    setView(next);
+    localStorage.setItem(VIEW_KEY, next);
+  };
+
+  const shown = useMemo(() => filterRows(rows, search, filter, shares), [rows, search, filter, shares]);
+  const usageOf = useMemo(() => new Map((summary?.vaults ?? []).map((usage) => [usage.id, usage])), [summary]);
+  const anyShared = [...shares.values()].some((list) => list.length > 0);
+  const anyImported = rows.some((row) => row.labels.includes(IMPORTED_LABEL));
+  const resultLine = loading ? null : searchResultLine(search, shown.length, rows.length);
+  const attachments = summary?.attachment_count ?? 0;
+
+  return (
+    <main className="min-h-screen bg-surface text-slate-200">
+      {!sessionKeys && <UnlockVaultModal onUnlocked={() => undefined} />}
+      <header className="flex items-center gap-3 border-b border-slate-800 px-4 py-3">
+        <span className="text-lg font-semibold text-white">Quorrelstead</span>
+        <span className="ml-auto hidden text-sm text-slate-400 sm:inline">{username}</span>
+        <button type="button" className="rounded px-2 py-1 text-sm hover:bg-surface-2" title={local ? 'Lock this local profile' : 'Log out'} onClick={logout}>
+          {local ? 'Lock this local profile' : 'Log out'}
+        </button>
+      </header>
+      <div className="mx-auto flex max-w-5xl flex-col gap-4 p-4">
+        <div className="flex items-center gap-2">
+          <h1 className="text-2xl font-semibold text-white">Your Vaults</h1>
+          <div className="ml-auto flex gap-2" data-tour="import-vault">
+            <ImportMenu
+              disabled={!sessionKeys || mapImport.runningFormat !== null}
+              importing={mapImport.runningFormat !== null}
+              onImportFile={mapImport.importFile}
+              open={importOpen}
+              onOpenChange={setImportOpen}
+            />
+          </div>
+          <div className="relative" data-tour="new-vault">
+            <button
+              type="button"
+              className="rounded-lg bg-accent px-3 py-1.5 text-sm font-medium text-white disabled:opacity-40"
+              title="Create a new vault or board"
+              disabled={!sessionKeys}
+              onClick={() => setNewOpen((open) => !open)}
+            >
+              New
+            </button>
+            {newOpen && (
+              <div role="menu" className="absolute right-0 z-10 mt-1 w-64 rounded-lg border border-slate-700 bg-surface-1 p-1">
+                <button
+                  type="button"
+                  role="menuitem"
+                  className="w-full rounded px-3 py-2 text-left hover:bg-surface-2"
+                  onClick={() => {
+                    setNewOpen(false);
+                    setFormOpen(true);
+                  }}
+                >
+                  <span className="block text-sm text-white">Mind map</span>
+                  <span className="block text-xs text-slate-400">Tree-based idea mapping</span>
+                </button>
+              </div>
+            )}
+          </div>
+        </div>
+        <ImportErrorBanners errors={mapImport.errors} />
+        {!local && (anyShared || anyImported) && (
+          <div className="flex gap-2 text-sm">
+            {(['none', 'outgoing', 'imported'] as const).map((value) => (
+              <button key={value} type="button" aria-pressed={filter === value} className={`rounded-lg border px-3 py-1 ${filter === value ? 'border-accent text-white' : 'border-slate-700'}`} onClick={() => setFilter(value)}>
+                {value === 'none' ? 'All vaults' : value === 'outgoing' ? 'Shared by me' : 'Imported'}
+              </button>
+            ))}
+          </div>
+        )}
+        {summary && (
+          <section className="rounded-xl border border-slate-800 bg-surface-1 p-3 text-sm">
+            <h2 className="font-medium text-white">Total storage used</h2>
+            <p>{formatBytes(summary.total_bytes)} used in local offline storage</p>
+            <p>{summary.vaults.length} vaults</p>
+            {attachments > 0 && (
+              <p>
+                {attachments} attached file{attachments === 1 ? '' : 's'} using {formatBytes(summary.attachment_bytes ?? 0)}
+              </p>
+            )}
+          </section>
+        )}
+        {summaryError && <p className="text-sm text-amber-400">Storage summary unavailable: {summaryError}</p>}
+        {formOpen && (
+          <section className="rounded-xl border border-slate-800 bg-surface-1 p-3">
+            <h2 className="mb-2 font-medium text-white">New vault</h2>
+            <div className="flex gap-2">
+              <input
+                className="flex-1 rounded bg-surface-2 px-2 py-1 text-white"
+                placeholder="Vault name..."
+                autoFocus
+                value={name}
+                onChange={(event) => setName(event.target.value)}
+                onKeyDown={(event) => {
+                  if (event.key === 'Enter') void createMap();
+                }}
+              />
+              <button type="button" className="rounded bg-accent px-3 py-1 text-white disabled:opacity-40" disabled={creating || name.trim() === ''} onClick={() => void createMap()}>
+                {creating ? 'Creating...' : 'Create'}
+              </button>
+              <button
+                type="button"
+                className="rounded px-3 py-1 hover:bg-surface-2"
+                onClick={() => {
+                  setFormOpen(false);
+                  setCreateError('');
+                }}
+              >
+                Cancel
+              </button>
+            </div>
+            {createError && (
+              <div role="alert" className="mt-2 rounded border border-red-500/40 bg-red-500/10 p-2 text-sm text-red-400">
+                <p>Create failed</p>
+                <p>{createError}</p>
+              </div>
+            )}
+          </section>
+        )}
+        {pageError && (
+          <p role="alert" className="rounded border border-red-500/40 bg-red-500/10 p-2 text-sm text-red-400">
+            {pageError}
+          </p>
+        )}
+        {notice && <p className="rounded border border-emerald-500/40 bg-emerald-500/10 p-2 text-sm text-emerald-300">{notice}</p>}
+        {!loading && rows.length > 0 && (
+          <div className="flex items-center gap-2">
+            <input
+              className="flex-1 rounded bg-surface-2 px-2 py-1 text-sm text-white"
+              placeholder="Search by name, note or label…"
+              value={search}
+              onChange={(event) => setSearch(event.target.value)}
+            />
+            {search && (
+              <button type="button" title="Clear search" className="rounded px-2 text-sm hover:bg-surface-2" onClick={() => setSearch('')}>
+                ×
+              </button>
+            )}
+            <span data-tour="view-toggle" className="flex gap-1">
+              <button type="button" title="Grid view" aria-pressed={view === 'grid'} className="rounded px-2 py-1 text-sm hover:bg-surface-2" onClick={() => pickView('grid')}>
+                Grid
+              </button>
+              <button type="button" title="Table view" aria-pressed={view === 'table'} className="rounded px-2 py-1 text-sm hover:bg-surface-2" onClick={() => pickView('table')}>
+                Table
+              </button>
+            </span>
+          </div>
+        )}
+        {resultLine && <p className="text-sm text-slate-400">{resultLine}</p>}
+        {loading ? (
+          <p className="text-slate-400">Loading vaults...</p>
+        ) : rows.length === 0 ? (
+          <section className="rounded-xl border border-dashed border-slate-700 p-8 text-center">
+            <p className="mb-3">No vaults yet.</p>
+            <div className="flex justify-center gap-2">
+              <button type="button" className="rounded bg-accent px-3 py-1 text-white disabled:opacity-40" disabled={!sessionKeys} onClick={() => setFormOpen(true)}>
+                Create your first vault
+              </button>
+              <button type="button" className="rounded border border-slate-700 px-3 py-1 disabled:opacity-40" disabled={!sessionKeys} onClick={() => setImportOpen(true)}>
+                Import an existing file
+              </button>
+            </div>
+          </section>
+        ) : shown.length === 0 ? (
+          <p>
+            No vaults match your search.{' '}
+            <button type="button" className="text-accent underline" onClick={() => setSearch('')}>
+              Clear search
+            </button>
+          </p>
+        ) : (
+          <ul className={view === 'grid' ? 'grid gap-3 lg:grid-cols-2' : 'flex flex-col gap-1'} data-view={view}>
+            {shown.map((row) => (
+              <VaultListRow
+                key={row.record.id}
+                row={row}
+                usage={usageOf.get(row.record.id)}
+                shareCount={shares.get(row.record.id)?.length ?? 0}
+                local={local}
+                deleting={deletingId === row.record.id}
+                onRename={renameRow}
+                onShowHistory={(r) => setHistoryFor(r.record.id)}
+                onDelete={setPendingDelete}
+                onSaveSettings={saveSettings}
+              />
+            ))}
+          </ul>
+        )}
+      </div>
+      {historyFor && !local && (
+        <div className="fixed inset-0 z-50 flex items-center justify-center bg-slate-950/70" onClick={() => setHistoryFor(null)}>
+          <div className="max-h-[80vh]" onClick={(event) => event.stopPropagation()}>
+            <Suspense fallback={null}>
+              <VersionHistoryPanel
+                vaultId={historyFor}
+                className="mm-version-panel--modal max-h-[80vh] rounded-xl"
+                onClose={() => setHistoryFor(null)}
+                onLoad={(version) => {
+                  const id = historyFor;
+                  setHistoryFor(null);
+                  navigate(`/vaults/${encodeURIComponent(id)}?version_id=${encodeURIComponent(version.version_id)}`);
+                }}
+                onDeleteVersion={async (versionId) => {
+                  await mindmapsApi.deleteVersion(historyFor, versionId);
+                  void loadSummary();
+                }}
+              />
+            </Suspense>
+          </div>
+        </div>
+      )}
+      <ConfirmDialog
+        open={pendingDelete !== null}
+        title="Delete vault"
+        message={`Permanently delete "${pendingDelete?.title ?? 'this vault'}" and all of its stored versions? This cannot be undone.`}
+        confirmLabel="Delete vault"
+        cancelLabel="Keep vault"
+        danger
+        busy={deletingId !== null}
+        onConfirm={() => void deleteVault()}
+        onClose={() => {
+          if (deletingId === null) setPendingDelete(null);
+        }}
+      />
+    </main>
+  );
 }

@@ -1,0 +1,49 @@
+import type { SessionKeys } from '../../app/stores/authStore';
+import { createDekEnvelope, encryptTitle, encryptTree, toBase64 } from '../../crypto';
+import type { VaultStore } from '../../storage/VaultStore';
+import { MAP_DOCUMENT_VERSION, ROOT_ID, type MapDocument } from '../document';
+
+/** A new map: one root node titled with the vault's name. */
+export function newMapDocument(name: string): MapDocument {
+  return {
+    version: MAP_DOCUMENT_VERSION,
+    root: {
+      id: ROOT_ID,
+      text: name,
+      notes: '',
+      collapsed: false,
+      color: null,
+      checked: null,
+      progress: null,
+      startDate: null,
+      endDate: null,
+      icons: [],
+      urls: [],
+      children: [],
+    },
+  };
+}
+
+/**
+ * Seals the title and the document under a fresh data key and stores them as a new vault: the
+ * record, then the blob. Answers the new id. A failure after the record was made leaves the
+ * vault in place; it shows in the next listing.
+ */
+export async function storeNewMapVault(store: VaultStore, keys: SessionKeys, title: string, document: MapDocument): Promise<string> {
+  const titleEncrypted = await encryptTitle(title, keys.masterKey);
+  const envelope = await createDekEnvelope(keys.classicalPubKey, keys.pqPubKey);
+  let blob: Uint8Array;
+  try {
+    blob = await encryptTree(document, envelope.dek);
+  } finally {
+    envelope.dek.fill(0);
+  }
+  const { id } = await store.createVault({
+    title_encrypted: titleEncrypted,
+    eph_classical_public: toBase64(envelope.ephClassicalPublic),
+    eph_pq_ciphertext: toBase64(envelope.ephPqCiphertext),
+    wrapped_dek: toBase64(envelope.wrappedDek),
+  });
+  await store.uploadBlob(id, blob);
+  return id;
+}
