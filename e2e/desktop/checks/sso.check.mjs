@@ -14,8 +14,12 @@ before(async () => {
   desktop = await launchDesktop();
 });
 after(async () => {
-  await desktop?.cleanUp();
-  await service?.stop();
+  try {
+    // A closed window lets the web view's helper processes finish before the home folder goes.
+    await desktop?.close();
+  } finally {
+    await service?.stop();
+  }
 });
 
 function locationOf(response, base) {
@@ -110,4 +114,32 @@ test('a start address that is not https is refused before any browser opens', as
     return true;
   });
   assert.equal((await desktop.openedAddresses()).length, before);
+});
+
+test('the sign-in page signs in through the system browser and leads a new identity to enrolment', async () => {
+  // Point the page at this test's service and start again on the sign-in page.
+  await desktop.evaluate(`
+    localStorage.setItem('quorrelstead-server-url', ${JSON.stringify(service.baseURL)});
+    setTimeout(() => location.reload(), 0);`);
+  const label = 'Continue with Test identity provider';
+  await waitFor(
+    () => desktop.evaluate(`return [...document.querySelectorAll('button')].some((b) => b.textContent === ${JSON.stringify(label)});`),
+    { what: 'the provider button' },
+  );
+  const openedBefore = (await desktop.openedAddresses()).length;
+  await desktop.evaluate(`
+    [...document.querySelectorAll('button')].find((b) => b.textContent === ${JSON.stringify(label)}).click();`);
+
+  const address = await waitFor(async () => (await desktop.openedAddresses())[openedBefore], {
+    what: 'the browser to be given the start address',
+  });
+  assert.ok(address.startsWith(`${service.baseURL}/api/oidc/local/start?return_to=http%3A%2F%2F127.0.0.1%3A`));
+  const landing = await followAsBrowser(address, 'desktop-grace');
+  assert.equal(landing.status, 200);
+
+  await waitFor(async () => (await desktop.evaluate('return location.pathname;')) === '/sso/finish', {
+    what: 'the enrolment page',
+  });
+  const stored = JSON.parse(await desktop.evaluate("return localStorage.getItem('quorrelstead-auth');"));
+  assert.equal(typeof stored.state.accessToken, 'string');
 });
