@@ -242,3 +242,32 @@ test.describe('a failed blob upload', () => {
     await expect(page.getByRole('button', { name: 'Retry' })).toHaveCount(0);
   });
 });
+
+test.describe('a vault whose blob cannot be read', () => {
+  for (const fault of [
+    { name: 'missing', status: 404, error: 'not found' },
+    { name: 'unreadable', status: 500, error: 'storage error' },
+  ]) {
+    test(`${fault.name}: the error and Retry, and nothing is written`, async ({ page, service }) => {
+      await register(page);
+      const id = await createVault(page, 'Fragile');
+      await addNode(page, 'Tab', 'Precious');
+      await waitForSaved(page);
+      await page.request.post(`${service.baseURL}/__test/faults`, {
+        data: { method: 'GET', path: `/api/mindmaps/${id}/blob`, status: fault.status, error: fault.error, times: 1 },
+      });
+      const journalStart = (await (await page.request.get(`${service.baseURL}/__test/journal`)).json()) as Array<{ seq: number }>;
+      await page.reload();
+      await unlock(page);
+      await expect(page.getByRole('alert')).toHaveText(fault.error, { timeout: KEY_WORK_TIMEOUT });
+      await page.keyboard.press('Control+s');
+      await page.getByRole('button', { name: 'Retry' }).click();
+      await expect(page.locator('[data-node]', { hasText: 'Precious' })).toHaveCount(1);
+
+      const after = journalStart.at(-1)?.seq ?? 0;
+      const writes = ((await (await page.request.get(`${service.baseURL}/__test/journal?after=${after}`)).json()) as Array<{ method: string; path: string }>)
+        .filter((entry) => entry.method !== 'GET' && entry.path.startsWith(`/api/mindmaps/${id}`));
+      expect(writes).toEqual([]);
+    });
+  }
+});
