@@ -81,6 +81,9 @@ class JsonWriter {
  public:
   explicit JsonWriter(int indent = -1) : indent_(indent) {}
 
+  // Room for about this many bytes, so a large text is not copied as it grows.
+  void reserve(std::size_t bytes) { out_.reserve(bytes); }
+
   void begin_object();
   void end_object();
   void begin_array();

@@ -308,6 +308,17 @@ void write_vault_meta(JsonWriter& out, const LocalVaultMeta& meta) {
 constexpr int pretty_indent = 2;
 constexpr int compact = -1;
 
+// About the written size of a list of entries: their texts and, per entry, the keys and layout.
+std::size_t estimated_size(const std::vector<LocalVaultMeta>& vaults) {
+  constexpr std::size_t per_entry = 512;
+  std::size_t total = 64;
+  for (const auto& meta : vaults) {
+    total += per_entry + meta.id.size() + meta.title_encrypted.size() + meta.eph_classical_public.size() +
+             meta.eph_pq_ciphertext.size() + meta.wrapped_dek.size() + meta.vault_note_encrypted.value_or("").size();
+  }
+  return total;
+}
+
 // Writes with `write`; text that is not UTF-8 cannot be written and is a "JSON error: ".
 template <class Write>
 StoreResult<std::string> written(int indent, Write write) {
@@ -339,6 +350,7 @@ StoreResult<std::string> pretty_local_profile(const LocalProfile& profile) {
 
 StoreResult<std::string> pretty_vault_index(const std::vector<LocalVaultMeta>& vaults) {
   return written(pretty_indent, [&](JsonWriter& out) {
+    out.reserve(estimated_size(vaults));
     out.begin_object();
     out.key("vaults");
     out.begin_array();
@@ -380,6 +392,7 @@ StoreResult<std::string> compact_vault_meta(const LocalVaultMeta& meta) {
 
 StoreResult<std::string> compact_vault_list(const std::vector<LocalVaultMeta>& vaults) {
   return written(compact, [&](JsonWriter& out) {
+    out.reserve(estimated_size(vaults));
     out.begin_array();
     for (const auto& meta : vaults) write_vault_meta(out, meta);
     out.end_array();
