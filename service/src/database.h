@@ -4,6 +4,7 @@
 // crash of the process or the machine.
 #include <sqlite3.h>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -135,10 +136,12 @@ class Database {
       if constexpr (std::is_void_v<decltype(f(tx))>) {
         f(tx);
         lease.connection->exec("COMMIT");
+        ++generation_;
         run_after_commit(tx);
       } else {
         auto result = f(tx);
         lease.connection->exec("COMMIT");
+        ++generation_;
         run_after_commit(tx);
         return result;
       }
@@ -147,6 +150,10 @@ class Database {
       throw;
     }
   }
+
+  // Raised after every committed write: an answer computed after reading generation g is
+  // current for as long as generation() still equals g.
+  uint64_t generation() const { return generation_.load(); }
 
   // Creates tables of a route family (CREATE … IF NOT EXISTS statements).
   void add_schema(const std::string &sql);
@@ -165,4 +172,5 @@ class Database {
   std::mutex pool_mutex_;
   std::vector<std::unique_ptr<Connection>> idle_;
   std::mutex write_mutex_;
+  std::atomic<uint64_t> generation_{0};
 };

@@ -9,6 +9,7 @@
 #include "objects.h"
 #include "routes.h"
 #include "vault_access.h"
+#include "vault_list_cache.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ constexpr const char *kVaultColumns =
 // covers everything else. Both sets are read once per answer, not once per vault.
 struct SharingState {
   std::set<std::string, std::less<>> published, shared;
+  std::optional<std::string> next_expiry;  // when a live share stops being live
 
   SharingState(Connection &c, const std::string &account_id, const std::string &now) {
     Query p = c.query(
@@ -36,6 +38,11 @@ struct SharingState {
         "AND (s.expires_at IS NULL OR s.expires_at > ?)",
         account_id, now);
     while (s.next()) shared.insert(s.text(0));
+    Query e = c.query(
+        "SELECT MIN(s.expires_at) FROM shares s JOIN vaults v ON v.id = s.vault_id "
+        "WHERE v.account_id = ? AND s.status = 'active' AND s.expires_at > ?",
+        account_id, now);
+    if (e.next()) next_expiry = e.optional_text(0);
   }
 
   std::string_view mode(std::string_view vault_id, std::string_view stored) const {
@@ -146,10 +153,21 @@ Json vault_detail(Connection &c, const std::string &account_id, const std::strin
 }  // namespace
 
 void register_vault_routes(Router &router, ServiceContext &ctx) {
-  router.add("GET", "/api/mindmaps", BodyKind::none, [&ctx](ApiRequest &req, auto &res) {
+  auto list_cache = std::make_shared<VaultListCache>();
+  router.add("GET", "/api/mindmaps", BodyKind::none, [&ctx, list_cache](ApiRequest &req, auto &res) {
     auto account = ctx.authenticate(req);
+    std::string now = ctx.now_text();
+    uint64_t generation = ctx.db.generation();
+    res.status = 200;
+    res.set_header("Content-Type", "application/json");
+    if (auto cached = list_cache->find(account.id, generation, now)) {
+      res.body = *cached;
+      return;
+    }
+    std::optional<std::string> valid_until;
     std::string list = ctx.db.read([&](Connection &c) {
-      SharingState sharing(c, account.id, ctx.now_text());
+      SharingState sharing(c, account.id, now);
+      valid_until = sharing.next_expiry;
       std::string out = "[";
       Query q = c.query(std::string("SELECT ") + kVaultColumns +
                             " FROM vaults v WHERE v.account_id = ? ORDER BY v.updated_at DESC, v.id",
@@ -161,9 +179,8 @@ void register_vault_routes(Router &router, ServiceContext &ctx) {
       out += ']';
       return out;
     });
-    res.status = 200;
-    res.body = std::move(list);
-    res.set_header("Content-Type", "application/json");
+    res.body = list;
+    list_cache->store(account.id, generation, valid_until, std::move(list));
   });
 
   router.add("POST", "/api/mindmaps", BodyKind::json, [&ctx](ApiRequest &req, auto &res) {

@@ -1,6 +1,10 @@
 // Bad input: malformed JSON, wrong types, oversize bodies, path tricks in ids and unknown fields
 // each get a clear 4xx {error}; the process keeps running and nothing stored changes.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "service_process.h"
 
@@ -61,13 +65,31 @@ TEST(BadInput, OversizeBodyAnswersBeforeTheRestArrives) {
   ServiceProcess service(options({"--max-object-bytes", "1024"}));
   Api api(service, register_account(service, "alice").access_token);
   std::string vault = create_vault(api);
-  httplib::Client raw(service.origin);
-  httplib::Headers headers = {{"Authorization", "Bearer " + api.token}};
-  auto result = raw.Post(("/api/mindmaps/" + vault + "/upload").c_str(), headers,
-                         std::string(1 << 20, 'z'), "application/octet-stream");
-  ASSERT_TRUE(result);
-  EXPECT_EQ(result->status, 413);
-  EXPECT_EQ(Json::parse(result->body)["code"], "too_large");
+
+  // Announce a large body but send only a little of it: the answer must come anyway.
+  int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(uint16_t(service.port));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+  std::string request = "POST /api/mindmaps/" + vault + "/upload HTTP/1.1\r\nHost: x\r\n"
+                        "Authorization: Bearer " + api.token + "\r\n"
+                        "Content-Type: application/octet-stream\r\nContent-Length: 1048576\r\n\r\n" +
+                        std::string(1000, 'z');
+  ASSERT_EQ(send(fd, request.data(), request.size(), MSG_NOSIGNAL), ssize_t(request.size()));
+  timeval timeout{10, 0};
+  setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+  std::string answer;
+  char buffer[4096];
+  while (answer.find("}") == std::string::npos) {
+    ssize_t got = recv(fd, buffer, sizeof buffer, 0);
+    if (got <= 0) break;
+    answer.append(buffer, size_t(got));
+  }
+  close(fd);
+  EXPECT_EQ(answer.rfind("HTTP/1.1 413", 0), 0u) << answer;
+  EXPECT_NE(answer.find("\"too_large\""), std::string::npos) << answer;
   EXPECT_TRUE(service.running());
   EXPECT_EQ(api.get("/api/mindmaps/" + vault + "/versions").json().size(), 0u);
 }

@@ -2,6 +2,7 @@
 // documents serve and when they stop serving it.
 #include <gtest/gtest.h>
 
+#include "clock.h"
 #include "service_process.h"
 
 namespace {
@@ -131,11 +132,15 @@ TEST(Shares, ServedOnlyWhileLive) {
   EXPECT_EQ(f.api.get(f.base).json()["vault_sharing_mode"], "private");
 
   // Expiry is enforced by the service's clock.
-  Json expiring = f.transfer(f.base + "/shares", f.share_body({{"expires_at", "2030-01-01T00:00:00+02:00"}}),
-                             "sealed", f.base + "/shares/{id}/complete");
+  std::string soon = format_time(std::chrono::system_clock::now() + std::chrono::seconds(120));
+  Json expiring = f.transfer(f.base + "/shares", f.share_body({{"expires_at", soon}}), "sealed",
+                             f.base + "/shares/{id}/complete");
   std::string eid = expiring["share_id"];
-  EXPECT_EQ(f.anonymous.get("/share/" + eid).json()["expires_at"], "2029-12-31T22:00:00.000Z");
-  ASSERT_EQ(f.api.post("/__test/clock", {{"advance_seconds", 9ll * 365 * 86400}}).status, 200);
+  EXPECT_EQ(f.anonymous.get("/share/" + eid).json()["expires_at"], soon);
+  EXPECT_EQ(f.api.get("/api/mindmaps").json()[0]["vault_sharing_mode"], "shared");
+  ASSERT_EQ(f.api.post("/__test/clock", {{"advance_seconds", 180}}).status, 200);
+  // The list follows the clock, not only writes.
+  EXPECT_EQ(f.api.get("/api/mindmaps").json()[0]["vault_sharing_mode"], "private");
   Reply expired = f.anonymous.get("/share/" + eid);
   EXPECT_EQ(expired.status, 410);
   EXPECT_EQ(expired.json()["error"], "This share has expired");
