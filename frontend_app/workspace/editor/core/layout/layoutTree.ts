@@ -11,12 +11,15 @@ interface Measured {
   parts: NodeParts;
   w: number;
   h: number;
+  /** Height the node's laid-out subtree needs; known once the subtree was measured. */
+  subtreeH?: number;
 }
 
 /**
- * Remembers each node's measurements by node object. Only valid for trees
- * that are never changed in place (the editor's), and for one parts function:
- * a different function starts the cache afresh.
+ * Remembers each node's measurements, and the height of its subtree, by node
+ * object. Only valid for trees that are never changed in place (the
+ * editor's), and for one parts function: a different function starts the
+ * cache afresh. With it, a layout after an edit measures only new nodes.
  */
 export class LayoutCache {
   private partsFunction: NodePartsFunction | null = null;
@@ -52,41 +55,73 @@ function hasFreePosition(node: MapNode): boolean {
   return Number.isFinite(node.customX) && Number.isFinite(node.customY);
 }
 
-function measure(node: MapNode, partsFunction: NodePartsFunction, cache: LayoutCache | undefined): Measured {
-  const cached = cache?.lookup(node, partsFunction);
-  if (cached) return cached;
-  const parts = partsFunction(node);
-  const { w, h } = nodeBoxSize(node, parts);
-  const value = { parts, w, h };
-  cache?.store(node, value);
-  return value;
-}
+/** Measurements of one run: kept in the cache when there is one, else for this run only. */
+class Measurements {
+  private readonly local = new Map<MapNode, Measured>();
 
-/** A measured node with the entries of its laid-out children. */
-interface Entry {
-  box: LayoutBox;
-  children: Entry[];
+  constructor(
+    private readonly partsFunction: NodePartsFunction,
+    private readonly cache: LayoutCache | undefined,
+  ) {}
+
+  get(node: MapNode): Measured {
+    let value = this.cache ? this.cache.lookup(node, this.partsFunction) : this.local.get(node);
+    if (!value) {
+      const parts = this.partsFunction(node);
+      const { w, h } = nodeBoxSize(node, parts);
+      value = { parts, w, h };
+      if (this.cache) this.cache.store(node, value);
+      else this.local.set(node, value);
+    }
+    return value;
+  }
 }
 
 interface MeasureFrame {
   node: MapNode;
   children: MapNode[];
   next: number;
-  entries: Entry[];
   childHeights: number;
+  childCount: number;
 }
 
-interface PlaceTask {
-  entry: Entry;
-  x: number;
-  centreY: number;
-  direction: 'left' | 'right';
+/** Gives every node of the subtree its subtree height, descending only where it is not known yet. */
+function measureSubtrees(root: MapNode, measurements: Measurements): void {
+  if (measurements.get(root).subtreeH !== undefined) return;
+  const frames: MeasureFrame[] = [{ node: root, children: laidOutChildren(root), next: 0, childHeights: 0, childCount: 0 }];
+  while (frames.length > 0) {
+    const frame = frames[frames.length - 1];
+    if (frame.next < frame.children.length) {
+      const child = frame.children[frame.next];
+      frame.next += 1;
+      if (!isNodeObject(child)) continue;
+      const known = measurements.get(child).subtreeH;
+      if (known === undefined) {
+        frames.push({ node: child, children: laidOutChildren(child), next: 0, childHeights: 0, childCount: 0 });
+      } else {
+        frame.childHeights += known;
+        frame.childCount += 1;
+      }
+      continue;
+    }
+    frames.pop();
+    const measured = measurements.get(frame.node);
+    const ownHeight = measured.h + measured.parts.visualTopExtra;
+    measured.subtreeH =
+      frame.childCount === 0 ? ownHeight : Math.max(ownHeight, frame.childHeights + SIBLING_GAP * (frame.childCount - 1));
+    const parent = frames[frames.length - 1];
+    if (parent) {
+      parent.childHeights += measured.subtreeH;
+      parent.childCount += 1;
+    }
+  }
 }
 
 /**
  * One box per visible node. Children of the root grow right unless their
  * `side` is "left"; deeper nodes grow the way their parent grows. Siblings
  * stack around the parent's centre line; free positions move only the node.
+ * The result lists every node after all of its descendants, the root last.
  */
 export function layoutTree(
   root: MapNode,
@@ -97,70 +132,88 @@ export function layoutTree(
 ): MapLayout {
   const result: MapLayout = new Map();
   if (!isNodeObject(root)) return result;
+  const measurements = new Measurements(partsFunction, cache);
+  measureSubtrees(root, measurements);
 
-  // Measuring: children before their parent.
-  let rootEntry: Entry | null = null;
-  const frames: MeasureFrame[] = [{ node: root, children: laidOutChildren(root), next: 0, entries: [], childHeights: 0 }];
-  while (frames.length > 0) {
-    const frame = frames[frames.length - 1];
-    if (frame.next < frame.children.length) {
-      const child = frame.children[frame.next];
-      frame.next += 1;
-      if (isNodeObject(child)) frames.push({ node: child, children: laidOutChildren(child), next: 0, entries: [], childHeights: 0 });
+  // Placing, parents before children; a node enters the result when its subtree is done.
+  const nodes: MapNode[] = [root];
+  const xs: number[] = [x0];
+  const centres: number[] = [y0];
+  const directions: Array<'left' | 'right'> = ['right'];
+  const finished: Array<LayoutBox | null> = [null];
+  // Children's places: x and centre line per child position; non-nodes are skipped.
+  let childXs: number[] = [];
+  let childCentres: number[] = [];
+  const placeRun = (children: MapNode[], onSide: (child: MapNode) => boolean, parentX: number, parentW: number, centreY: number, side: 'left' | 'right') => {
+    let total = 0;
+    let count = 0;
+    for (const child of children) {
+      if (!isNodeObject(child) || !onSide(child)) continue;
+      total += measurements.get(child).subtreeH!;
+      count += 1;
+    }
+    if (count === 0) return;
+    let cursor = centreY - (total + SIBLING_GAP * (count - 1)) / 2;
+    children.forEach((child, index) => {
+      if (!isNodeObject(child) || !onSide(child)) return;
+      const measured = measurements.get(child);
+      childXs[index] = side === 'right' ? parentX + parentW + HORIZONTAL_GAP : parentX - measured.w - HORIZONTAL_GAP;
+      childCentres[index] = cursor + measured.subtreeH! / 2;
+      cursor += measured.subtreeH! + SIBLING_GAP;
+    });
+  };
+  const everyChild = () => true;
+  const onRight = (child: MapNode) => child.side !== 'left';
+  const onLeft = (child: MapNode) => child.side === 'left';
+  while (nodes.length > 0) {
+    const node = nodes.pop()!;
+    const x = xs.pop()!;
+    const centreY = centres.pop()!;
+    const direction = directions.pop()!;
+    const done = finished.pop()!;
+    if (done) {
+      result.set(node.id, done);
       continue;
     }
-    frames.pop();
-    const { parts, w, h } = measure(frame.node, partsFunction, cache);
-    const ownHeight = h + parts.visualTopExtra;
-    const count = frame.entries.length;
-    const subtreeH = count === 0 ? ownHeight : Math.max(ownHeight, frame.childHeights + SIBLING_GAP * (count - 1));
-    const box: LayoutBox = { x: 0, y: 0, w, h, direction: 'right', visualTopExtra: parts.visualTopExtra, subtreeH, node: frame.node, parts };
-    result.set(frame.node.id, box);
-    const entry: Entry = { box, children: frame.entries };
-    const parent = frames[frames.length - 1];
-    if (parent) {
-      parent.entries.push(entry);
-      parent.childHeights += subtreeH;
-    } else {
-      rootEntry = entry;
-    }
-  }
+    const { parts, w, h, subtreeH } = measurements.get(node);
+    const free = hasFreePosition(node);
+    const box: LayoutBox = {
+      x: free ? node.customX! : x,
+      y: free ? node.customY! : centreY - (h + parts.visualTopExtra) / 2 + parts.visualTopExtra,
+      w,
+      h,
+      direction,
+      visualTopExtra: parts.visualTopExtra,
+      subtreeH: subtreeH!,
+      node,
+      parts,
+    };
+    nodes.push(node);
+    xs.push(0);
+    centres.push(0);
+    directions.push(direction);
+    finished.push(box);
 
-  // Placing: parents before their children.
-  const tasks: PlaceTask[] = [{ entry: rootEntry!, x: x0, centreY: y0, direction: 'right' }];
-  const placeSide = (entries: Entry[], parentX: number, parentW: number, centreY: number, side: 'left' | 'right') => {
-    if (entries.length === 0) return;
-    let total = SIBLING_GAP * (entries.length - 1);
-    for (const child of entries) total += child.box.subtreeH;
-    let cursor = centreY - total / 2;
-    for (const child of entries) {
-      const childBox = child.box;
-      const childX = side === 'right' ? parentX + parentW + HORIZONTAL_GAP : parentX - childBox.w - HORIZONTAL_GAP;
-      tasks.push({ entry: child, x: childX, centreY: cursor + childBox.subtreeH / 2, direction: side });
-      cursor += childBox.subtreeH + SIBLING_GAP;
-    }
-  };
-  while (tasks.length > 0) {
-    const { entry, x, centreY, direction } = tasks.pop()!;
-    const box = entry.box;
-    const node = box.node;
-    box.direction = direction;
-    if (hasFreePosition(node)) {
-      box.x = node.customX!;
-      box.y = node.customY!;
+    const children = laidOutChildren(node);
+    if (children.length === 0) continue;
+    // The children's places follow from the node's computed place, never from its free position.
+    childXs = new Array(children.length);
+    childCentres = new Array(children.length);
+    const isRoot = node.id === 'root';
+    if (isRoot) {
+      placeRun(children, onRight, x, w, centreY, 'right');
+      placeRun(children, onLeft, x, w, centreY, 'left');
     } else {
-      box.x = x;
-      box.y = centreY - (box.h + box.visualTopExtra) / 2 + box.visualTopExtra;
+      placeRun(children, everyChild, x, w, centreY, direction);
     }
-    if (entry.children.length === 0) continue;
-    if (node.id === 'root') {
-      const right: Entry[] = [];
-      const left: Entry[] = [];
-      for (const child of entry.children) (child.box.node.side === 'left' ? left : right).push(child);
-      placeSide(right, x, box.w, centreY, 'right');
-      placeSide(left, x, box.w, centreY, 'left');
-    } else {
-      placeSide(entry.children, x, box.w, centreY, direction);
+    for (let i = children.length - 1; i >= 0; i -= 1) {
+      const child = children[i];
+      if (!isNodeObject(child)) continue;
+      nodes.push(child);
+      xs.push(childXs[i]);
+      centres.push(childCentres[i]);
+      directions.push(isRoot ? (child.side === 'left' ? 'left' : 'right') : direction);
+      finished.push(null);
     }
   }
   return result;

@@ -13,9 +13,7 @@ export function placeNewNode(
   layout: (root: MapNode) => MapLayout,
 ): AddedNode | undefined {
   if (!result) return undefined;
-  const found = findNode(result.root, result.node.id);
-  const parent = found?.parent;
-  if (!found || !parent) return result;
+  const parent = result.parent;
   const onLeftSide = result.side === 'left';
   const siblings =
     parent.id === ROOT_ID ? parent.children.filter((child) => (child.side === 'left') === onLeftSide) : parent.children;
@@ -25,7 +23,7 @@ export function placeNewNode(
   const u = boxes.get(result.node.id);
   const p = boxes.get(parent.id);
   if (!u || !p) return result;
-  const position = siblings.indexOf(found.node);
+  const position = siblings.indexOf(result.node);
   const previous = position > 0 ? boxes.get(siblings[position - 1].id) : undefined;
   const left = u.direction === 'left';
   let customX: number;
@@ -43,5 +41,5 @@ export function placeNewNode(
     node.customY = customY;
     placed = node;
   })!;
-  return { root, node: placed, side: result.side };
+  return { root, node: placed, side: result.side, parent: findNode(root, parent.id)!.node };
 }

@@ -3,11 +3,12 @@ import { copyNodeOwn, locateNode, parentOf, replaceAtPath, targetOf, type NodePa
 
 export type RootSide = 'left' | 'right';
 
-/** What adding a node gives: the new tree, the new node, and the root side it went to. */
+/** What adding a node gives: the new tree, the new node, the root side it went to and its parent in the new tree. */
 export interface AddedNode {
   root: MapNode;
   node: MapNode;
   side: RootSide | undefined;
+  parent: MapNode;
 }
 
 function children(node: MapNode): MapNode[] {
@@ -15,9 +16,9 @@ function children(node: MapNode): MapNode[] {
 }
 
 /** Replaces the parent at the end of `parentPath` with a copy holding `newChildren`. */
-function withChildren(parentPath: NodePath, newChildren: MapNode[], extra: Partial<MapNode> = {}): MapNode {
-  const parent = targetOf(parentPath);
-  return replaceAtPath(parentPath, { ...parent, ...extra, children: newChildren });
+function withChildren(parentPath: NodePath, newChildren: MapNode[], extra: Partial<MapNode> = {}): { root: MapNode; parent: MapNode } {
+  const parent = { ...targetOf(parentPath), ...extra, children: newChildren };
+  return { root: replaceAtPath(parentPath, parent), parent };
 }
 
 function pathToParent(path: NodePath): NodePath {
@@ -42,8 +43,8 @@ export function addChildNode(tree: MapNode, parentId: string, side?: RootSide): 
   const parent = targetOf(path);
   const parentIsRoot = parent.id === ROOT_ID;
   const node = createNode(parentIsRoot && side ? { side } : {});
-  const root = withChildren(path, [...children(parent), node], { collapsed: false });
-  return { root, node, side: parentIsRoot ? (side ?? 'right') : undefined };
+  const changed = withChildren(path, [...children(parent), node], { collapsed: false });
+  return { ...changed, node, side: parentIsRoot ? (side ?? 'right') : undefined };
 }
 
 export function addSiblingNode(tree: MapNode, id: string): AddedNode | undefined {
@@ -57,8 +58,8 @@ export function addSiblingNode(tree: MapNode, id: string): AddedNode | undefined
   const node = createNode(onLeft ? { side: 'left' } : {});
   const list = children(parent).slice();
   list.splice(path.indices[path.indices.length - 1] + 1, 0, node);
-  const root = withChildren(pathToParent(path), list);
-  return { root, node, side: parentIsRoot ? (onLeft ? 'left' : 'right') : undefined };
+  const changed = withChildren(pathToParent(path), list);
+  return { ...changed, node, side: parentIsRoot ? (onLeft ? 'left' : 'right') : undefined };
 }
 
 export function deleteNode(tree: MapNode, id: string): { root: MapNode; parentId: string } | undefined {
@@ -67,7 +68,7 @@ export function deleteNode(tree: MapNode, id: string): { root: MapNode; parentId
   const parent = path && parentOf(path);
   if (!path || !parent) return undefined;
   const index = path.indices[path.indices.length - 1];
-  const root = withChildren(pathToParent(path), children(parent).filter((_, i) => i !== index));
+  const { root } = withChildren(pathToParent(path), children(parent).filter((_, i) => i !== index));
   return { root, parentId: parent.id };
 }
 
@@ -81,7 +82,7 @@ export function moveNodeAmongSiblings(tree: MapNode, id: string, direction: 'up'
   const list = children(parent).slice();
   if (target < 0 || target >= list.length) return undefined;
   [list[index], list[target]] = [list[target], list[index]];
-  return withChildren(pathToParent(path), list);
+  return withChildren(pathToParent(path), list).root;
 }
 
 /** A copy of the node without a free position (the members are removed, not nulled). */

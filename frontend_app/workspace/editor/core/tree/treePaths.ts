@@ -16,30 +16,29 @@ function childList(node: MapNode): MapNode[] {
   return Array.isArray(node.children) ? node.children : [];
 }
 
-/** The path to the first node with the id in depth-first pre-order. */
+/**
+ * The path to the first node with the id in depth-first pre-order. The walk
+ * keeps only the current path (nodes and child positions), so searching a
+ * large tree allocates nothing per node.
+ */
 export function locateNode(root: MapNode, id: string): NodePath | undefined {
   if (root.id === id) return { nodes: [root], indices: [] };
-  // Each entry: node, its parent entry, and its index there.
-  type Entry = { node: MapNode; parent: Entry | null; index: number };
-  const pending: Entry[] = [];
-  const rootEntry: Entry = { node: root, parent: null, index: 0 };
-  const pushChildren = (entry: Entry) => {
-    const children = childList(entry.node);
-    for (let i = children.length - 1; i >= 0; i -= 1) pending.push({ node: children[i], parent: entry, index: i });
-  };
-  pushChildren(rootEntry);
-  while (pending.length > 0) {
-    const entry = pending.pop()!;
-    if (entry.node.id === id) {
-      const nodes: MapNode[] = [];
-      const indices: number[] = [];
-      for (let e: Entry | null = entry; e; e = e.parent) {
-        nodes.push(e.node);
-        if (e.parent) indices.push(e.index);
-      }
-      return { nodes: nodes.reverse(), indices: indices.reverse() };
+  const nodes: MapNode[] = [root];
+  const next: number[] = [0];
+  while (nodes.length > 0) {
+    const level = nodes.length - 1;
+    const children = childList(nodes[level]);
+    const index = next[level];
+    if (index >= children.length) {
+      nodes.pop();
+      next.pop();
+      continue;
     }
-    pushChildren(entry);
+    next[level] = index + 1;
+    const child = children[index];
+    nodes.push(child);
+    next.push(0);
+    if (child.id === id) return { nodes, indices: next.slice(0, -2).map((n) => n - 1).concat(index) };
   }
   return undefined;
 }

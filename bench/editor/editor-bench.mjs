@@ -1,0 +1,148 @@
+// Measures the editor core in headless Debian Chromium on generated maps of
+// 1,000, 10,000 and 50,000 nodes, beside mind-elixir opening the same maps in
+// the same run. Each editor and size gets a fresh page.
+// Targets at 10,000 nodes: open under 400 ms, selection and rename keystroke
+// under 16 ms, one structural edit under 50 ms, 50 history entries under
+// 40 MB; open, select and edit at least 3x faster than mind-elixir. At
+// 50,000 nodes: open under 2.5 s.
+import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import http from 'node:http';
+import { createRequire } from 'node:module';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath, pathToFileURL } from 'node:url';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const repo = path.resolve(here, '../..');
+const { chromium } = createRequire(path.join(here, 'package.json'))('playwright-core');
+const appRequire = createRequire(path.join(repo, 'frontend_app/package.json'));
+const vite = await import(pathToFileURL(appRequire.resolve('vite')).href);
+
+const SIZES = [1000, 10000, 50000];
+// The machine may be shared: ours and mind-elixir take turns, and each figure is the median of the rounds.
+const ROUNDS = { 1000: 3, 10000: 3, 50000: 1 };
+const outDir = mkdtempSync(path.join(os.tmpdir(), 'qls-editor-bench-'));
+const appModules = path.join(repo, 'frontend_app/node_modules');
+await vite.build({
+  configFile: false,
+  root: here,
+  logLevel: 'error',
+  resolve: {
+    alias: [
+      { find: /^react$/, replacement: path.join(appModules, 'react') },
+      { find: /^react\/(.*)$/, replacement: path.join(appModules, 'react/$1') },
+      { find: /^react-dom$/, replacement: path.join(appModules, 'react-dom') },
+      { find: /^react-dom\/(.*)$/, replacement: path.join(appModules, 'react-dom/$1') },
+    ],
+  },
+  build: { outDir, emptyOutDir: true, target: 'es2022' },
+});
+
+const types = { '.js': 'text/javascript', '.html': 'text/html', '.css': 'text/css' };
+const server = http.createServer((req, res) => {
+  const { pathname } = new URL(req.url, 'http://host');
+  const file = path.join(outDir, path.normalize(pathname === '/' ? '/index.html' : pathname));
+  if (!file.startsWith(outDir) || !existsSync(file)) {
+    res.writeHead(404);
+    return res.end();
+  }
+  res.writeHead(200, { 'content-type': types[path.extname(file)] ?? 'application/octet-stream' });
+  res.end(readFileSync(file));
+});
+await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+const address = `http://127.0.0.1:${server.address().port}/`;
+
+const browser = await chromium.launch({
+  executablePath: '/usr/bin/chromium',
+  args: ['--no-sandbox', '--disable-gpu', '--enable-precise-memory-info'],
+});
+
+async function measure(editor, size) {
+  const page = await browser.newPage({ viewport: { width: 1280, height: 860 } });
+  const devtools = await page.context().newCDPSession(page);
+  await page.exposeFunction('benchCollectGarbage', () => devtools.send('HeapProfiler.collectGarbage'));
+  try {
+    await page.goto(address);
+    await page.waitForFunction(() => 'runBench' in window);
+    return await page.evaluate(([e, s]) => window.runBench(e, s), [editor, size]);
+  } finally {
+    await page.close();
+  }
+}
+
+const fixed = (n, digits = 1) => n.toFixed(digits);
+
+function medianOfRounds(rounds) {
+  const result = {};
+  for (const key of Object.keys(rounds[0])) {
+    const values = rounds.map((round) => round[key]).sort((a, b) => a - b);
+    result[key] = values[Math.floor(values.length / 2)];
+  }
+  return result;
+}
+const checks = [];
+function check(label, ok) {
+  checks.push({ label, ok });
+  return ok ? '' : '  OVER TARGET';
+}
+
+try {
+  // One small warm-up run each, so that the first measured size is not also the one that compiles the code.
+  await measure('ours', 1000);
+  await measure('mind-elixir', 1000);
+  console.log('Ours draws the nodes near the viewport; mind-elixir draws every node. Selection is the editor-state');
+  console.log('step plus the drawing update (averaged over 20); edit is adding a child (median of 50, mind-elixir 10).');
+  console.log('nodes   editor        drawn    open ms  select ms   edit ms  keystroke ms  49 undos ms  history MB');
+  for (const size of SIZES) {
+    const oursRounds = [];
+    const theirRounds = [];
+    for (let round = 0; round < ROUNDS[size]; round += 1) {
+      oursRounds.push(await measure('ours', size));
+      theirRounds.push(await measure('mind-elixir', size));
+    }
+    const ours = medianOfRounds(oursRounds);
+    const theirs = medianOfRounds(theirRounds);
+    const label = String(size).padStart(6);
+    console.log(
+      `${label}  ours          ${String(ours.groups).padStart(6)}  ${fixed(ours.openMs).padStart(9)}  ${fixed(ours.selectMs, 3).padStart(9)}` +
+        `  ${fixed(ours.editMs, 2).padStart(8)}  ${fixed(ours.keystrokeMs, 2).padStart(12)}  ${fixed(ours.undoMs).padStart(11)}` +
+        `  ${fixed(ours.historyHeapMb, 2).padStart(10)}   (${ours.historyEntries} entries)`,
+    );
+    console.log(
+      `${label}  mind-elixir   ${String(theirs.groups).padStart(6)}  ${fixed(theirs.openMs).padStart(9)}  ${fixed(theirs.selectMs, 3).padStart(9)}` +
+        `  ${fixed(theirs.editMs, 2).padStart(8)}`,
+    );
+    const ratios = {
+      open: theirs.openMs / ours.openMs,
+      select: theirs.selectMs / ours.selectMs,
+      edit: theirs.editMs / ours.editMs,
+    };
+    console.log(
+      `${label}  speed-up vs mind-elixir: open ${fixed(ratios.open)}x, select ${fixed(ratios.select)}x, edit ${fixed(ratios.edit)}x`,
+    );
+    if (size === 10000) {
+      const notes = [
+        check('open 10k < 400 ms', ours.openMs < 400),
+        check('select 10k < 16 ms', ours.selectMs < 16),
+        check('keystroke 10k < 16 ms', ours.keystrokeMs < 16),
+        check('edit 10k < 50 ms', ours.editMs < 50),
+        check('50 history entries 10k < 40 MB', ours.historyHeapMb < 40),
+        check('open 3x mind-elixir', ratios.open >= 3),
+        check('select 3x mind-elixir', ratios.select >= 3),
+        check('edit 3x mind-elixir', ratios.edit >= 3),
+      ].join('');
+      if (notes) console.log(`        10,000 nodes:${notes}`);
+    }
+    if (size === 50000) {
+      const note = check('open 50k < 2.5 s', ours.openMs < 2500);
+      if (note) console.log(`        50,000 nodes:${note}`);
+    }
+  }
+  const failed = checks.filter((c) => !c.ok);
+  console.log(failed.length === 0 ? 'all targets met' : `missed: ${failed.map((c) => c.label).join('; ')}`);
+  process.exitCode = failed.length === 0 ? 0 : 1;
+} finally {
+  await browser.close();
+  server.close();
+  rmSync(outDir, { recursive: true, force: true });
+}

@@ -1,0 +1,262 @@
+// Runs inside Chromium. Each call opens one generated map in one editor (ours
+// or the mind-elixir yardstick) on a fresh page and times open, selection,
+// one structural edit, and for ours also rename keystrokes, undo and memory.
+import { createElement as h, useMemo, useState } from 'react';
+import { flushSync } from 'react-dom';
+import { createRoot } from 'react-dom/client';
+import MindElixir from 'mind-elixir';
+import { readDocumentIntoEditor } from '../../frontend_app/workspace/document';
+import { editorPartsFunction, LayoutCache, layoutTree, useMapLayout } from '../../frontend_app/workspace/editor/core/layout';
+import {
+  addChildTo,
+  createEditorState,
+  selectNode,
+  setRenameDraft,
+  startRename,
+  undo,
+} from '../../frontend_app/workspace/editor/core/operations';
+import { MapCanvas, SceneStore } from '../../frontend_app/workspace/editor/render';
+
+const WORDS = ['Plan', 'Budget', 'Research', 'Launch', 'Review', 'Design', 'Hiring', 'Risks', 'Notes', 'Ideas'];
+
+/** A map of `size` nodes: the root with eight branches, then up to six children per node, breadth first. */
+function generateMap(size) {
+  const root = { id: 'root', text: 'Central Topic', children: [] };
+  const queue = [root];
+  let made = 1;
+  while (made < size) {
+    const parent = queue.shift();
+    const fanOut = parent === root ? 8 : 6;
+    for (let i = 0; i < fanOut && made < size; i += 1) {
+      const node = {
+        id: `n${made}`,
+        text: `${WORDS[made % WORDS.length]} ${made}${made % 17 === 0 ? `\nsecond line ${made}` : ''}`,
+        children: [],
+        color: made % 11 === 0 ? '#3b82f6' : null,
+        icons: made % 13 === 0 ? ['Star', 'Flag'] : [],
+        checked: made % 7 === 0 ? made % 14 === 0 : null,
+        progress: made % 19 === 0 ? 50 : null,
+        tags: made % 23 === 0 ? ['alpha', 'beta'] : [],
+        notes: made % 29 === 0 ? 'A note' : '',
+      };
+      if (parent === root && i % 2 === 1) node.side = 'left';
+      parent.children.push(node);
+      queue.push(node);
+      made += 1;
+    }
+  }
+  return root;
+}
+
+function toMindElixir(node) {
+  const converted = { id: node.id, topic: node.text, children: node.children.map(toMindElixir) };
+  if (node.side === 'left') converted.direction = 0;
+  if (node.side !== undefined && node.side !== 'left') converted.direction = 1;
+  return converted;
+}
+
+function median(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.floor(sorted.length / 2)];
+}
+
+const stage = () => document.getElementById('stage');
+// Reading a layout property makes the browser finish style and layout now.
+const settle = () => stage().offsetHeight;
+
+function sampleIds(size, count) {
+  const ids = [];
+  for (let i = 1; i <= count; i += 1) ids.push(`n${Math.floor((i * (size - 1)) / (count + 1)) + 1}`);
+  return ids;
+}
+
+// The driver collects garbage through the browser's debugging protocol.
+async function collectGarbage() {
+  await window.benchCollectGarbage();
+}
+
+const noActions = {
+  onToggleCheckbox() {},
+  onCycleProgress() {},
+  onToggleFold() {},
+  onToggleRootFold() {},
+  onOpenPicture() {},
+  onOpenVaultLink() {},
+  onRenameDraftChange() {},
+  onCommitRename() {},
+  onCancelRename() {},
+};
+
+function Editor({ initial, scene, handle }) {
+  const [state, setState] = useState(initial.state);
+  handle.state = state;
+  handle.setState = setState;
+  const parts = useMemo(() => editorPartsFunction(initial.imageSizes), [initial.imageSizes]);
+  const layout = useMapLayout(state.root, parts);
+  handle.layout = layout;
+  return h(MapCanvas, {
+    root: state.root,
+    layout,
+    pan: initial.pan,
+    zoom: initial.zoom,
+    rootFolds: state.rootFolds,
+    scene,
+    actions: noActions,
+    drawNearViewportOnly: true,
+  });
+}
+
+async function benchOurs(size) {
+  const tree = generateMap(size);
+  const samples = sampleIds(size, 20);
+  await collectGarbage();
+  const heapBefore = performance.memory.usedJSHeapSize;
+
+  const handle = {};
+  const scene = new SceneStore();
+  const startOpen = performance.now();
+  const opened = readDocumentIntoEditor({ version: 'tree', root: tree });
+  const initial = { ...opened, state: createEditorState(opened.root, opened.selectedNodeId) };
+  const reactRoot = createRoot(stage());
+  flushSync(() => reactRoot.render(h(Editor, { initial, scene, handle })));
+  // The canvas measures itself while committing and draws what lies near the viewport at once.
+  settle();
+  const openMs = performance.now() - startOpen;
+  const groups = stage().querySelectorAll('[data-node]').length;
+
+  // A selection: the editor-state step and the drawing's update, timed over the whole batch
+  // because one step is below the clock's resolution.
+  let editorState = handle.state;
+  const selectStart = performance.now();
+  for (const id of samples) {
+    editorState = selectNode(editorState, id);
+    scene.set({ selectedId: editorState.selectedId });
+    settle();
+  }
+  const selectMs = (performance.now() - selectStart) / samples.length;
+
+  const renameId = samples[0];
+  flushSync(() => {
+    handle.setState((s) => startRename(s, renameId));
+    scene.set({ rename: { id: renameId, draft: handle.state.root.text } });
+  });
+  const keystrokeMs = [];
+  let draft = 'Renamed';
+  for (let i = 0; i < 20; i += 1) {
+    draft += String.fromCharCode(97 + (i % 26));
+    const t = performance.now();
+    flushSync(() => {
+      handle.setState((s) => setRenameDraft(s, draft));
+      scene.set({ rename: { id: renameId, draft } });
+    });
+    settle();
+    keystrokeMs.push(performance.now() - t);
+  }
+  flushSync(() => scene.set({ rename: null }));
+
+  await collectGarbage();
+  const heapOpen = performance.memory.usedJSHeapSize;
+  const editMs = [];
+  const parts = editorPartsFunction(initial.imageSizes);
+  const cache = new LayoutCache();
+  const layoutOf = (root) => layoutTree(root, 0, 0, parts, cache);
+  for (let i = 0; i < 50; i += 1) {
+    const parent = samples[i % samples.length];
+    const t = performance.now();
+    flushSync(() => handle.setState((s) => addChildTo(s, parent, undefined, layoutOf).state));
+    settle();
+    editMs.push(performance.now() - t);
+  }
+  await collectGarbage();
+  const heapHistory = performance.memory.usedJSHeapSize;
+  const historyEntries = handle.state.history.entries.length;
+
+  const t = performance.now();
+  for (let i = 0; i < 49; i += 1) {
+    flushSync(() => handle.setState((s) => undo(s)));
+    settle();
+  }
+  const undoMs = performance.now() - t;
+  reactRoot.unmount();
+  return {
+    groups,
+    openMs,
+    selectMs,
+    keystrokeMs: median(keystrokeMs),
+    editMs: median(editMs),
+    undoMs,
+    historyEntries,
+    historyHeapMb: (heapHistory - heapOpen) / 1048576,
+    openHeapMb: (heapOpen - heapBefore) / 1048576,
+  };
+}
+
+async function benchMindElixir(size) {
+  const tree = generateMap(size);
+  const samples = sampleIds(size, 20);
+  const data = { nodeData: { ...toMindElixir(tree), root: true } };
+  // Its style sheet is loaded only on its own pages, so it cannot slow ours.
+  await import('mind-elixir/style.css');
+  const startOpen = performance.now();
+  const mind = new MindElixir({
+    el: stage(),
+    direction: MindElixir.SIDE,
+    editable: true,
+    contextMenu: false,
+    toolBar: false,
+    keypress: false,
+    allowUndo: true,
+  });
+  const failure = await mind.init(data);
+  if (failure instanceof Error) throw failure;
+  settle();
+  const openMs = performance.now() - startOpen;
+  const groups = stage().querySelectorAll('[data-nodeid]').length;
+
+  const topics = samples.map((id) => mind.findEle(id));
+  const selectStart = performance.now();
+  for (const topic of topics) {
+    mind.selectNode(topic);
+    settle();
+  }
+  const selectMs = (performance.now() - selectStart) / topics.length;
+
+  const editMs = [];
+  for (let i = 0; i < 10; i += 1) {
+    const topic = mind.findEle(samples[i % samples.length]);
+    const t = performance.now();
+    await mind.addChild(topic);
+    settle();
+    editMs.push(performance.now() - t);
+    // The new topic opens its text editor; close it so the next edit starts alike.
+    document.activeElement?.blur?.();
+  }
+  return { groups, openMs, selectMs, editMs: median(editMs) };
+}
+
+const WARM_UP_SIZE = 300;
+
+/** Opens a small map first and clears the stage, so the measured run does not also compile the code. */
+async function warmUp(editor) {
+  if (editor === 'ours') {
+    const opened = readDocumentIntoEditor({ version: 'tree', root: generateMap(WARM_UP_SIZE) });
+    const reactRoot = createRoot(stage());
+    flushSync(() =>
+      reactRoot.render(h(Editor, { initial: { ...opened, state: createEditorState(opened.root) }, scene: new SceneStore(), handle: {} })),
+    );
+    settle();
+    reactRoot.unmount();
+  } else {
+    await import('mind-elixir/style.css');
+    const mind = new MindElixir({ el: stage(), direction: MindElixir.SIDE, contextMenu: false, toolBar: false, keypress: false });
+    await mind.init({ nodeData: { ...toMindElixir(generateMap(WARM_UP_SIZE)), root: true } });
+    settle();
+    mind.destroy();
+  }
+  stage().replaceChildren();
+}
+
+window.runBench = async (editor, size) => {
+  await warmUp(editor);
+  return editor === 'ours' ? benchOurs(size) : benchMindElixir(size);
+};
