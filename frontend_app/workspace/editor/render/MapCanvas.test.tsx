@@ -4,7 +4,7 @@ import { afterEach, describe, expect, it, vi } from 'vitest';
 import { normalizeNode, ROOT_ID, type MapNode } from '../../document';
 import { layoutTree } from '../core/layout';
 import { n } from '../core/operations/testTrees';
-import { formatBadgeDate, MapCanvas, pieWedgePath, SceneStore, type MapRenderActions } from './index';
+import { formatBadgeDate, MapCanvas, pieWedgePath, SceneStore, shiftNodeGroup, type MapRenderActions } from './index';
 
 afterEach(cleanup);
 
@@ -234,6 +234,52 @@ describe('map drawing', () => {
     expect(group('a')).not.toBeNull();
     expect(group('b')).not.toBeNull();
     expect(group('a')!.querySelector('.mm-date-badge')!.textContent).toContain('–');
+  });
+});
+
+describe('large maps on screen', () => {
+  afterEach(() => {
+    delete (SVGElement.prototype as { clientWidth?: number }).clientWidth;
+    delete (SVGElement.prototype as { clientHeight?: number }).clientHeight;
+  });
+
+  it('draws only what lies near the viewport when asked, and says the drawing is partial', () => {
+    for (const [name, value] of [['clientWidth', 400], ['clientHeight', 300]] as const) {
+      Object.defineProperty(SVGElement.prototype, name, { configurable: true, get: () => value });
+    }
+    const root = normalizeNode(
+      n(ROOT_ID, [n('near'), n('far', { customX: 50_000, customY: 50_000 }, [n('farChild', { customX: 60_000, customY: 50_000 })]), n('away', { customX: 9_000, customY: 0 })]),
+    );
+    const scene = new SceneStore();
+    const props = { root, layout: layoutTree(root), pan: { x: 160, y: 300 }, zoom: 1, rootFolds: { left: false, right: false }, scene, actions: actions() };
+    const near = render(<MapCanvas {...props} drawNearViewportOnly />);
+    const drawn = [...near.container.querySelectorAll('[data-node]')].map((g) => g.getAttribute('data-node'));
+    expect(drawn).toEqual([ROOT_ID, 'near']);
+    expect(near.container.querySelector('svg')!.getAttribute('data-partial')).toBe('true');
+    // Connectors that cross the visible surroundings stay, even when their far end is not drawn.
+    const edges = [...near.container.querySelectorAll('.mm-connection')].map((p) => p.getAttribute('data-edge'));
+    expect(edges.sort()).toEqual(['away', 'far', 'near']);
+    cleanup();
+
+    const whole = render(<MapCanvas {...props} />);
+    expect(whole.container.querySelectorAll('[data-node]')).toHaveLength(5);
+    expect(whole.container.querySelector('svg')!.hasAttribute('data-partial')).toBe(false);
+  });
+
+  it('shows the grabbing cursor while dragging and shifts a group without touching its place', () => {
+    const { view, scene, group } = draw();
+    const svg = view.container.querySelector('svg')!;
+    act(() => scene.set({ dragging: true }));
+    expect(svg.getAttribute('class')).toBe('mm-canvas mm-dragging');
+    act(() => scene.set({ dragging: false }));
+    expect(svg.getAttribute('class')).toBe('mm-canvas');
+    const red = group('red')!;
+    const placed = red.getAttribute('transform');
+    shiftNodeGroup(red, 12, -3);
+    expect(red.style.translate).toBe('12px -3px');
+    expect(red.getAttribute('transform')).toBe(placed);
+    shiftNodeGroup(red, 0, 0);
+    expect(red.style.translate).toBe('');
   });
 });
 

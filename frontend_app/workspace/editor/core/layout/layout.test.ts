@@ -202,3 +202,34 @@ describe('text and connectors', () => {
     expect(connectorPath(...(args as [number, number, number, number]))).toBe(path);
   });
 });
+
+describe('layout after edits', () => {
+  it('gives the same boxes with the measurement cache as without it', async () => {
+    const ops = await import('../operations');
+    const { n } = await import('../operations/testTrees');
+    const cache = new LayoutCache();
+    const cachedLayout = (r: MapNode) => layoutTree(r, 0, 0, undefined, cache);
+    let state = ops.createEditorState(
+      n('root', [n('a', [n('a1', [n('a11')]), n('a2')]), n('b', { side: 'left' }, [n('b1')]), n('c', { startDate: '2025-01-01T10:00' })]),
+    );
+    const steps: Array<(s: typeof state) => typeof state> = [
+      (s) => ops.addChildTo(s, 'a11', undefined, cachedLayout).state,
+      (s) => ops.setDates(s, 'a2', '2025-02-02T08:00', null),
+      (s) => ops.toggleFold(s, 'a1'),
+      (s) => ops.addSiblingAfter(s, 'b1', cachedLayout).state,
+      (s) => ops.commitRename(ops.setRenameDraft(ops.startRename(s, 'b'), 'A much longer title than before')),
+      (s) => ops.reparentNode(s, 'c', 'b1'),
+      (s) => ops.toggleFold(s, 'a1'),
+      (s) => ops.undo(ops.undo(s)),
+      (s) => ops.removeNode(s, 'a2'),
+    ];
+    cachedLayout(state.root);
+    for (const step of steps) {
+      state = step(state);
+      const cached = cachedLayout(state.root);
+      const fresh = layoutTree(state.root);
+      expect([...cached.keys()]).toEqual([...fresh.keys()]);
+      for (const [id, box] of fresh) expect(cached.get(id)).toEqual(box);
+    }
+  });
+});
