@@ -1,0 +1,90 @@
+import type { Page } from '@playwright/test';
+import { expect, test } from '../fixtures/service';
+
+const PASSPHRASE = 'correct horse battery staple';
+
+test.describe.configure({ timeout: 180_000 });
+
+async function register(page: Page): Promise<void> {
+  const username = `vl_${Date.now().toString(36)}${Math.random().toString(36).slice(2, 7)}`;
+  await page.goto('/register');
+  await page.getByLabel('Username').fill(username);
+  await page.getByLabel('Password', { exact: true }).fill(PASSPHRASE);
+  await page.getByLabel('Confirm password').fill(PASSPHRASE);
+  await page.getByRole('checkbox').check();
+  await page.getByRole('button', { name: 'Create account' }).click();
+  await expect(page.getByRole('heading', { name: 'Your Vaults' })).toBeVisible({ timeout: 90_000 });
+}
+
+async function createAndReturn(page: Page, name: string): Promise<void> {
+  await page.getByRole('button', { name: 'New' }).click();
+  await page.getByRole('menuitem', { name: /Mind map/ }).click();
+  await page.getByPlaceholder('Vault name...').fill(name);
+  await page.getByPlaceholder('Vault name...').press('Enter');
+  await expect(page.locator('[data-node="root"]')).toBeVisible();
+  await page.getByRole('button', { name: 'Back' }).click();
+  await expect(page.getByRole('heading', { name: 'Your Vaults' })).toBeVisible();
+}
+
+const rows = (page: Page) => page.locator('li.vault-row');
+
+test('vault list: empty state, create, search, table view kept, rename, delete', async ({ page }) => {
+  await register(page);
+  await expect(page.getByText('Welcome — your vault is ready.')).toBeVisible();
+  await expect(page.getByText('No vaults yet.')).toBeVisible();
+  await createAndReturn(page, 'Garden plan');
+  await createAndReturn(page, 'Recipes');
+  await expect(rows(page)).toHaveCount(2);
+  await expect(page.getByText('2 vaults')).toBeVisible();
+
+  const search = page.getByPlaceholder('Search by name, note or label…');
+  await search.fill('garden');
+  await expect(rows(page)).toHaveCount(1);
+  await expect(page.getByText('1 of 2 vaults')).toBeVisible();
+  await search.fill('nothing here');
+  await expect(page.getByText('No vaults match "nothing here"')).toBeVisible();
+  await page.getByRole('button', { name: 'Clear search' }).last().click();
+  await expect(rows(page)).toHaveCount(2);
+
+  await page.getByTitle('Table view').click();
+  await page.reload();
+  await page.getByPlaceholder('Enter your passphrase').fill(PASSPHRASE);
+  await page.getByRole('button', { name: 'Unlock' }).click();
+  await expect(page.locator('ul[data-view="table"]')).toBeVisible({ timeout: 90_000 });
+
+  const recipes = rows(page).filter({ hasText: 'Recipes' });
+  await recipes.getByTitle('Rename').click();
+  await page.getByLabel('New title').fill('Cookbook');
+  await page.getByLabel('New title').press('Enter');
+  await expect(rows(page).filter({ hasText: 'Cookbook' })).toHaveCount(1);
+
+  await rows(page).filter({ hasText: 'Garden plan' }).getByTitle('Delete').click();
+  await expect(page.getByText('Permanently delete "Garden plan" and all of its stored versions? This cannot be undone.')).toBeVisible();
+  await page.getByRole('button', { name: 'Delete vault' }).click();
+  await expect(rows(page)).toHaveCount(1);
+  await expect(page.getByText('1 vaults')).toBeVisible();
+
+  // The new title is what the editor opens.
+  await rows(page).getByRole('link', { name: 'Cookbook' }).click();
+  await expect(page.getByLabel('Vault title')).toHaveValue('Cookbook');
+});
+
+test('vault list: an older version opens from the list in the editor', async ({ page }) => {
+  await register(page);
+  await createAndReturn(page, 'Versioned');
+  await rows(page).getByRole('link', { name: 'Versioned' }).click();
+  await expect(page.locator('[data-node="root"]')).toBeVisible();
+  await page.keyboard.press('Tab');
+  await page.locator('.mm-edit-textarea').fill('Later');
+  await page.locator('.mm-edit-textarea').press('Enter');
+  await expect(page.locator('.mm-version-label')).toHaveText('v2', { timeout: 20_000 });
+  await page.getByRole('button', { name: 'Back' }).click();
+
+  await rows(page).getByTitle('Version history').click();
+  const panel = page.getByRole('complementary', { name: 'Version History' });
+  await panel.locator('.mm-version-row', { hasText: 'v1' }).getByRole('button', { name: 'Load' }).click();
+  await expect(page).toHaveURL(/\/vaults\/[^/?]+\?version_id=/);
+  await expect(page.locator('[data-node="root"]')).toBeVisible();
+  await expect(page.locator('[data-node]', { hasText: 'Later' })).toHaveCount(0);
+  await expect(page.locator('.mm-version-label')).toHaveText('v1');
+});
