@@ -1,0 +1,70 @@
+// Editor page bench in headless Debian Chromium against the real vault service on loopback:
+//  - one save of a 10,000-node map (seal, record, blob, read-back; target under 400 ms), with a
+//    bare upload of the same number of bytes as yardstick;
+//  - the vault list's first render of 1,000 vaults (target under 500 ms), with the bare listing
+//    request as yardstick.
+import { spawn } from 'node:child_process';
+import { mkdtempSync, rmSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import os from 'node:os';
+import path from 'node:path';
+import { createInterface } from 'node:readline';
+import { fileURLToPath, pathToFileURL } from 'node:url';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const repo = path.resolve(here, '../..');
+const buildDir = path.resolve(repo, process.env.QLS_BUILD_DIR ?? 'build');
+const { chromium } = createRequire(path.join(repo, 'e2e/package.json'))('playwright-core');
+const vite = await import(pathToFileURL(createRequire(path.join(repo, 'frontend_app/package.json')).resolve('vite')).href);
+const react = (await import(pathToFileURL(createRequire(path.join(repo, 'frontend_app/package.json')).resolve('@vitejs/plugin-react')).href)).default;
+
+const SAVE_RUNS = Number(process.env.QLS_BENCH_RUNS ?? 7);
+const VAULTS = 1000;
+
+const outDir = mkdtempSync(path.join(os.tmpdir(), 'qls-editorpage-bench-'));
+const dataDir = mkdtempSync(path.join(os.tmpdir(), 'qls-editorpage-data-'));
+await vite.build({
+  configFile: false,
+  root: here,
+  logLevel: 'error',
+  plugins: [react()],
+  // The page's own bare imports come from the web app's packages, like the modules it imports.
+  resolve: {
+    alias: [{ find: /^(react|react-dom|react-router)(\/.*)?$/, replacement: path.join(repo, 'frontend_app/node_modules/$1$2') }],
+    dedupe: ['react', 'react-dom', 'react-router', 'zustand'],
+  },
+  build: { outDir, emptyOutDir: true, target: 'es2022' },
+});
+
+// The service hosts the bench page, so the page and /api share one origin.
+const service = spawn(path.join(buildDir, 'service/quorrelstead-service'), ['--port', '0', '--data-dir', dataDir, '--web-root', outDir, '--quiet'], {
+  stdio: ['ignore', 'pipe', 'inherit'],
+});
+const origin = await new Promise((resolve, reject) => {
+  createInterface({ input: service.stdout }).on('line', (line) => {
+    const match = /^listening on (http:\/\/127\.0\.0\.1:\d+)/.exec(line);
+    if (match) resolve(match[1]);
+  });
+  service.once('exit', (code) => reject(new Error(`service exited (${code})`)));
+});
+
+const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: ['--no-sandbox', '--disable-gpu'] });
+try {
+  const page = await browser.newPage();
+  await page.goto(`${origin}/`);
+  await page.waitForFunction(() => window.editorPageBenchReady === true);
+
+  const save = await page.evaluate((runs) => window.editorPageBench.saveBench(runs), SAVE_RUNS);
+  console.log(`save of a 10,000-node map (${(save.bytes / 1024).toFixed(0)} KiB sealed, median of ${SAVE_RUNS}):`);
+  console.log(`  save ${save.saveMs.toFixed(1)} ms (target < 400), bare upload ${save.uploadMs.toFixed(1)} ms, ratio ${(save.saveMs / save.uploadMs).toFixed(2)}`);
+
+  await page.evaluate((count) => window.editorPageBench.seedVaults(count), VAULTS);
+  const list = await page.evaluate((count) => window.editorPageBench.listBench(count), VAULTS);
+  console.log(`vault list of ${VAULTS} vaults:`);
+  console.log(`  first render ${list.renderMs.toFixed(1)} ms (target < 500), bare listing ${list.listMs.toFixed(1)} ms, ratio ${(list.renderMs / list.listMs).toFixed(2)}`);
+} finally {
+  await browser.close();
+  service.kill('SIGTERM');
+  rmSync(outDir, { recursive: true, force: true });
+  rmSync(dataDir, { recursive: true, force: true });
+}

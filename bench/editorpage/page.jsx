@@ -1,0 +1,99 @@
+// Page side of the editor-page bench, through the modules the app ships: a signed-in account,
+// saves of a 10,000-node map to the service, and the vault list's first render of 1,000 vaults.
+import { createRoot } from 'react-dom/client';
+import { createMemoryRouter, RouterProvider } from 'react-router';
+import { registerAccount } from '../../frontend_app/accounts/registration';
+import { storeSignedIn } from '../../frontend_app/accounts/signIn';
+import { useAuthStore } from '../../frontend_app/app/stores/authStore';
+import { randomBytes } from '../../frontend_app/crypto/encoding';
+import { mindmapsApi } from '../../frontend_app/storage/mindmapsApi';
+import { getStorageBackend } from '../../frontend_app/storage/storageBackend';
+import { sealAndStoreVault } from '../../frontend_app/workspace/editor/page/vaultSession';
+import { storeNewMapVault } from '../../frontend_app/workspace/vaults/newVault';
+import { VaultsPage } from '../../frontend_app/workspace/vaults/VaultsPage';
+
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+
+function bigMap(nodes) {
+  const root = { id: 'root', text: 'Bench map', children: [] };
+  let made = 1;
+  for (let branch = 0; made < nodes; branch++) {
+    const child = { id: `b${branch}`, text: `Branch ${branch}`, notes: 'a short note', children: [] };
+    root.children.push(child);
+    made++;
+    for (let leaf = 0; leaf < 99 && made < nodes; leaf++, made++) {
+      child.children.push({ id: `b${branch}l${leaf}`, text: `Leaf ${branch}.${leaf} with some words`, children: [] });
+    }
+  }
+  return { version: 'tree', root, view_state: { pan_x: 0, pan_y: 0, zoom: 1 } };
+}
+
+async function signIn() {
+  const name = `bench_${Date.now().toString(36)}`;
+  storeSignedIn(await registerAccount(name, 'correct horse battery staple', ''));
+  return useAuthStore.getState().sessionKeys;
+}
+
+/** Seal + record + blob + read-back of a 10,000-node map, against a bare upload of as many bytes. */
+async function saveBench(runs) {
+  const keys = await signIn();
+  const store = getStorageBackend('server');
+  const document = bigMap(10_000);
+  const id = await storeNewMapVault(store, keys, 'Bench', document);
+  const saveMs = [];
+  const uploadMs = [];
+  let bytes = 0;
+  await sealAndStoreVault(store, id, keys, document, 'Bench');
+  for (let i = 0; i < runs; i++) {
+    let started = performance.now();
+    await sealAndStoreVault(store, id, keys, document, 'Bench');
+    saveMs.push(performance.now() - started);
+    const blob = await mindmapsApi.downloadBlob(id);
+    bytes = blob.length;
+    const same = randomBytes(bytes);
+    started = performance.now();
+    await mindmapsApi.uploadBlob(id, same);
+    uploadMs.push(performance.now() - started);
+  }
+  return { saveMs: median(saveMs), uploadMs: median(uploadMs), bytes };
+}
+
+/** Makes `count` vaults sharing one sealed title and envelope (the list opens every title). */
+async function seedVaults(count) {
+  const keys = useAuthStore.getState().sessionKeys;
+  const store = getStorageBackend('server');
+  const id = await storeNewMapVault(store, keys, 'Seed vault', bigMap(3));
+  const record = await store.getVault(id);
+  const request = {
+    title_encrypted: record.title_encrypted,
+    eph_classical_public: record.eph_classical_public,
+    eph_pq_ciphertext: record.eph_pq_ciphertext,
+    wrapped_dek: record.wrapped_dek,
+  };
+  for (let i = 1; i < count; i += 25) {
+    await Promise.all(Array.from({ length: Math.min(25, count - i) }, () => store.createVault(request)));
+  }
+}
+
+/** Mount to 1,000 drawn rows, against the bare listing request the page makes first. */
+async function listBench(count) {
+  let started = performance.now();
+  await getStorageBackend('server').listVaults();
+  const listMs = performance.now() - started;
+
+  const container = document.getElementById('root');
+  const root = createRoot(container);
+  const router = createMemoryRouter([{ path: '/vaults', element: <VaultsPage /> }], { initialEntries: ['/vaults'] });
+  started = performance.now();
+  root.render(<RouterProvider router={router} />);
+  await new Promise((resolve) => {
+    const check = () => (container.querySelectorAll('li.vault-row').length >= count ? resolve() : requestAnimationFrame(check));
+    check();
+  });
+  const renderMs = performance.now() - started;
+  root.unmount();
+  return { listMs, renderMs };
+}
+
+window.editorPageBench = { saveBench, seedVaults, listBench };
+window.editorPageBenchReady = true;
