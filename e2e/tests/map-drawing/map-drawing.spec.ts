@@ -1,0 +1,98 @@
+import { mkdtempSync, rmSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { fileURLToPath, pathToFileURL } from 'node:url';
+import { expect, test, type Page } from '@playwright/test';
+
+// The editor's map drawing in Chromium: what the canvas style sheet and the
+// SVG engine decide (outlines, text placement, band colours, geometry),
+// which a DOM emulation cannot show.
+
+const frontendApp = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../../frontend_app');
+const harnessSource = path.join(frontendApp, 'workspace/editor/render/testing');
+const ORIGIN = 'http://map-drawing.test';
+let outDir = '';
+let workDir = '';
+
+test.describe.configure({ mode: 'serial' });
+
+test.beforeAll(async () => {
+  workDir = mkdtempSync(path.join(tmpdir(), 'qls-map-drawing-'));
+  outDir = path.join(workDir, 'out');
+  const vite = await import(pathToFileURL(createRequire(path.join(frontendApp, 'package.json')).resolve('vite')).href);
+  // No config file: the app's own build settings would also write its service worker.
+  await vite.build({ configFile: false, root: harnessSource, logLevel: 'error', css: { postcss: { plugins: [] } }, build: { outDir, emptyOutDir: true, target: 'es2022' } });
+});
+
+test.afterAll(() => rmSync(workDir, { recursive: true, force: true }));
+
+async function openHarness(page: Page) {
+  await page.route(`${ORIGIN}/**`, (route) => route.fulfill({ path: path.join(outDir, new URL(route.request().url()).pathname) }));
+  await page.goto(`${ORIGIN}/index.html`);
+  await page.waitForFunction(() => 'mapDrawingHarness' in window);
+}
+
+type Box = { x: number; y: number; w: number; h: number };
+
+const fixture = {
+  id: 'root',
+  text: 'Plans',
+  children: [
+    { id: 'red', text: 'Red', color: '#ef4444', tags: ['urgent'], children: [{ id: 'plain', text: 'Plain', children: [] }] },
+    { id: 'dated', text: 'Dated', startDate: '2025-03-01T09:30', children: [] },
+    { id: 'folded', text: 'Folded', collapsed: true, children: [{ id: 'f1', text: 'f1', children: [] }, { id: 'f2', text: 'f2', children: [] }, { id: 'f3', text: 'f3', children: [] }] },
+    { id: 'target', text: 'Target', children: [] },
+  ],
+};
+
+test('outlines, text and connectors follow the canvas style sheet', async ({ page }) => {
+  await openHarness(page);
+  await page.evaluate((tree) => (window as any).mapDrawingHarness.draw(tree, { selectedId: 'red', dropTargetId: 'target', focus: ['red', 'plain'] }), fixture);
+  const styleOf = (selector: string) =>
+    page.evaluate((s) => {
+      const style = getComputedStyle(document.querySelector(s)!);
+      return { stroke: style.stroke, strokeWidth: style.strokeWidth, opacity: style.opacity, fontSize: style.fontSize, fontWeight: style.fontWeight, textAnchor: style.textAnchor };
+    }, selector);
+
+  expect(await styleOf('[data-node="red"] > .mm-node-box')).toMatchObject({ stroke: 'rgb(124, 58, 237)', strokeWidth: '2.5px' });
+  expect(await styleOf('[data-node="target"] > .mm-node-box')).toMatchObject({ stroke: 'rgb(34, 197, 94)', strokeWidth: '3px' });
+  expect(await styleOf('[data-node="plain"] > .mm-node-box')).toMatchObject({ strokeWidth: '1.5px' });
+  expect(await styleOf('[data-node="root"] .mm-node-text')).toMatchObject({ fontSize: '15px', fontWeight: '700', textAnchor: 'middle' });
+  expect(await styleOf('[data-node="plain"] .mm-node-text')).toMatchObject({ fontSize: '13px', fontWeight: '400' });
+  expect(await styleOf('.mm-connection[data-edge="plain"]')).toMatchObject({ opacity: '0.55', strokeWidth: '2px' });
+  expect(await styleOf('.mm-connection[data-edge="dated"]')).toMatchObject({ opacity: '0.08' });
+  expect(await styleOf('[data-node="dated"]')).toMatchObject({ opacity: '0.12' });
+});
+
+test('node drawings fill their laid-out boxes, with the badge above and bands inside', async ({ page }) => {
+  await openHarness(page);
+  const boxes: Record<string, Box> = await page.evaluate((tree) => (window as any).mapDrawingHarness.draw(tree), fixture);
+  const measured = await page.evaluate(() => {
+    const bbox = (selector: string) => {
+      const element = document.querySelector(selector) as SVGGraphicsElement;
+      const box = element.getBBox();
+      const matrix = element.getCTM()!;
+      const layer = (document.querySelector('.mm-canvas > g') as SVGGraphicsElement).getCTM()!;
+      // Back into canvas units: undo the pan of the drawing layer.
+      return { x: box.x + matrix.e - layer.e, y: box.y + matrix.f - layer.f, w: box.width, h: box.height };
+    };
+    return {
+      plainBox: bbox('[data-node="plain"] > .mm-node-box'),
+      dateBadge: bbox('[data-node="dated"] .mm-date-badge'),
+      datedBox: bbox('[data-node="dated"] > .mm-node-box'),
+      redTags: bbox('[data-node="red"] rect[rx="6.5"]'),
+      redBox: bbox('[data-node="red"] > .mm-node-box'),
+      separators: [...document.querySelectorAll('[data-node="red"] line')].map((line) => getComputedStyle(line).stroke),
+      foldLabel: document.querySelector('[data-node="folded"] .mm-collapse-btn text')!.textContent,
+    };
+  });
+  for (const key of ['x', 'y', 'w', 'h'] as const) expect(measured.plainBox[key]).toBeCloseTo(boxes.plain[key], 1);
+  expect(measured.dateBadge.y + measured.dateBadge.h).toBeLessThanOrEqual(measured.datedBox.y);
+  // The 34 units reserved above the box; the text's ascent may reach a unit or two further.
+  expect(measured.dateBadge.y).toBeGreaterThanOrEqual(boxes.dated.y - 34 - 3);
+  expect(measured.redTags.y).toBeGreaterThanOrEqual(measured.redBox.y);
+  expect(measured.redTags.y + measured.redTags.h).toBeLessThanOrEqual(measured.redBox.y + 18);
+  expect(measured.separators).toEqual(['rgba(255, 255, 255, 0.133)']);
+  expect(measured.foldLabel).toBe('+3');
+});
