@@ -12,6 +12,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <time.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -70,6 +71,13 @@ double time_ms(const std::function<void()>& work) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
+// Processor time of this process, which a busy machine inflates far less than wall time.
+double cpu_ms() {
+  timespec now{};
+  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 void plain_write(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) throw std::runtime_error("cannot open " + path.string());
@@ -112,11 +120,13 @@ int main(int argc, char** argv) {
   if (!local_store::write_index(folder.value(), entries)) return 1;
 
   std::vector<double> list_samples;
+  std::vector<double> list_cpu_samples;
   std::vector<double> store_list_samples;
   for (int run = 0; run < runs; ++run) {
     store_list_samples.push_back(time_ms([&] {
       if (!local_store::list_local_vaults(folders)) throw std::runtime_error("list_local_vaults failed");
     }));
+    const double cpu_before = cpu_ms();
     list_samples.push_back(time_ms([&] {
       fw::InvokeRequest request;
       request.command = "list_local_vaults";
@@ -127,6 +137,7 @@ int main(int argc, char** argv) {
       shell::dispatch_command(request);
       if (!ok) throw std::runtime_error("list_local_vaults failed");
     }));
+    list_cpu_samples.push_back(cpu_ms() - cpu_before);
   }
 
   std::vector<std::uint8_t> blob(10 * 1024 * 1024);
@@ -152,8 +163,8 @@ int main(int argc, char** argv) {
   const double store_ms = median_ms(store_samples);
   std::printf("list_local_vaults, 10000 vaults: %.1f ms (median of %d; target under 100 ms) %s\n", list_ms, runs,
               list_ms < 100 ? "ok" : "SLOW");
-  std::printf("  of which the store (index read and parse): %.1f ms; the JSON answer: the rest\n",
-              median_ms(store_list_samples));
+  std::printf("  processor time %.1f ms; the store alone (index read and parse) %.1f ms\n",
+              median_ms(list_cpu_samples), median_ms(store_list_samples));
   std::printf("plain write + fsync, 10 MiB: %.1f ms (yardstick)\n", plain_ms);
   std::printf("save_local_vault_blob, 10 MiB: %.1f ms = %.2fx the yardstick (target at most 1.5x) %s\n", store_ms,
               store_ms / plain_ms, store_ms <= 1.5 * plain_ms ? "ok" : "SLOW");
