@@ -58,6 +58,30 @@ StoreStatus sync_descriptor(int fd, const fs::path& path, FileStep step) {
   return done();
 }
 
+// Reads a whole file into a string or a byte vector, sized from the file up front.
+template <class Buffer>
+StoreResult<Buffer> read_whole(const fs::path& path) {
+  Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (file.get() < 0) return StoreError::system("cannot open", path, errno);
+  struct stat info {};
+  if (::fstat(file.get(), &info) != 0) return StoreError::system("cannot inspect", path, errno);
+
+  Buffer content(static_cast<std::size_t>(std::max<off_t>(info.st_size, 0)) + 1, 0);
+  std::size_t filled = 0;
+  for (;;) {
+    if (filled == content.size()) content.resize(content.size() * 2);
+    const auto count = ::read(file.get(), content.data() + filled, content.size() - filled);
+    if (count < 0) {
+      if (errno == EINTR) continue;
+      return StoreError::system("cannot read", path, errno);
+    }
+    if (count == 0) break;
+    filled += static_cast<std::size_t>(count);
+  }
+  content.resize(filled);
+  return content;
+}
+
 }  // namespace
 
 const char* file_step_name(FileStep step) {
@@ -159,30 +183,6 @@ StoreStatus remove_file(const fs::path& path) {
   }
   if (::unlink(path.c_str()) != 0 && errno != ENOENT) return StoreError::system("cannot remove", path, errno);
   return done();
-}
-
-// Reads a whole file into a string or a byte vector, sized from the file up front.
-template <class Buffer>
-StoreResult<Buffer> read_whole(const fs::path& path) {
-  Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (file.get() < 0) return StoreError::system("cannot open", path, errno);
-  struct stat info {};
-  if (::fstat(file.get(), &info) != 0) return StoreError::system("cannot inspect", path, errno);
-
-  Buffer content(static_cast<std::size_t>(std::max<off_t>(info.st_size, 0)) + 1, 0);
-  std::size_t filled = 0;
-  for (;;) {
-    if (filled == content.size()) content.resize(content.size() * 2);
-    const auto count = ::read(file.get(), content.data() + filled, content.size() - filled);
-    if (count < 0) {
-      if (errno == EINTR) continue;
-      return StoreError::system("cannot read", path, errno);
-    }
-    if (count == 0) break;
-    filled += static_cast<std::size_t>(count);
-  }
-  content.resize(filled);
-  return content;
 }
 
 StoreResult<std::string> read_file(const fs::path& path) { return read_whole<std::string>(path); }
