@@ -51,6 +51,8 @@ export function VaultsPage() {
   const [deletingId, setDeletingId] = useState<string | null>(null);
   const [historyFor, setHistoryFor] = useState<string | null>(null);
   const shareRun = useRef(0);
+  // After the list has drawn: a thousand requests at once must not hold up its first paint.
+  const [shareCountsFor, setShareCountsFor] = useState<string[] | null>(null);
 
   useEffect(() => {
     if ((location.state as { welcome?: boolean } | null)?.welcome) {
@@ -104,13 +106,17 @@ export function VaultsPage() {
       );
       setRows(opened);
       setShares(new Map());
-      if (!local && keys) void loadShareCounts(opened.map((row) => row.record.id));
+      if (!local && keys) setShareCountsFor(opened.map((row) => row.record.id));
     } catch (err) {
       setPageError(messageOf(err, 'Failed to load vaults'));
     } finally {
       setLoading(false);
     }
-  }, [loadShareCounts, loadSummary, local, store]);
+  }, [loadSummary, local, store]);
+
+  useEffect(() => {
+    if (shareCountsFor) void loadShareCounts(shareCountsFor);
+  }, [loadShareCounts, shareCountsFor]);
 
   useEffect(() => {
     if (sessionKeys) void loadVaults();
