@@ -1,7 +1,7 @@
 // Drives the real desktop shell (its test build) through its real web view.
 // Each launch gets its own X server, home folder and driver socket, so checks
 // can run side by side.
-import { spawn } from 'node:child_process';
+import { execFile, spawn } from 'node:child_process';
 import { once } from 'node:events';
 import { mkdir, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
 import net from 'node:net';
@@ -16,8 +16,11 @@ export const desktopBinary =
 export const serviceBinary =
   process.env.QLS_SERVICE_BINARY ?? path.join(repoRoot, 'build/service/quorrelstead-service');
 
-/** Waits until `probe` returns a truthy value (polled), or throws after `timeoutMs`. */
-export async function waitFor(probe, { timeoutMs = 20_000, intervalMs = 50, what = 'condition' } = {}) {
+/**
+ * Waits until `probe` returns a truthy value (polled), or throws after `timeoutMs`.
+ * A probe that throws is tried again, unless its error is a `StopWaiting`.
+ */
+export async function waitFor(probe, { timeoutMs = 30_000, intervalMs = 50, what = 'condition' } = {}) {
   const deadline = Date.now() + timeoutMs;
   let lastError;
   while (Date.now() < deadline) {
@@ -25,6 +28,7 @@ export async function waitFor(probe, { timeoutMs = 20_000, intervalMs = 50, what
       const value = await probe();
       if (value) return value;
     } catch (error) {
+      if (error instanceof StopWaiting) throw error;
       lastError = error;
     }
     await new Promise((resolve) => setTimeout(resolve, intervalMs));
@@ -32,9 +36,12 @@ export async function waitFor(probe, { timeoutMs = 20_000, intervalMs = 50, what
   throw new Error(`timed out waiting for ${what}${lastError ? `: ${lastError.message ?? lastError}` : ''}`);
 }
 
+export class StopWaiting extends Error {}
+
 /** Starts a private X server and answers its display name (":N"). */
 async function startDisplay() {
-  const server = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1920x1080x24', '-nolisten', 'tcp'], {
+  // -terminate: the server ends with its last client, even if this process was killed.
+  const server = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1920x1080x24', '-nolisten', 'tcp', '-terminate'], {
     stdio: ['ignore', 'ignore', 'pipe', 'pipe'],
   });
   let announced = '';
@@ -67,10 +74,18 @@ class DriverConnection {
     });
   }
 
-  request(op, fields = {}) {
+  // A request the page never answers (it navigated away meanwhile) fails after `timeoutMs`.
+  request(op, fields = {}, timeoutMs = 30_000) {
     const id = this.nextId++;
     return new Promise((resolve) => {
-      this.pending.set(id, resolve);
+      const timer = setTimeout(() => {
+        this.pending.delete(id);
+        resolve({ ok: false, error: `no answer to ${op} within ${timeoutMs} ms`, timedOut: true });
+      }, timeoutMs);
+      this.pending.set(id, (answer) => {
+        clearTimeout(timer);
+        resolve(answer);
+      });
       this.socket.write(JSON.stringify({ id, op, ...fields }) + '\n');
     });
   }
@@ -89,6 +104,7 @@ export class PageError extends Error {
  * QLS_TEST_FAIL_CONTEXT), `waitForPage` (default true: resolve once the app's
  * page has loaded). The answer's methods:
  *   evaluate(script)  runs `script` as the body of an async function in the page; answers its (JSON) result
+ *                    (an Error when no answer comes within 30 s, e.g. because the page navigated away)
  *   invoke(command, payload, options)  the page's own bridge call; rejects with PageError(value)
  *   window()          title, width, height, x, y, screen size, uri, dark, background of window "main"
  *   load(uri)         asks window "main" to navigate
@@ -112,6 +128,10 @@ export async function launchDesktop({ env = {}, waitForPage = true } = {}) {
       XDG_CACHE_HOME: path.join(home, 'cache'),
       XDG_RUNTIME_DIR: home,
       NO_AT_BRIDGE: '1',
+      // No session bus, portals or virtual file systems: dialogs open at once.
+      DBUS_SESSION_BUS_ADDRESS: `unix:path=${path.join(home, 'no-session-bus')}`,
+      GTK_USE_PORTAL: '0',
+      GIO_USE_VFS: 'local',
       QLS_TEST_DRIVER_SOCKET: socketPath,
       ...env,
     },
@@ -123,20 +143,26 @@ export async function launchDesktop({ env = {}, waitForPage = true } = {}) {
   const exited = once(child, 'exit').then(([code, signal]) => ({ code, signal }));
   let running = true;
   exited.then(() => { running = false; });
+  const killOnExit = () => child.kill('SIGKILL');
+  process.once('exit', killOnExit);
 
   const cleanUp = async () => {
+    process.removeListener('exit', killOnExit);
     if (running) child.kill('SIGKILL');
     await exited;
     x.stop();
-    await rm(home, { recursive: true, force: true });
+    // The web view's helper processes may still be finishing writes below home.
+    await rm(home, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
   };
 
   const desktop = {
     home,
+    display: x.display,
     exited,
     stderr: () => errors,
-    async evaluate(script) {
-      const answer = await driver.request('eval', { script });
+    async evaluate(script, { timeoutMs } = {}) {
+      const answer = await driver.request('eval', { script }, timeoutMs);
+      if (answer.timedOut) throw new Error(answer.error);
       if (!answer.ok) throw new PageError(answer.error);
       return answer.value;
     },
@@ -153,6 +179,28 @@ export async function launchDesktop({ env = {}, waitForPage = true } = {}) {
     async load(uri) {
       await driver.request('load', { uri });
     },
+    /**
+     * Answers the next file dialog the shell shows: `folder` is typed in front
+     * of the suggested name (a save dialog) or as the path (a folder picker),
+     * then confirmed; without `folder` the dialog is cancelled.
+     */
+    async answerFileDialog({ folder, picker = false } = {}) {
+      const dialog = await waitFor(
+        () => appWindows(x.display).then((ids) => ids.find((id) => !mainWindows.includes(id))),
+        { what: 'a file dialog' },
+      );
+      const xdotool = (...args) => run('xdotool', args, { DISPLAY: x.display });
+      await xdotool('windowfocus', '--sync', dialog);
+      if (folder === undefined) {
+        await xdotool('key', 'Escape');
+      } else {
+        if (picker) await xdotool('key', 'ctrl+l');
+        else await xdotool('key', 'Home');
+        await xdotool('type', '--delay', '5', picker ? folder : `${folder.replace(/\/$/, '')}/`);
+        await xdotool('key', 'Return');
+      }
+      await waitFor(async () => !(await appWindows(x.display)).includes(dialog), { what: 'the dialog to close' });
+    },
     async openedAddresses() {
       const text = await readFile(openedFile, 'utf8').catch(() => '');
       return text.split('\n').filter(Boolean);
@@ -167,24 +215,45 @@ export async function launchDesktop({ env = {}, waitForPage = true } = {}) {
   };
 
   let driver;
+  let mainWindows = [];
   if (!waitForPage) return desktop;
   try {
     const socket = await waitFor(
-      () => (running ? connect(socketPath) : Promise.reject(new Error(`the shell ended early: ${errors}`))),
-      { what: 'the shell test driver' },
+      () => (running ? connect(socketPath) : Promise.reject(new StopWaiting(`the shell ended early: ${errors}`))),
+      { what: 'the shell test driver', timeoutMs: 60_000 },
     );
     driver = new DriverConnection(socket);
     await waitFor(
       async () => (await driver.request('eval', {
         script: "return location.protocol === 'quorrelstead:' && location.host === 'localhost' && document.readyState === 'complete';",
       })).value,
-      { what: 'the page to load' },
+      { what: 'the page to load', timeoutMs: 60_000 },
     );
+    mainWindows = await waitFor(async () => {
+      const ids = await appWindows(x.display);
+      return ids.length > 0 && ids;
+    }, { what: 'the window on screen' });
   } catch (error) {
     await cleanUp();
     throw error;
   }
   return desktop;
+}
+
+function run(program, args, env = {}) {
+  return new Promise((resolve, reject) => {
+    execFile(program, args, { env: { ...process.env, ...env } }, (error, stdout) => {
+      if (error) reject(error);
+      else resolve(stdout);
+    });
+  });
+}
+
+// Visible top-level windows of the shell on `display`, by X window id.
+async function appWindows(display) {
+  const found = await run('xdotool', ['search', '--onlyvisible', '--class', 'quorrelstead'], { DISPLAY: display })
+    .catch(() => '');
+  return found.split('\n').filter(Boolean);
 }
 
 // The system's default handler for web, mail and telephone addresses becomes a
@@ -232,11 +301,15 @@ export async function startService({ args = [] } = {}) {
     { stdio: ['ignore', 'pipe', 'inherit'] },
   );
   let output = '';
+  let ended = null;
   child.stdout.setEncoding('utf8');
   child.stdout.on('data', (chunk) => { output += chunk; });
-  const match = await waitFor(() => /listening on (http:\/\/127\.0\.0\.1:\d+)/.exec(output), {
-    what: 'the service to listen',
-  });
+  child.on('error', (error) => { ended = error.message; });
+  child.on('exit', (code) => { ended = `exit code ${code}`; });
+  const match = await waitFor(() => {
+    if (ended) throw new StopWaiting(`${serviceBinary} ended: ${ended}`);
+    return /listening on (http:\/\/127\.0\.0\.1:\d+)/.exec(output);
+  }, { what: 'the service to listen', timeoutMs: 60_000 });
   return {
     baseURL: match[1],
     async stop() {

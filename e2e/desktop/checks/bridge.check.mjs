@@ -1,6 +1,8 @@
 // The command bridge between the page and the shell, the capability on plugin
 // commands, and what the page may and may not reach.
 import assert from 'node:assert/strict';
+import { mkdir, readFile } from 'node:fs/promises';
+import path from 'node:path';
 import { after, before, test } from 'node:test';
 
 import { launchDesktop, PageError, waitFor } from '../harness.mjs';
@@ -95,4 +97,20 @@ test('the window stays on the application; outside links go to the default handl
   }, { what: 'the default handler to be called' });
   assert.deepEqual(opened.sort(), ['https://example.com/docs', 'https://example.com/here', 'mailto:help@example.com']);
   assert.match((await desktop.window()).uri, /^quorrelstead:\/\/localhost\//);
+});
+
+test('a raw body reaches the shell with its x-file-name header', async () => {
+  const folder = path.join(desktop.home, 'exports');
+  await mkdir(folder);
+  await desktop.evaluate(`
+    const name = new TextEncoder().encode('plan \u2014 v2.md');
+    window.saveAnswer = null;
+    window.__QUORRELSTEAD_IPC__.invoke('save_export_file', new Uint8Array([0, 1, 2, 255]),
+        { headers: { 'x-file-name': btoa(String.fromCharCode(...name)) } })
+      .then((value) => { window.saveAnswer = { value }; }, (error) => { window.saveAnswer = { error }; });`);
+  await desktop.answerFileDialog({ folder });
+  const answer = await waitFor(() => desktop.evaluate('return window.saveAnswer;'), { what: 'the save to answer' });
+  const saved = path.join(folder, 'plan \u2014 v2.md');
+  assert.deepEqual(answer, { value: saved });
+  assert.deepEqual([...(await readFile(saved))], [0, 1, 2, 255]);
 });

@@ -1,6 +1,9 @@
 #include "test_driver.hpp"
 
 #include <gio/gunixsocketaddress.h>
+#include <sys/prctl.h>
+
+#include <csignal>
 
 #include <cstdlib>
 #include <memory>
@@ -155,6 +158,8 @@ gboolean on_incoming(GSocketService*, GSocketConnection* socket, GObject*, gpoin
 void start_test_driver(GtkApp& app) {
   const char* path = std::getenv("QLS_TEST_DRIVER_SOCKET");
   if (!path || !*path) return;
+  // A driven shell ends with its driver, so no window outlives a killed test.
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
   auto* service = g_socket_service_new();
   auto* address = g_unix_socket_address_new(path);
   GError* error = nullptr;

@@ -135,7 +135,12 @@ bool WebWindow::decide_navigation(WebKitNavigationPolicyDecision* decision, bool
   auto* action = webkit_navigation_policy_decision_get_navigation_action(decision);
   const char* raw_uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
   const std::string uri = raw_uri ? raw_uri : "";
-  if (!new_window && (app_.is_app_uri(uri) || is_inner_document(uri))) return true;
+  if (!new_window && app_.is_app_uri(uri)) return true;
+  // A link the user follows never shows a made-up document in place of the app;
+  // frames the page fills itself may.
+  const auto type = webkit_navigation_action_get_navigation_type(action);
+  const bool followed = type == WEBKIT_NAVIGATION_TYPE_LINK_CLICKED || type == WEBKIT_NAVIGATION_TYPE_FORM_SUBMITTED;
+  if (!new_window && !followed && is_inner_document(uri)) return true;
   // Addresses outside the application go to the system's programs, and only when the user asked.
   if (webkit_navigation_action_is_user_gesture(action) && is_openable_address(uri)) {
     app_.platform().open_with_default_handler(uri);
