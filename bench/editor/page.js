@@ -64,9 +64,21 @@ const stage = () => document.getElementById('stage');
 // Reading a layout property makes the browser finish style and layout now.
 const settle = () => stage().offsetHeight;
 
-function sampleIds(size, count) {
+const OPEN_PAN = { x: 160, y: 300 };
+
+/**
+ * Nodes on screen when the map opens (pan 160, 300 at zoom 1), spread over
+ * what is visible: selections, renames and edits happen where the user looks.
+ * Both editors use the same ids.
+ */
+function sampleIds(tree, count) {
+  const onScreen = [...layoutTree(tree).values()].filter((box) => {
+    const x = box.x + box.w / 2 + OPEN_PAN.x;
+    const y = box.y + box.h / 2 + OPEN_PAN.y;
+    return box.node.id !== 'root' && x > 0 && x < 1280 && y > 0 && y < 860;
+  });
   const ids = [];
-  for (let i = 1; i <= count; i += 1) ids.push(`n${Math.floor((i * (size - 1)) / (count + 1)) + 1}`);
+  for (let i = 0; i < count; i += 1) ids.push(onScreen[Math.floor((i * onScreen.length) / count)].node.id);
   return ids;
 }
 
@@ -108,7 +120,7 @@ function Editor({ initial, scene, handle }) {
 
 async function benchOurs(size) {
   const tree = generateMap(size);
-  const samples = sampleIds(size, 20);
+  const samples = sampleIds(tree, 20);
   await collectGarbage();
   const heapBefore = performance.memory.usedJSHeapSize;
 
@@ -136,6 +148,7 @@ async function benchOurs(size) {
   const selectMs = (performance.now() - selectStart) / samples.length;
 
   const renameId = samples[0];
+  if (!stage().querySelector(`[data-node="${renameId}"]`)) throw new Error('the node to rename is not drawn');
   flushSync(() => {
     handle.setState((s) => startRename(s, renameId));
     scene.set({ rename: { id: renameId, draft: handle.state.root.text } });
@@ -193,7 +206,7 @@ async function benchOurs(size) {
 
 async function benchMindElixir(size) {
   const tree = generateMap(size);
-  const samples = sampleIds(size, 20);
+  const samples = sampleIds(tree, 20);
   const data = { nodeData: { ...toMindElixir(tree), root: true } };
   // Its style sheet is loaded only on its own pages, so it cannot slow ours.
   await import('mind-elixir/style.css');
