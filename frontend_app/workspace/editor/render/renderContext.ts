@@ -7,6 +7,7 @@ export interface MapRenderActions {
   onCycleProgress(id: string): void;
   onToggleFold(id: string): void;
   onToggleRootFold(side: 'left' | 'right'): void;
+  /** A click on a node's picture: the editor selects the node and opens the full-size picture. */
   onOpenPicture(id: string): void;
   /** Only ids of the form a vault id may take reach this. */
   onOpenVaultLink(vaultId: string): void;
