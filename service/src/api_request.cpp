@@ -26,10 +26,14 @@ void send_no_content(httplib::Response &res) {
   res.body.clear();
 }
 
-void send_bytes(httplib::Response &res, std::string bytes, const std::string &content_type) {
+void send_object(httplib::Response &res, std::shared_ptr<const MappedObject> object,
+                 const std::string &content_type) {
   res.status = 200;
-  res.body = std::move(bytes);
-  res.set_header("Content-Type", content_type);
+  size_t size = object->size();
+  res.set_content_provider(size, content_type,
+                           [object](size_t offset, size_t length, httplib::DataSink &sink) {
+                             return sink.write(object->data() + offset, length);
+                           });
 }
 
 void send_error(httplib::Response &res, const ApiError &error) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "api_error.h"
+#include "object_store.h"
 
 using Json = nlohmann::json;
 
@@ -25,8 +26,10 @@ struct ApiRequest {
 
 void send_json(httplib::Response &res, int status, const Json &body);
 void send_no_content(httplib::Response &res);
-void send_bytes(httplib::Response &res, std::string bytes, const std::string &content_type);
 void send_error(httplib::Response &res, const ApiError &error);
+// Streams a mapped object as the answer body.
+void send_object(httplib::Response &res, std::shared_ptr<const MappedObject> object,
+                 const std::string &content_type);
 
 // Splits a query string into decoded pairs; a malformed escape is a 400.
 std::map<std::string, std::string> parse_query(std::string_view query);

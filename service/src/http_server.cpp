@@ -32,6 +32,16 @@ bool has_body(const httplib::Request &req) {
 
 void close_after(httplib::Response &res) { res.set_header("Connection", "close"); }
 
+// Replaces whatever a handler answered (a streamed object included) with an error, keeping the
+// CORS headers.
+void replace_with_error(httplib::Response &res, const ApiError &error) {
+  httplib::Response fresh;
+  for (const auto &[name, value] : res.headers)
+    if (name.rfind("Access-Control-", 0) == 0 || name == "Vary") fresh.headers.emplace(name, value);
+  res = std::move(fresh);
+  send_error(res, error);
+}
+
 }  // namespace
 
 HttpServer::HttpServer(ServiceContext &context, const Router &router, const WebRoot *web_root)
@@ -192,9 +202,8 @@ void HttpServer::handle(const httplib::Request &req, httplib::Response &res,
     std::this_thread::sleep_for(std::chrono::milliseconds(rule->delay_ms));
 
   auto fail_with_rule = [&] {
-    res.headers.erase("Content-Type");
-    send_error(res, ApiError(rule->status, rule->code.empty() ? "injected" : rule->code,
-                             rule->error.empty() ? "Injected failure" : rule->error));
+    replace_with_error(res, ApiError(rule->status, rule->code.empty() ? "injected" : rule->code,
+                                     rule->error.empty() ? "Injected failure" : rule->error));
   };
 
   if (rule && rule->status && !rule->after_handling) {
@@ -204,13 +213,11 @@ void HttpServer::handle(const httplib::Request &req, httplib::Response &res,
       ApiRequest request{req, std::move(match->params), parse_query(raw_query), body};
       route.handler(request, res);
     } catch (const ApiError &error) {
-      res.headers.erase("Content-Type");
-      send_error(res, error);
+      replace_with_error(res, error);
     } catch (const std::exception &error) {
       std::fprintf(stderr, "error: %s %s: %s\n", req.method.c_str(), raw_path.c_str(),
                    error.what());
-      res.headers.erase("Content-Type");
-      send_error(res, ApiError(500, "server_error", "Something went wrong on the server"));
+      replace_with_error(res, ApiError(500, "server_error", "Something went wrong on the server"));
     }
     if (rule && rule->status && rule->after_handling) fail_with_rule();
     if (rule && rule->patch.is_object() && res.status < 300 &&

@@ -45,8 +45,8 @@ int main(int argc, char **argv) {
   signal(SIGPIPE, SIG_IGN);
   // Blobs and long lists are megabyte-sized strings; serving them from the heap instead of fresh
   // mappings saves a page fault per 4 KiB on every request.
-  mallopt(M_MMAP_THRESHOLD, 256 * 1024 * 1024);
-  mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
+  mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);  // glibc's largest allowed value
+  mallopt(M_TRIM_THRESHOLD, 128 * 1024 * 1024);
   sigset_t stop_signals;
   sigemptyset(&stop_signals);
   sigaddset(&stop_signals, SIGINT);

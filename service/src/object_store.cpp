@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -120,6 +121,29 @@ std::optional<std::string> ObjectStore::read(const std::string &name) const {
   }
   close(fd);
   return bytes;
+}
+
+MappedObject::~MappedObject() {
+  if (size_ > 0) munmap(const_cast<char *>(data_), size_);
+}
+
+std::shared_ptr<const MappedObject> ObjectStore::map(const std::string &name) const {
+  int fd = open(path_of(name).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return nullptr;
+  }
+  size_t size = size_t(st.st_size);
+  if (size == 0) {
+    close(fd);
+    return std::make_shared<const MappedObject>(nullptr, 0);
+  }
+  void *data = mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+  close(fd);
+  if (data == MAP_FAILED) return nullptr;
+  return std::make_shared<const MappedObject>(static_cast<const char *>(data), size);
 }
 
 std::string ObjectStore::duplicate(const std::string &name) {

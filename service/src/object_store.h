@@ -2,6 +2,7 @@
 // Object bytes on disk. Every object version is its own file, named by a UUID that this service
 // makes (never by an id from a request). A write goes to a temporary file that is synced, renamed
 // into place and made durable by syncing the folder, so an acknowledged upload survives a crash.
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -13,12 +14,29 @@ struct StoredFile {
   std::string sha256_hex;
 };
 
+// A stored object mapped read-only; it stays readable while mapped, even if its file is removed.
+class MappedObject {
+ public:
+  MappedObject(const char *data, size_t size) : data_(data), size_(size) {}
+  ~MappedObject();
+  MappedObject(const MappedObject &) = delete;
+  MappedObject &operator=(const MappedObject &) = delete;
+  const char *data() const { return data_; }
+  size_t size() const { return size_; }
+
+ private:
+  const char *data_;
+  size_t size_;
+};
+
 class ObjectStore {
  public:
   explicit ObjectStore(std::string root);
 
   StoredFile write(std::string_view bytes);
   std::optional<std::string> read(const std::string &name) const;
+  // For answering downloads without copying the bytes into memory first.
+  std::shared_ptr<const MappedObject> map(const std::string &name) const;
   // A second name for the same bytes (a hard link, else a durable copy).
   std::string duplicate(const std::string &name);
   void remove(const std::string &name) noexcept;

@@ -115,8 +115,8 @@ CompletionBody read_completion(const ApiRequest &req) {
 
 // Published files are plain and uploaded by the owner, yet served from this origin, so only
 // kinds a browser shows without running them are shown inline; everything else is a download.
-void send_published_file(httplib::Response &res, std::string bytes, const std::string &content_type,
-                         const std::string &name) {
+void send_published_file(httplib::Response &res, std::shared_ptr<const MappedObject> object,
+                         const std::string &content_type, const std::string &name) {
   static const std::vector<std::string> shown = {"image/png", "image/jpeg", "image/gif",
                                                  "image/webp", "application/pdf", "text/plain"};
   bool inline_kind = std::find(shown.begin(), shown.end(), content_type) != shown.end() ||
@@ -126,7 +126,7 @@ void send_published_file(httplib::Response &res, std::string bytes, const std::s
     res.set_header("Content-Security-Policy", "default-src 'none'; sandbox");
   if (!inline_kind)
     res.set_header("Content-Disposition", "attachment; filename*=UTF-8''" + percent_encode(name));
-  send_bytes(res, std::move(bytes), inline_kind ? content_type : "application/octet-stream");
+  send_object(res, object, inline_kind ? content_type : "application/octet-stream");
 }
 
 }  // namespace
@@ -306,10 +306,10 @@ void register_publication_routes(Router &router, ServiceContext &ctx) {
       Publication p = live_publication(c, req.param("pubid"));
       return find_object_version(c, *p.live_payload_key, *p.live_version_id);
     });
-    auto bytes = version ? ctx.store.read(version->file) : std::nullopt;
-    if (!bytes) throw not_found("This map is not published");
+    auto object = version ? ctx.store.map(version->file) : nullptr;
+    if (!object) throw not_found("This map is not published");
     res.set_header("X-Content-Type-Options", "nosniff");
-    send_bytes(res, std::move(*bytes), kPublicationType);
+    send_object(res, object, kPublicationType);
   });
 
   router.add("GET", "/publish/{pubid}/files/{aid}", BodyKind::none, [&ctx](ApiRequest &req, auto &res) {
@@ -325,8 +325,8 @@ void register_publication_routes(Router &router, ServiceContext &ctx) {
       content_type = q.text(3);
       return find_object_version(c, q.text(0), q.text(1));
     });
-    auto bytes = version ? ctx.store.read(version->file) : std::nullopt;
-    if (!bytes) throw not_found("This file is not published");
-    send_published_file(res, std::move(*bytes), content_type, name);
+    auto object = version ? ctx.store.map(version->file) : nullptr;
+    if (!object) throw not_found("This file is not published");
+    send_published_file(res, object, content_type, name);
   });
 }

@@ -80,11 +80,11 @@ void send_object(ServiceContext &ctx, const std::string &object_key,
                  const std::optional<std::string> &version_id, httplib::Response &res) {
   auto version = ctx.db.read(
       [&](Connection &c) { return find_object_version(c, object_key, version_id.value_or("")); });
-  auto bytes = version && version_id ? ctx.store.read(version->file) : std::nullopt;
-  if (!bytes) throw not_found("The shared content does not exist");
+  auto object = version && version_id ? ctx.store.map(version->file) : nullptr;
+  if (!object) throw not_found("The shared content does not exist");
   res.set_header("X-Content-Type-Options", "nosniff");
   res.set_header("Content-Security-Policy", "default-src 'none'; sandbox");
-  send_bytes(res, std::move(*bytes), "application/octet-stream");
+  send_object(res, object, "application/octet-stream");
 }
 
 }  // namespace

@@ -38,11 +38,11 @@ void register_storage_routes(Router &router, ServiceContext &ctx) {
     std::string version_id;
     if (!ctx.presigner.verify("GET", key, req.query, version_id)) throw kBadAddress;
     auto version = ctx.db.read([&](Connection &c) { return find_object_version(c, key, version_id); });
-    auto bytes = version ? ctx.store.read(version->file) : std::nullopt;
-    if (!bytes) throw not_found("The stored object does not exist");
+    auto object = version ? ctx.store.map(version->file) : nullptr;
+    if (!object) throw not_found("The stored object does not exist");
     res.set_header("x-amz-version-id", version->version_id);
     res.set_header("X-Content-Type-Options", "nosniff");
     res.set_header("Content-Security-Policy", "default-src 'none'; sandbox");
-    send_bytes(res, std::move(*bytes), "application/octet-stream");
+    send_object(res, object, "application/octet-stream");
   });
 }

@@ -97,9 +97,9 @@ void register_version_routes(Router &router, ServiceContext &ctx) {
       key.next();
       return find_object_version(c, key.text(0), q.text(0));
     });
-    auto bytes = version ? ctx.store.read(version->file) : std::nullopt;
-    if (!bytes) throw ApiError(500, "server_error", "The stored content could not be read");
-    send_bytes(res, std::move(*bytes), "application/octet-stream");
+    auto object = version ? ctx.store.map(version->file) : nullptr;
+    if (!object) throw ApiError(500, "server_error", "The stored content could not be read");
+    send_object(res, object, "application/octet-stream");
   });
 
   router.add("GET", "/api/mindmaps/{id}/versions", BodyKind::none, [&ctx](ApiRequest &req, auto &res) {

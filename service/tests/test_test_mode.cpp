@@ -38,6 +38,11 @@ TEST(TestMode, InjectedFailuresDelaysAndPatches) {
   control.post("/__test/faults", {{"path", "/api/mindmaps/*/upload"}, {"status", 502}, {"phase", "after"}});
   EXPECT_EQ(api.send("POST", upload, "newer", "application/octet-stream").status, 502);
   EXPECT_EQ(api.get("/api/mindmaps/" + vault + "/blob").body, "newer");
+  // A streamed answer is replaced whole, never sent with the error's status.
+  control.post("/__test/faults", {{"method", "GET"}, {"path", "/api/mindmaps/*/blob"}, {"status", 503}, {"phase", "after"}});
+  Reply lost = api.get("/api/mindmaps/" + vault + "/blob");
+  EXPECT_EQ(lost.status, 503);
+  EXPECT_EQ(lost.json()["code"], "injected");
 
   // Patched answers, e.g. a stale envelope in the record.
   control.post("/__test/faults", {{"method", "GET"}, {"path", "/api/mindmaps/" + vault},
