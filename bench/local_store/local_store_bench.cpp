@@ -65,6 +65,9 @@ double median_ms(std::vector<double> samples) {
   return samples[samples.size() / 2];
 }
 
+// The fastest run: on a shared, busy machine the least disturbed one.
+double best_ms(const std::vector<double>& samples) { return *std::min_element(samples.begin(), samples.end()); }
+
 double time_ms(const std::function<void()>& work) {
   const auto start = Clock::now();
   work();
@@ -161,13 +164,15 @@ int main(int argc, char** argv) {
   const double list_ms = median_ms(list_samples);
   const double plain_ms = median_ms(plain_samples);
   const double store_ms = median_ms(store_samples);
-  std::printf("list_local_vaults, 10000 vaults: %.1f ms (median of %d; target under 100 ms) %s\n", list_ms, runs,
-              list_ms < 100 ? "ok" : "SLOW");
+  std::printf("list_local_vaults, 10000 vaults: %.1f ms (median of %d, best %.1f ms; target under 100 ms) %s\n",
+              list_ms, runs, best_ms(list_samples), list_ms < 100 ? "ok" : "SLOW");
   std::printf("  processor time %.1f ms; the store alone (index read and parse) %.1f ms\n",
               median_ms(list_cpu_samples), median_ms(store_list_samples));
   std::printf("plain write + fsync, 10 MiB: %.1f ms (yardstick)\n", plain_ms);
   std::printf("save_local_vault_blob, 10 MiB: %.1f ms = %.2fx the yardstick (target at most 1.5x) %s\n", store_ms,
               store_ms / plain_ms, store_ms <= 1.5 * plain_ms ? "ok" : "SLOW");
+  std::printf("  best runs: %.1f ms against %.1f ms = %.2fx\n", best_ms(store_samples), best_ms(plain_samples),
+              best_ms(store_samples) / best_ms(plain_samples));
   if (std::getenv("QLS_BENCH_KEEP")) std::printf("kept %s\n", root.c_str()); else fs::remove_all(root);
   return 0;
 }
