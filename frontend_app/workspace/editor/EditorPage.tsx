@@ -14,6 +14,7 @@ import { dateLabel, dateTimeTooltip, openedVersionLabel } from './page/versionLa
 import { failureMessage, NOT_A_MAP_MESSAGE, openStoredVersion, openVault, sealAndStoreVault } from './page/vaultSession';
 import { waitForRotation } from './page/waitForRotation';
 import { latestVersionNumber } from '../versions/versionNumbers';
+import { exportMapDocument } from '../../formats/mapExport';
 
 const VersionHistoryPanel = lazy(() => import('../versions/VersionHistoryPanel').then((m) => ({ default: m.VersionHistoryPanel })));
 
@@ -43,6 +44,7 @@ export function EditorPage() {
   const [generation, setGeneration] = useState(0);
   const [versionLabel, setVersionLabel] = useState('');
   const [versionTooltip, setVersionTooltip] = useState('');
+  const [versionDate, setVersionDate] = useState('');
   const [historyOpen, setHistoryOpen] = useState(false);
   const [loadingVersion, setLoadingVersion] = useState<string | null>(null);
   const [editorUnsaved, setEditorUnsaved] = useState(false);
@@ -72,6 +74,7 @@ export function EditorPage() {
   const refreshLabel = useCallback(
     (detail: VaultDetail, label: (versions: VersionRecord[]) => string) => {
       setVersionTooltip(dateTimeTooltip(detail.updated_at));
+      setVersionDate(detail.updated_at);
       if (local) {
         setVersionLabel(dateLabel(detail.updated_at));
         return;
@@ -152,7 +155,11 @@ export function EditorPage() {
         if (titleRef.current === titleAtStart) setTitle(storedTitle);
         currentDocument.current = document;
         if (detail) refreshLabel(detail, (versions) => `v${latestVersionNumber(versions)}`);
-        else setVersionLabel(dateLabel(new Date().toISOString()));
+        else {
+          const savedAt = new Date().toISOString();
+          setVersionLabel(dateLabel(savedAt));
+          setVersionDate(savedAt);
+        }
         showStatus(STATUS_MS);
         return true;
       } catch (err) {
@@ -291,6 +298,10 @@ export function EditorPage() {
               if (isFollowableVaultId(vaultId)) void leaveTo(`/vaults/${encodeURIComponent(vaultId)}`);
             }}
             onUnsavedChange={setEditorUnsaved}
+            onExport={(row, document, baseName) =>
+              exportMapDocument(row, document, baseName, { pageTitle: titleRef.current, versionLabel })
+            }
+            versionDate={versionDate}
           />
         </div>
         {historyOpen && !local && (

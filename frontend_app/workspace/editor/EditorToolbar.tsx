@@ -1,3 +1,5 @@
+import type { ReactNode } from 'react';
+
 export interface EditorToolbarProps {
   title: string;
   onTitleChange: (title: string) => void;
@@ -20,9 +22,11 @@ export interface EditorToolbarProps {
   onToggleFocus: () => void;
   onShowHistory?: () => void;
   historyOpen?: boolean;
+  /** The "Export" group, when the page can export. */
+  exportMenu?: ReactNode;
 }
 
-const BUTTON = 'rounded-md px-2.5 py-1 text-sm text-slate-200 hover:bg-surface-2 disabled:opacity-40';
+export const TOOLBAR_BUTTON = 'rounded-md px-2.5 py-1 text-sm text-slate-200 hover:bg-surface-2 disabled:opacity-40';
 
 /** The editor's top bar: back, title, version label, undo and redo, view and save. */
 export function EditorToolbar(props: EditorToolbarProps) {
@@ -33,7 +37,7 @@ export function EditorToolbar(props: EditorToolbarProps) {
       : 'bg-accent text-white';
   return (
     <header className="mm-toolbar flex flex-wrap items-center gap-2 border-b border-slate-800 bg-surface-1 px-3 py-2">
-      <button type="button" className={BUTTON} onClick={props.onBack}>
+      <button type="button" className={TOOLBAR_BUTTON} onClick={props.onBack}>
         Back
       </button>
       <input
@@ -43,7 +47,7 @@ export function EditorToolbar(props: EditorToolbarProps) {
         onChange={(event) => props.onTitleChange(event.target.value)}
       />
       {props.titleChanged && (
-        <button type="button" className={BUTTON} disabled={props.renamingTitle || props.title.trim() === ''} onClick={props.onRenameTitle}>
+        <button type="button" className={TOOLBAR_BUTTON} disabled={props.renamingTitle || props.title.trim() === ''} onClick={props.onRenameTitle}>
           Rename
         </button>
       )}
@@ -52,23 +56,24 @@ export function EditorToolbar(props: EditorToolbarProps) {
           {props.versionLabel}
         </span>
       )}
-      <button type="button" className={BUTTON} disabled={!props.canUndo} onClick={props.onUndo} title="Undo">
+      <button type="button" className={TOOLBAR_BUTTON} disabled={!props.canUndo} onClick={props.onUndo} title="Undo">
         Undo
       </button>
-      <button type="button" className={BUTTON} disabled={!props.canRedo} onClick={props.onRedo} title="Redo">
+      <button type="button" className={TOOLBAR_BUTTON} disabled={!props.canRedo} onClick={props.onRedo} title="Redo">
         Redo
       </button>
-      <button type="button" className={BUTTON} onClick={props.onFit} title="Fit map to view">
+      <button type="button" className={TOOLBAR_BUTTON} onClick={props.onFit} title="Fit map to view">
         Fit
       </button>
-      <button type="button" className={BUTTON} aria-pressed={props.focusMode} onClick={props.onToggleFocus}>
+      <button type="button" className={TOOLBAR_BUTTON} aria-pressed={props.focusMode} onClick={props.onToggleFocus}>
         Focus
       </button>
       {props.onShowHistory && (
-        <button type="button" className={BUTTON} aria-pressed={props.historyOpen} onClick={props.onShowHistory}>
+        <button type="button" className={TOOLBAR_BUTTON} aria-pressed={props.historyOpen} onClick={props.onShowHistory}>
           History
         </button>
       )}
+      {props.exportMenu}
       <button
         type="button"
         className={`rounded-md px-3 py-1 text-sm font-medium ${saveLook}`}

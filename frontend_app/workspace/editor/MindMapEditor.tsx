@@ -11,7 +11,8 @@ import { ZOOM_STEP } from './core/view/mapView';
 import { MapCanvas, SceneStore, type MapRenderActions } from './render';
 import { useCanvasPointer, type CanvasPointerActions } from './canvas/useCanvasPointer';
 import { fitView, panToShow } from './canvas/viewFitting';
-import { EditorToolbar } from './EditorToolbar';
+import { EditorToolbar, TOOLBAR_BUTTON } from './EditorToolbar';
+import { EditorExportMenu, type OnExport } from './exporting/EditorExportMenu';
 import { resolveEditorKey, type EditorKeyAction } from './keyboard/editorKeys';
 import { spatialNeighbour, type ArrowDirection } from './keyboard/spatialNavigation';
 import { KeyToast } from './KeyToast';
@@ -43,6 +44,10 @@ export interface MindMapEditorProps {
   onOpenVaultLink: (vaultId: string) => void;
   /** Reports whether the map holds changes that no save has started on. */
   onUnsavedChange?: (unsaved: boolean) => void;
+  /** Writes the map in a file format and hands it to the user; without it there is no Export menu. */
+  onExport?: OnExport;
+  /** When the shown version was saved (ISO). */
+  versionDate?: string;
 }
 
 /** What the page may ask of the editor directly. */
@@ -121,10 +126,10 @@ export const MindMapEditor = forwardRef<MindMapEditorHandle, MindMapEditorProps>
     });
   }, [scene, state.selectedId, state.multiSelection, state.rename, focusSet]);
 
-  const showToast = useCallback((text: string) => {
+  const showToast = useCallback((text: string, durationMs = TOAST_MS) => {
     clearTimeout(toastTimer.current);
     setToast(text);
-    toastTimer.current = setTimeout(() => setToast(null), TOAST_MS);
+    toastTimer.current = setTimeout(() => setToast(null), durationMs);
   }, []);
   useEffect(() => () => clearTimeout(toastTimer.current), []);
 
@@ -460,6 +465,20 @@ export const MindMapEditor = forwardRef<MindMapEditorHandle, MindMapEditorProps>
         onToggleFocus={toggleFocus}
         onShowHistory={props.onShowHistory}
         historyOpen={props.historyOpen}
+        exportMenu={
+          props.onExport && (
+            <EditorExportMenu
+              title={props.title}
+              versionLabel={props.versionLabel}
+              versionDate={props.versionDate ?? ''}
+              snapshot={snapshot}
+              svgRef={svgRef}
+              onExport={props.onExport}
+              showToast={showToast}
+              buttonClassName={TOOLBAR_BUTTON}
+            />
+          )
+        }
       />
       <div className="relative min-h-0 flex-1 overflow-hidden" style={{ cursor: pointer.grabbing ? 'grabbing' : undefined }}>
         <MapCanvas

@@ -1,0 +1,100 @@
+import { readFile } from 'node:fs/promises';
+import type { Download, Page } from '@playwright/test';
+import { expect, test } from '../fixtures/service';
+
+// The editor's Export menu writes every format as a download, and the vault
+// list's Import menu reads each of those files back into a new map.
+
+const PASSPHRASE = 'correct horse battery staple';
+// Argon2id runs on the page's thread: registration takes seconds on a busy machine.
+const KEY_WORK_TIMEOUT = 90_000;
+
+test.describe.configure({ timeout: 300_000 });
+
+async function register(page: Page): Promise<void> {
+  const username = `fx_${Date.now().toString(36)}${Math.random().toString(36).slice(2, 7)}`;
+  await page.goto('/register');
+  await page.getByLabel('Username').fill(username);
+  await page.getByLabel('Password', { exact: true }).fill(PASSPHRASE);
+  await page.getByLabel('Confirm password').fill(PASSPHRASE);
+  await page.getByRole('checkbox').check();
+  await page.getByRole('button', { name: 'Create account' }).click();
+  await expect(page.getByRole('heading', { name: 'Your Vaults' })).toBeVisible({ timeout: KEY_WORK_TIMEOUT });
+}
+
+async function addNode(page: Page, key: 'Tab' | 'Enter', text: string): Promise<void> {
+  await page.keyboard.press(key);
+  const field = page.locator('.mm-edit-textarea');
+  await expect(field).toBeFocused();
+  await field.fill(text);
+  await field.press('Enter');
+  await expect(field).toHaveCount(0);
+}
+
+async function exportAs(page: Page, label: string): Promise<{ name: string; bytes: Buffer }> {
+  await page.getByRole('group', { name: 'Export' }).getByRole('button', { name: 'Export' }).click();
+  const downloading = page.waitForEvent('download');
+  await page.getByRole('menuitem', { name: label, exact: true }).click();
+  const download: Download = await downloading;
+  await expect(page.getByRole('menu')).toHaveCount(0);
+  return { name: download.suggestedFilename(), bytes: await readFile((await download.path())!) };
+}
+
+async function importFile(page: Page, entry: string, name: string, bytes: Buffer): Promise<void> {
+  await page.getByRole('button', { name: 'Import', exact: true }).click();
+  const chooser = page.waitForEvent('filechooser');
+  await page.getByRole('menuitem', { name: new RegExp(`^${entry}`) }).click();
+  await (await chooser).setFiles({ name, mimeType: 'application/octet-stream', buffer: bytes });
+}
+
+// Export label, the file's extension, the import entry that reads it back, and
+// whether the file is text holding the node titles as typed.
+const FORMATS = [
+  { label: 'Quorrelstead (.qlstead)', extension: '.qlstead', importEntry: 'Quorrelstead', text: true },
+  { label: 'Markdown (.md)', extension: '.md', importEntry: 'Markdown', text: true },
+  { label: 'FreeMind (.mm)', extension: '.mm', importEntry: 'FreeMind', text: true },
+  { label: 'FreePlane (.mm)', extension: '.mm', importEntry: 'FreePlane', text: true },
+  { label: 'WiseMapping (.wxml)', extension: '.wxml', importEntry: 'WiseMapping', text: true },
+  { label: 'XMind (.xmind)', extension: '.xmind', importEntry: 'XMind', text: false },
+];
+
+test('each format exported from the editor downloads whole and imports back from the vault list as the same map', async ({ page }) => {
+  await register(page);
+  await page.getByRole('button', { name: 'Create your first vault' }).click();
+  await page.getByPlaceholder('Vault name...').fill('Orbit');
+  await page.getByRole('button', { name: 'Create', exact: true }).click();
+  await expect(page.locator('[data-node="root"]')).toBeVisible();
+  await addNode(page, 'Tab', 'Perihelion');
+  await addNode(page, 'Enter', 'Aphelion');
+  await expect(page.locator('button[data-state]')).toHaveAttribute('data-state', 'saved', { timeout: 20_000 });
+
+  const files: Array<{ format: (typeof FORMATS)[number]; name: string; bytes: Buffer }> = [];
+  for (const format of FORMATS) {
+    const file = await exportAs(page, format.label);
+    expect(file.name, format.label).toMatch(new RegExp(`^Orbit.*\\${format.extension}$`));
+    if (format.text) {
+      const text = file.bytes.toString('utf8');
+      for (const word of ['Perihelion', 'Aphelion']) expect(text, `${word} in ${format.label}`).toContain(word);
+    } else {
+      expect(file.bytes.subarray(0, 2).toString('latin1'), format.label).toBe('PK');
+    }
+    files.push({ format, ...file });
+  }
+
+  const png = await exportAs(page, 'PNG image');
+  expect(png.name).toMatch(/^Orbit.*\.png$/);
+  expect([...png.bytes.subarray(0, 8)]).toEqual([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]);
+  const pdf = await exportAs(page, 'PDF document');
+  expect(pdf.name).toMatch(/^Orbit.*\.pdf$/);
+  expect(pdf.bytes.subarray(0, 5).toString('latin1')).toBe('%PDF-');
+  expect(pdf.bytes.subarray(-6).toString('latin1')).toContain('%%EOF');
+
+  for (const { format, name, bytes } of files) {
+    await page.getByRole('button', { name: 'Back' }).click();
+    await expect(page).toHaveURL(/\/vaults$/);
+    await importFile(page, format.importEntry, name, bytes);
+    await expect(page, format.label).toHaveURL(/\/vaults\/[^/?]+$/);
+    await expect(page.locator('[data-node]', { hasText: 'Perihelion' }), format.label).toHaveCount(1);
+    await expect(page.locator('[data-node]', { hasText: 'Aphelion' }), format.label).toHaveCount(1);
+  }
+});
