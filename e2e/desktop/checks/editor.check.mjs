@@ -1,9 +1,13 @@
 // The main road in the real desktop window: register, create a vault, add a child with Tab
 // and a sibling with Enter typed on the keyboard, rename, autosave, reload, unlock and find
-// the same map. The page signs in against the build's default service address, so the
+// the same map; then exports from the editor saved through the native dialog. The page signs in against the build's default service address, so the
 // service runs there (the stand-in's port 8787).
 import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
+import { mkdir, readFile } from 'node:fs/promises';
+import { createRequire } from 'node:module';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { after, before, test } from 'node:test';
 
 import { launchDesktop, startService, waitFor } from '../harness.mjs';
@@ -117,4 +121,44 @@ test('register, create, edit with the keyboard, autosave, reload, unlock: the sa
   }
   assert.equal(texts.length, 3);
   assert.equal(await desktop.evaluate(`return document.querySelector('input[aria-label="Vault title"]').value;`), 'Zephyrine renamed');
+});
+
+const repoRoot = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../..');
+const { unzipSync } = createRequire(path.join(repoRoot, 'frontend_app/package.json'))('fflate');
+
+async function exportThroughDialog(label, extension, folder) {
+  await press('Export');
+  await desktop.evaluate(`[...document.querySelectorAll('[role="menuitem"]')].find((b) => b.textContent === ${JSON.stringify(label)}).click();`);
+  await desktop.answerFileDialog({ folder });
+  const shown = await waitFor(
+    // The toast of the export before may still be showing: wait for the one naming this file.
+    () => desktop.evaluate(`const t = document.querySelector('.mm-shortcut-toast')?.textContent ?? '';
+      return t.startsWith('Saved') && t.endsWith(${JSON.stringify(extension)}) ? t : null;`),
+    { what: `the saved toast of ${label}`, timeoutMs: 30_000 },
+  );
+  const saved = shown.replace(/^Saved\s*—?\s*/, '');
+  assert.equal(path.dirname(saved), folder);
+  return { name: path.basename(saved), bytes: await readFile(saved) };
+}
+
+test('exports saved through the native dialog land whole on disk under the suggested name', async () => {
+  const folder = path.join(desktop.home, 'exports');
+  await mkdir(folder);
+
+  const native = await exportThroughDialog('Quorrelstead (.qlstead)', '.qlstead', folder);
+  assert.match(native.name, /^Zephyrine renamed.*\.qlstead$/);
+  const texts = [];
+  const walk = (node) => { texts.push(node.text); node.children.forEach(walk); };
+  walk(JSON.parse(native.bytes.toString('utf8')).root);
+  assert.deepEqual(texts.slice(1).sort(), ['Quokkalicious', 'Wombatastic']);
+
+  const xmind = await exportThroughDialog('XMind (.xmind)', '.xmind', folder);
+  assert.match(xmind.name, /\.xmind$/);
+  const content = JSON.parse(new TextDecoder().decode(unzipSync(new Uint8Array(xmind.bytes))['content.json']));
+  assert.ok(JSON.stringify(content).includes('Wombatastic'));
+
+  const png = await exportThroughDialog('PNG image', '.png', folder);
+  assert.match(png.name, /\.png$/);
+  assert.deepEqual([...png.bytes.subarray(0, 8)], [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]);
+  assert.equal(png.bytes.subarray(-8, -4).toString('latin1'), 'IEND');
 });
