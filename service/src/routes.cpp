@@ -1,12 +1,14 @@
 #include "routes.h"
 
 #include "oidc_routes.h"
+#include "rotation_routes.h"
 
 void register_all_routes(Router &router, ServiceContext &context) {
   register_health_routes(router, context);
   register_accounts_routes(router, context);
   register_oidc_routes(router, context);
   register_unlock_method_routes(router, context);
+  register_rotation_routes(router, context);
   register_vault_routes(router, context);
   register_version_routes(router, context);
   register_attachment_routes(router, context);
