@@ -88,3 +88,34 @@ test('vault list: an older version opens from the list in the editor', async ({ 
   await expect(page.locator('[data-node]', { hasText: 'Later' })).toHaveCount(0);
   await expect(page.locator('.mm-version-label')).toHaveText('v1');
 });
+
+test('vault list: a detective board is made from the New menu and found by the word board; the settings button opens', async ({ page }) => {
+  await register(page);
+  await createAndReturn(page, 'Plain map');
+
+  await page.getByRole('button', { name: 'New' }).click();
+  await expect(page.getByRole('menuitem', { name: /Detective board/ })).toContainText('Evidence board with cards & connections');
+  await page.getByRole('heading', { name: 'Your Vaults' }).click();
+  await expect(page.getByRole('menu')).toHaveCount(0);
+
+  await page.getByRole('button', { name: 'New' }).click();
+  await page.getByRole('menuitem', { name: /Detective board/ }).click();
+  await expect(page.getByRole('heading', { name: 'New evidence board' })).toBeVisible();
+  await expect(page.getByRole('button', { name: 'Create board' })).toBeDisabled();
+  await page.getByPlaceholder('Board name...').fill('Cold case');
+  await page.getByRole('button', { name: 'Create board' }).click();
+  await expect(page).toHaveURL(/\/boards\/[^/?]+$/);
+  const boardId = decodeURIComponent(new URL(page.url()).pathname.split('/').pop()!);
+
+  // Back in the app's own history: the session keys stay in memory.
+  await page.goBack();
+  await expect(page.getByRole('heading', { name: 'Your Vaults' })).toBeVisible();
+  await expect(rows(page)).toHaveCount(2);
+  await page.getByPlaceholder('Search by name, note or label…').fill('board');
+  await expect(rows(page)).toHaveCount(1);
+  await expect(rows(page).first()).toHaveAttribute('data-vault-id', boardId);
+  await expect(rows(page).first()).toContainText('Cold case');
+
+  await page.getByTestId('open-settings').click();
+  await expect(page.getByRole('dialog', { name: 'Settings' })).toBeVisible();
+});

@@ -12,7 +12,9 @@ import { mindmapsApi } from '../../storage/mindmapsApi';
 import { isShareLive, type ShareRecord, type StorageSummary, type VaultMetaUpdate } from '../../storage/records';
 import { getStorageBackend } from '../../storage/storageBackend';
 import { vaultApi } from '../../storage/vaultApi';
-import { newMapDocument, storeNewMapVault } from './newVault';
+import { LocalStorageFolderPanel } from './LocalStorageFolderPanel';
+import { newMapDocument, storeNewBoardVault, storeNewMapVault } from './newVault';
+import { SharingFilterCards } from './SharingFilterCards';
 import { VaultListRow } from './VaultListRow';
 import { filterRows, formatBytes, IMPORTED_LABEL, searchResultLine, type SharingFilter, type VaultRow } from './vaultRows';
 
@@ -47,6 +49,12 @@ export function VaultsPage() {
   const [creating, setCreating] = useState(false);
   const [createError, setCreateError] = useState('');
   const [importOpen, setImportOpen] = useState(false);
+  const [boardFormOpen, setBoardFormOpen] = useState(false);
+  const [boardName, setBoardName] = useState('');
+  const [creatingBoard, setCreatingBoard] = useState(false);
+  const [boardError, setBoardError] = useState('');
+  const [settingsOpen, setSettingsOpen] = useState(false);
+  const newMenuRef = useRef<HTMLDivElement>(null);
   const [pendingDelete, setPendingDelete] = useState<VaultRow | null>(null);
   const [deletingId, setDeletingId] = useState<string | null>(null);
   const [historyFor, setHistoryFor] = useState<string | null>(null);
@@ -141,6 +149,33 @@ export function VaultsPage() {
     }
   };
 
+  const createBoard = async () => {
+    const keys = useAuthStore.getState().sessionKeys;
+    const trimmed = boardName.trim();
+    if (!keys || !trimmed) return;
+    setCreatingBoard(true);
+    setBoardError('');
+    try {
+      const id = await storeNewBoardVault(store, keys, trimmed);
+      setBoardName('');
+      setBoardFormOpen(false);
+      navigate(`/boards/${encodeURIComponent(id)}`);
+    } catch (err) {
+      setBoardError(messageOf(err, 'Create failed'));
+    } finally {
+      setCreatingBoard(false);
+    }
+  };
+
+  useEffect(() => {
+    if (!newOpen) return;
+    const closeOnOutsidePress = (event: MouseEvent) => {
+      if (!newMenuRef.current?.contains(event.target as Node)) setNewOpen(false);
+    };
+    document.addEventListener('mousedown', closeOnOutsidePress);
+    return () => document.removeEventListener('mousedown', closeOnOutsidePress);
+  }, [newOpen]);
+
   const mapImport = useMapImport(async (imported) => {
     const keys = useAuthStore.getState().sessionKeys;
     if (!keys) return;
@@ -212,8 +247,9 @@ export function VaultsPage() {
 
   const shown = useMemo(() => filterRows(rows, search, filter, shares), [rows, search, filter, shares]);
   const usageOf = useMemo(() => new Map((summary?.vaults ?? []).map((usage) => [usage.id, usage])), [summary]);
-  const anyShared = [...shares.values()].some((list) => list.length > 0);
-  const anyImported = rows.some((row) => row.labels.includes(IMPORTED_LABEL));
+  const sharedLists = [...shares.values()].filter((list) => list.length > 0);
+  const activeShareTotal = sharedLists.reduce((total, list) => total + list.length, 0);
+  const importedCount = rows.filter((row) => row.labels.includes(IMPORTED_LABEL)).length;
   const resultLine = loading ? null : searchResultLine(search, shown.length, rows.length);
   const attachments = summary?.attachment_count ?? 0;
 
@@ -223,6 +259,17 @@ export function VaultsPage() {
       <header className="flex items-center gap-3 border-b border-slate-800 px-4 py-3">
         <span className="text-lg font-semibold text-white">Quorrelstead</span>
         <span className="ml-auto hidden text-sm text-slate-400 sm:inline">{username}</span>
+        <button
+          type="button"
+          className="rounded px-2 py-1 text-sm hover:bg-surface-2"
+          title="Settings"
+          aria-label="Settings"
+          data-tour="settings-gear"
+          data-testid="open-settings"
+          onClick={() => setSettingsOpen(true)}
+        >
+          Settings
+        </button>
         <button type="button" className="rounded px-2 py-1 text-sm hover:bg-surface-2" title={local ? 'Lock this local profile' : 'Log out'} onClick={logout}>
           {local ? 'Lock this local profile' : 'Log out'}
         </button>
@@ -239,7 +286,7 @@ export function VaultsPage() {
               onOpenChange={setImportOpen}
             />
           </div>
-          <div className="relative" data-tour="new-vault">
+          <div ref={newMenuRef} className="relative" data-tour="new-vault">
             <button
               type="button"
               className="rounded-lg bg-accent px-3 py-1.5 text-sm font-medium text-white disabled:opacity-40"
@@ -263,19 +310,32 @@ export function VaultsPage() {
                   <span className="block text-sm text-white">Mind map</span>
                   <span className="block text-xs text-slate-400">Tree-based idea mapping</span>
                 </button>
+                <button
+                  type="button"
+                  role="menuitem"
+                  className="w-full rounded px-3 py-2 text-left hover:bg-surface-2"
+                  onClick={() => {
+                    setNewOpen(false);
+                    setBoardFormOpen(true);
+                  }}
+                >
+                  <span className="block text-sm text-white">Detective board</span>
+                  <span className="block text-xs text-slate-400">Evidence board with cards &amp; connections</span>
+                </button>
               </div>
             )}
           </div>
         </div>
         <ImportErrorBanners errors={mapImport.errors} />
-        {!local && (anyShared || anyImported) && (
-          <div className="flex gap-2 text-sm">
-            {(['none', 'outgoing', 'imported'] as const).map((value) => (
-              <button key={value} type="button" aria-pressed={filter === value} className={`rounded-lg border px-3 py-1 ${filter === value ? 'border-accent text-white' : 'border-slate-700'}`} onClick={() => setFilter(value)}>
-                {value === 'none' ? 'All vaults' : value === 'outgoing' ? 'Shared by me' : 'Imported'}
-              </button>
-            ))}
-          </div>
+        {local && <LocalStorageFolderPanel onChanged={() => void loadVaults()} />}
+        {!local && (
+          <SharingFilterCards
+            activeShareTotal={activeShareTotal}
+            sharedVaultCount={sharedLists.length}
+            importedCount={importedCount}
+            filter={filter}
+            onFilterChange={setFilter}
+          />
         )}
         {summary && (
           <section className="rounded-xl border border-slate-800 bg-surface-1 p-3 text-sm">
@@ -323,6 +383,46 @@ export function VaultsPage() {
                 <p>Create failed</p>
                 <p>{createError}</p>
               </div>
+            )}
+          </section>
+        )}
+        {boardFormOpen && (
+          <section className="rounded-xl border border-slate-800 bg-surface-1 p-3">
+            <h2 className="mb-2 font-medium text-white">New evidence board</h2>
+            <div className="flex gap-2">
+              <input
+                className="flex-1 rounded bg-surface-2 px-2 py-1 text-white"
+                placeholder="Board name..."
+                autoFocus
+                value={boardName}
+                onChange={(event) => setBoardName(event.target.value)}
+                onKeyDown={(event) => {
+                  if (event.key === 'Enter') void createBoard();
+                }}
+              />
+              <button
+                type="button"
+                className="rounded bg-accent px-3 py-1 text-white disabled:opacity-40"
+                disabled={creatingBoard || boardName.trim() === ''}
+                onClick={() => void createBoard()}
+              >
+                {creatingBoard ? 'Creating...' : 'Create board'}
+              </button>
+              <button
+                type="button"
+                className="rounded px-3 py-1 hover:bg-surface-2"
+                onClick={() => {
+                  setBoardFormOpen(false);
+                  setBoardError('');
+                }}
+              >
+                Cancel
+              </button>
+            </div>
+            {boardError && (
+              <p role="alert" className="mt-2 text-sm text-red-400">
+                {boardError}
+              </p>
             )}
           </section>
         )}
@@ -416,6 +516,22 @@ export function VaultsPage() {
               />
             </Suspense>
           </div>
+        </div>
+      )}
+      {settingsOpen && (
+        <div className="fixed inset-0 z-50 flex items-center justify-center bg-slate-950/70" onClick={() => setSettingsOpen(false)}>
+          <section
+            role="dialog"
+            aria-label="Settings"
+            className="rounded-xl border border-slate-700 bg-surface-1 p-4 text-sm"
+            onClick={(event) => event.stopPropagation()}
+          >
+            <h2 className="mb-2 font-medium text-white">Settings</h2>
+            <p className="mb-3 text-slate-400">Account settings are not available in this version yet.</p>
+            <button type="button" className="rounded border border-slate-700 px-3 py-1" onClick={() => setSettingsOpen(false)}>
+              Close
+            </button>
+          </section>
         </div>
       )}
       <ConfirmDialog

@@ -1,6 +1,7 @@
 import type { SessionKeys } from '../../app/stores/authStore';
-import { createDekEnvelope, encryptTitle, encryptTree, toBase64 } from '../../crypto';
+import { createDekEnvelope, encryptJson, encryptTitle, encryptTree, toBase64 } from '../../crypto';
 import type { VaultStore } from '../../storage/VaultStore';
+import { BOARD_LABEL } from './vaultRows';
 import { MAP_DOCUMENT_VERSION, ROOT_ID, type MapDocument } from '../document';
 
 /** A new map: one root node titled with the vault's name. */
@@ -24,17 +25,44 @@ export function newMapDocument(name: string): MapDocument {
   };
 }
 
+export const BOARD_DOCUMENT_VERSION = 'board';
+
+/** A new evidence board: one card titled with the board's name. */
+export function createBoardDocument(title: string) {
+  return {
+    version: BOARD_DOCUMENT_VERSION,
+    cards: [{ id: 'root-card', type: 'card', x: 0, y: -40, title, body: 'Start adding evidence…', color: 'default' }],
+    connections: [],
+  };
+}
+
 /**
  * Seals the title and the document under a fresh data key and stores them as a new vault: the
  * record, then the blob. Answers the new id. A failure after the record was made leaves the
  * vault in place; it shows in the next listing.
  */
-export async function storeNewMapVault(store: VaultStore, keys: SessionKeys, title: string, document: MapDocument): Promise<string> {
+export function storeNewMapVault(store: VaultStore, keys: SessionKeys, title: string, document: MapDocument): Promise<string> {
+  return storeNewVault(store, keys, title, (dek) => encryptTree(document, dek));
+}
+
+/** A new evidence board vault, marked with the board label so that the list opens it as a board. */
+export async function storeNewBoardVault(store: VaultStore, keys: SessionKeys, title: string): Promise<string> {
+  const id = await storeNewVault(store, keys, title, (dek) => encryptJson(createBoardDocument(title), dek));
+  await store.updateMeta(id, { vault_labels: [BOARD_LABEL] });
+  return id;
+}
+
+async function storeNewVault(
+  store: VaultStore,
+  keys: SessionKeys,
+  title: string,
+  seal: (dek: Uint8Array) => Promise<Uint8Array>,
+): Promise<string> {
   const titleEncrypted = await encryptTitle(title, keys.masterKey);
   const envelope = await createDekEnvelope(keys.classicalPubKey, keys.pqPubKey);
   let blob: Uint8Array;
   try {
-    blob = await encryptTree(document, envelope.dek);
+    blob = await seal(envelope.dek);
   } finally {
     envelope.dek.fill(0);
   }
