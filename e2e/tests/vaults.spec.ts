@@ -89,7 +89,7 @@ test('vault list: an older version opens from the list in the editor', async ({ 
   await expect(page.locator('.mm-version-label')).toHaveText('v1');
 });
 
-test('vault list: a detective board is made from the New menu and found by the word board; the settings button opens', async ({ page }) => {
+test('vault list: a detective board is made from the New menu and found by the word board; row labels show and are searched; the settings button opens', async ({ page }) => {
   await register(page);
   await createAndReturn(page, 'Plain map');
 
@@ -115,6 +115,17 @@ test('vault list: a detective board is made from the New menu and found by the w
   await expect(rows(page)).toHaveCount(1);
   await expect(rows(page).first()).toHaveAttribute('data-vault-id', boardId);
   await expect(rows(page).first()).toContainText('Cold case');
+
+  // Labels from a row's settings show on the row and are found by the search; the board keeps its own label.
+  await page.getByPlaceholder('Search by name, note or label…').fill('');
+  const plain = rows(page).filter({ hasText: 'Plain map' });
+  await plain.getByRole('button', { name: 'Settings' }).click();
+  await plain.getByPlaceholder('comma, separated').fill(' urgent, home,urgent ');
+  await plain.getByRole('button', { name: 'Save settings' }).click();
+  await expect(plain.getByRole('list', { name: 'Labels' }).getByRole('listitem')).toHaveText(['urgent', 'home']);
+  await page.getByPlaceholder('Search by name, note or label…').fill('urgent');
+  await expect(rows(page)).toHaveCount(1);
+  await expect(rows(page).first()).toContainText('Plain map');
 
   await page.getByTestId('open-settings').click();
   await expect(page.getByRole('dialog', { name: 'Settings' })).toBeVisible();

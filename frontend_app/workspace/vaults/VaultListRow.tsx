@@ -1,7 +1,7 @@
 import { memo, useState } from 'react';
 import { Link } from 'react-router';
 import type { VaultMetaUpdate, VaultStorageUsage } from '../../storage/records';
-import { formatBytes, isBoardRow, maxVersionsOf, rowPath, type VaultRow } from './vaultRows';
+import { formatBytes, isBoardRow, isReservedLabel, localLabelsKey, maxVersionsOf, normaliseLabels, rowPath, type VaultRow } from './vaultRows';
 
 export interface VaultListRowProps {
   row: VaultRow;
@@ -25,7 +25,10 @@ export const VaultListRow = memo(function VaultListRow({ row, usage, shareCount,
   const [colour, setColour] = useState(row.record.vault_color ?? '');
   const [note, setNote] = useState(row.note);
   const [maxVersions, setMaxVersions] = useState(String(row.record.max_versions ?? ''));
+  const [labelsText, setLabelsText] = useState(() => row.labels.filter((label) => !isReservedLabel(label)).join(', '));
   const [savingSettings, setSavingSettings] = useState(false);
+  const shownLabels = row.labels.filter((label) => !isReservedLabel(label));
+  const draftLabels = (text: string) => [...row.labels.filter(isReservedLabel), ...normaliseLabels(text.split(','))];
   const board = isBoardRow(row);
   const title = row.title ?? 'Decrypting...';
 
@@ -39,7 +42,9 @@ export const VaultListRow = memo(function VaultListRow({ row, usage, shareCount,
 
   const saveSettings = async () => {
     const update: VaultMetaUpdate = {};
-    if (!local && colour && colour !== (row.record.vault_color ?? '')) update.vault_color = colour;
+    if (colour && colour !== (row.record.vault_color ?? '')) update.vault_color = colour;
+    const labels = draftLabels(labelsText);
+    if (labels.join('\n') !== row.labels.join('\n')) update.vault_labels = labels;
     const max = maxVersionsOf(maxVersions === '' ? NaN : Number(maxVersions));
     if (!local && max !== row.record.max_versions) update.max_versions = max;
     const noteChanged = note !== row.note;
@@ -102,18 +107,37 @@ export const VaultListRow = memo(function VaultListRow({ row, usage, shareCount,
           </button>
         </span>
       </div>
+      {shownLabels.length > 0 && (
+        <ul aria-label="Labels" className="mt-1 flex flex-wrap gap-1">
+          {shownLabels.map((label) => (
+            <li key={label} className="rounded-full border border-slate-700 px-2 text-xs text-slate-300">
+              {label}
+            </li>
+          ))}
+        </ul>
+      )}
       {row.note && !settingsOpen && <p className="mt-1 text-xs text-slate-400">{row.note}</p>}
       {settingsOpen && (
         <div data-tour="vault-details" className="mt-2 flex flex-wrap items-end gap-2 text-xs text-slate-300">
-          {!local && (
-            <label className="flex flex-col gap-1">
-              Colour
-              <input type="color" value={colour || '#6366f1'} onChange={(event) => setColour(event.target.value)} />
-            </label>
-          )}
+          <label className="flex flex-col gap-1">
+            Colour
+            <input type="color" value={colour || '#6366f1'} onChange={(event) => setColour(event.target.value)} />
+          </label>
           <label className="flex flex-1 flex-col gap-1">
             Note
             <input className="rounded bg-surface-2 px-2 py-0.5 text-sm text-white" value={note} onChange={(event) => setNote(event.target.value)} />
+          </label>
+          <label className="flex flex-1 flex-col gap-1">
+            Labels
+            <input
+              className="rounded bg-surface-2 px-2 py-0.5 text-sm text-white"
+              placeholder="comma, separated"
+              value={labelsText}
+              onChange={(event) => {
+                setLabelsText(event.target.value);
+                if (local) localStorage.setItem(localLabelsKey(row.record.id), JSON.stringify(draftLabels(event.target.value)));
+              }}
+            />
           </label>
           {!local && (
             <label className="flex flex-col gap-1">

@@ -16,7 +16,17 @@ import { LocalStorageFolderPanel } from './LocalStorageFolderPanel';
 import { newMapDocument, storeNewBoardVault, storeNewMapVault } from './newVault';
 import { SharingFilterCards } from './SharingFilterCards';
 import { VaultListRow } from './VaultListRow';
-import { filterRows, formatBytes, IMPORTED_LABEL, searchResultLine, type SharingFilter, type VaultRow } from './vaultRows';
+import {
+  filterRows,
+  formatBytes,
+  IMPORTED_LABEL,
+  localColourKey,
+  normaliseColour,
+  readLocalLabels,
+  searchResultLine,
+  type SharingFilter,
+  type VaultRow,
+} from './vaultRows';
 
 const VersionHistoryPanel = lazy(() => import('../versions/VersionHistoryPanel').then((m) => ({ default: m.VersionHistoryPanel })));
 
@@ -109,7 +119,9 @@ export function VaultsPage() {
             title = await decryptTitle(record.title_encrypted, keys.masterKey).catch(() => '(decryption error)');
             if (record.vault_note_encrypted) note = await decryptTitle(record.vault_note_encrypted, keys.masterKey).catch(() => '');
           }
-          return { record, title, note, labels: record.vault_labels ?? [] };
+          const colour = (local ? normaliseColour(localStorage.getItem(localColourKey(record.id))) : null) ?? normaliseColour(record.vault_color);
+          const labels = record.vault_labels ?? (local ? readLocalLabels(localStorage, record.id) : []);
+          return { record: { ...record, vault_color: colour }, title, note, labels };
         }),
       );
       setRows(opened);
@@ -207,12 +219,26 @@ export function VaultsPage() {
       if (!keys) return;
       try {
         const full = { ...update };
+        if (local) {
+          if (full.vault_color) localStorage.setItem(localColourKey(row.record.id), full.vault_color);
+          delete full.vault_color;
+        }
         if (note !== undefined) full.vault_note_encrypted = note.trim() ? await encryptTitle(note, keys.masterKey) : '';
         if (Object.keys(full).length > 0) await store.updateMeta(row.record.id, full);
         setRows((list) =>
           list.map((r) =>
             r.record.id === row.record.id
-              ? { ...r, note: note ?? r.note, record: { ...r.record, ...full, vault_note_encrypted: full.vault_note_encrypted ?? r.record.vault_note_encrypted } }
+              ? {
+                  ...r,
+                  note: note ?? r.note,
+                  labels: full.vault_labels ?? r.labels,
+                  record: {
+                    ...r.record,
+                    ...full,
+                    vault_color: update.vault_color ?? r.record.vault_color,
+                    vault_note_encrypted: full.vault_note_encrypted ?? r.record.vault_note_encrypted,
+                  },
+                }
               : r,
           ),
         );
@@ -220,7 +246,7 @@ export function VaultsPage() {
         setPageError(messageOf(err, 'Failed to save vault settings'));
       }
     },
-    [store],
+    [local, store],
   );
 
   const deleteVault = async () => {

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import type { ShareRecord, VaultRecord } from '../../storage/records';
-import { filterRows, maxVersionsOf, rowPath, searchResultLine, type VaultRow } from './vaultRows';
+import { filterRows, maxVersionsOf, normaliseColour, normaliseLabels, readLocalLabels, rowPath, searchResultLine, type VaultRow } from './vaultRows';
 
 const row = (id: string, title: string, labels: string[] = [], note = ''): VaultRow => ({
   record: { id, title_encrypted: '', created_at: '', updated_at: '' } as VaultRecord,
@@ -48,5 +48,31 @@ describe('vault list search and filters', () => {
     [7.9, 7],
   ])('max versions %j is stored as %i', (draft, stored) => {
     expect(maxVersionsOf(draft)).toBe(stored);
+  });
+});
+
+describe('row colours and labels', () => {
+  it.each([
+    ['#A1B2C3', '#a1b2c3'],
+    [' #00ff00 ', '#00ff00'],
+    ['#abc', null],
+    ['red', null],
+    [42, null],
+    [null, null],
+  ])('colour %j becomes %j', (value, expected) => {
+    expect(normaliseColour(value)).toBe(expected);
+  });
+
+  it('labels are trimmed, non-empty and kept once in their order', () => {
+    expect(normaliseLabels([' urgent ', 'home', '', 'urgent', 7, 'home '])).toEqual(['urgent', 'home']);
+  });
+
+  it.each([
+    ['a stored list', '["a"," b ","a"]', ['a', 'b']],
+    ['nothing stored', null, []],
+    ['unreadable text', '{not json', []],
+    ['an object instead of a list', '{"a":1}', []],
+  ])('local labels from %s', (_case, stored, expected) => {
+    expect(readLocalLabels({ getItem: () => stored }, 'v1')).toEqual(expected);
   });
 });

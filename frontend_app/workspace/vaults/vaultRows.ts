@@ -66,3 +66,40 @@ export function maxVersionsOf(value: unknown): number {
   const number = typeof value === 'number' ? value : Number(value);
   return Number.isFinite(number) ? Math.max(1, Math.trunc(number)) : 1;
 }
+
+const HEX_COLOUR = /^#[0-9a-f]{6}$/i;
+
+/** A "#" and six hex digits, lower-cased; anything else is no colour. */
+export function normaliseColour(value: unknown): string | null {
+  if (typeof value !== 'string') return null;
+  const trimmed = value.trim();
+  return HEX_COLOUR.test(trimmed) ? trimmed.toLowerCase() : null;
+}
+
+/** Trimmed, non-empty labels, each once, in the order given. */
+export function normaliseLabels(labels: readonly unknown[]): string[] {
+  const seen = new Set<string>();
+  for (const label of labels) {
+    if (typeof label !== 'string') continue;
+    const trimmed = label.trim();
+    if (trimmed) seen.add(trimmed);
+  }
+  return [...seen];
+}
+
+/** Reserved labels mark boards and imports; the user never sees or edits them. */
+export const isReservedLabel = (label: string) => label.startsWith('__') && label.endsWith('__');
+
+// A local profile keeps a vault's colour and labels in this browser's storage.
+export const localColourKey = (id: string) => `vault-color-${id}`;
+export const localLabelsKey = (id: string) => `vault-labels-${id}`;
+
+/** The labels a local profile stored for a vault; unreadable text counts as none. */
+export function readLocalLabels(storage: Pick<Storage, 'getItem'>, id: string): string[] {
+  try {
+    const parsed: unknown = JSON.parse(storage.getItem(localLabelsKey(id)) ?? '[]');
+    return Array.isArray(parsed) ? normaliseLabels(parsed) : [];
+  } catch {
+    return [];
+  }
+}
