@@ -1,0 +1,109 @@
+// Exports from the editor in the real desktop window: the page hands each file to the shell,
+// the native save dialog (answered here) picks the folder, and the file lands there whole.
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import { mkdir, readdir, readFile } from 'node:fs/promises';
+import { createRequire } from 'node:module';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+import { fileURLToPath } from 'node:url';
+
+import { launchDesktop, startService, waitFor } from '../harness.mjs';
+
+const repoRoot = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../..');
+const { strFromU8, unzipSync } = createRequire(path.join(repoRoot, 'frontend_app/package.json'))('fflate');
+
+const USERNAME = `export-${Date.now().toString(36)}`;
+const PASSWORD = 'correct horse battery staple';
+const KEY_WORK_MS = 90_000;
+
+let desktop;
+let service;
+before(async () => {
+  service = await startService();
+  desktop = await launchDesktop();
+  // The desktop page keeps its service address under this key, and only signing in with a
+  // password resets it: registering here talks to this check's own service on a free port.
+  await desktop.evaluate(`localStorage.setItem('quorrelstead-server-url', ${JSON.stringify(service.baseURL)});`);
+});
+after(async () => {
+  try {
+    await desktop?.close();
+  } finally {
+    await service?.stop();
+  }
+});
+
+const goTo = (route) =>
+  desktop.evaluate(`history.pushState(null, '', ${JSON.stringify(route)}); dispatchEvent(new PopStateEvent('popstate'));`);
+const pathname = () => desktop.evaluate('return location.pathname;');
+const exists = (selector) => desktop.evaluate(`return !!document.querySelector(${JSON.stringify(selector)});`);
+
+// Types into a controlled field the way the page sees a user do it: the native setter, then an input event.
+function fill(selector, value) {
+  return desktop.evaluate(`
+    const field = document.querySelector(${JSON.stringify(selector)});
+    Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(field, ${JSON.stringify(value)});
+    field.dispatchEvent(new Event('input', { bubbles: true }));`);
+}
+
+async function press(label) {
+  const find = `[...document.querySelectorAll('button')].find((b) => b.textContent.trim() === ${JSON.stringify(label)})`;
+  await waitFor(() => desktop.evaluate(`const b = ${find}; return !!b && !b.disabled;`), { what: `the "${label}" button` });
+  await desktop.evaluate(`${find}.click();`);
+}
+
+/** Picks an export, answers the save dialog with `folder`, and answers the file that arrived. */
+async function exportThroughDialog(entry, folder, extension) {
+  await press('Export');
+  await press(entry);
+  await desktop.answerFileDialog({ folder });
+  const name = await waitFor(async () => (await readdir(folder)).find((file) => file.endsWith(extension)), {
+    what: `the ${extension} file`,
+  });
+  const saved = path.join(folder, name);
+  // The editor confirms a file saved through the dialog with its path.
+  await waitFor(
+    () => desktop.evaluate(`const toast = document.querySelector('[role="status"]')?.textContent ?? '';
+      return toast.startsWith('Saved') && toast.endsWith(${JSON.stringify(saved)});`),
+    { what: 'the saved toast' },
+  );
+  return saved;
+}
+
+test('an XMind and a PDF export are saved whole where the dialog says', async () => {
+  // Every start ends on the sign-in page; moving on before that redirect would be undone by it.
+  await waitFor(async () => (await pathname()) === '/login', { what: 'the sign-in page', timeoutMs: 60_000 });
+  await goTo('/register');
+  await waitFor(() => exists('input[placeholder="min. 12 characters"]'), { what: 'the registration form' });
+  await fill('input[placeholder="your_username"]', USERNAME);
+  await fill('input[placeholder="min. 12 characters"]', PASSWORD);
+  await fill('input[placeholder="••••••••••••"]', PASSWORD);
+  await desktop.evaluate(`document.querySelector('input[type="checkbox"]').click();`);
+  await press('Create account');
+  await waitFor(async () => (await pathname()) === '/vaults', { what: 'the vault list', timeoutMs: KEY_WORK_MS });
+
+  await press('Create your first vault');
+  await waitFor(() => exists('input[placeholder="Vault name..."]'), { what: 'the new vault form' });
+  await fill('input[placeholder="Vault name..."]', 'Harbour plan');
+  await press('Create');
+  await waitFor(() => exists('[data-node="root"]'), { what: 'the new map', timeoutMs: 60_000 });
+
+  const xmindFolder = path.join(desktop.home, 'xmind-exports');
+  await mkdir(xmindFolder);
+  const xmind = await exportThroughDialog('XMind (.xmind)', xmindFolder, '.xmind');
+  assert.match(path.basename(xmind), /^Harbour plan.*\.xmind$/);
+  // A whole archive: its directory at the end is read, and every entry inflates.
+  const entries = unzipSync(new Uint8Array(await readFile(xmind)));
+  assert.deepEqual(Object.keys(entries), ['content.json', 'META-INF/manifest.xml']);
+  const [sheet] = JSON.parse(strFromU8(entries['content.json']));
+  assert.equal(sheet.rootTopic.title, 'Harbour plan');
+
+  const pdfFolder = path.join(desktop.home, 'pdf-exports');
+  await mkdir(pdfFolder);
+  const pdf = await exportThroughDialog('PDF document', pdfFolder, '.pdf');
+  // qpdf reads the cross-reference table at the file's end against every object's offset.
+  const check = spawnSync('qpdf', ['--check', pdf], { encoding: 'utf8' });
+  assert.equal(check.status, 0, check.stdout + check.stderr);
+  assert.match(spawnSync('pdfinfo', [pdf], { encoding: 'utf8' }).stdout, /^Pages:\s+1$/m);
+});
