@@ -1,4 +1,5 @@
 // Accounts, keys, sign-in, refresh and the profile (/api/auth/...).
+#include "account_fields.h"
 #include "crypto.h"
 #include "encoding.h"
 #include "json_fields.h"
@@ -6,35 +7,6 @@
 #include "routes.h"
 
 namespace {
-
-// Sizes of the key record's sealed and public values, in bytes.
-constexpr size_t kClassicalPublic = 32, kPqPublic = 1184, kClassicalPrivSealed = 60,
-                 kPqPrivSealed = 2428;
-
-std::string fold_case(std::string text) {
-  for (char &c : text)
-    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-  return text;
-}
-
-std::string checked_username(const std::string &username) {
-  if (username.size() < 3) throw bad_request("Username must be at least 3 characters");
-  if (username.size() > 64) throw bad_request("Username must be at most 64 characters");
-  for (char c : username) {
-    bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                   c == '.' || c == '-' || c == '_';
-    if (!allowed)
-      throw bad_request("Username may use letters, numbers, dots, dashes, and underscores only");
-  }
-  return username;
-}
-
-Json checked_argon2_params(const Json &params) {
-  JsonFields fields(params, {"m_cost", "t_cost", "p_cost"});
-  return {{"m_cost", fields.integer("m_cost", 1, 1 << 24)},
-          {"t_cost", fields.integer("t_cost", 1, 1000)},
-          {"p_cost", fields.integer("p_cost", 1, 255)}};
-}
 
 std::string auth_hash(const std::string &salt, const std::string &auth_token) {
   return sha256_hex(salt + auth_token);
@@ -77,11 +49,7 @@ void register_accounts_routes(Router &router, ServiceContext &ctx) {
     std::string username = checked_username(fields.string("username", 256));
     std::string salt = fields.base64("argon2_salt", 16, 64);
     Json params = checked_argon2_params(fields.object("argon2_params"));
-    std::string classical_public = fields.base64("classical_public_key", kClassicalPublic, kClassicalPublic);
-    std::string pq_public = fields.base64("pq_public_key", kPqPublic, kPqPublic);
-    std::string classical_priv =
-        fields.base64("classical_priv_encrypted", kClassicalPrivSealed, kClassicalPrivSealed);
-    std::string pq_priv = fields.base64("pq_priv_encrypted", kPqPrivSealed, kPqPrivSealed);
+    KeyRecord keys = read_key_record(fields);
     std::string token = fields.sha256_hex("auth_token");
     fields.optional_string("turnstile_token");  // no bot check is configured
     if (fields.optional_integer("key_version", 1, 1).value_or(1) != 1)
@@ -89,16 +57,15 @@ void register_accounts_routes(Router &router, ServiceContext &ctx) {
 
     std::string auth_salt = base64_encode(random_bytes(16));
     ctx.db.write([&](Transaction &tx) {
-      if (tx.scalar("SELECT 1 FROM accounts WHERE username = ? OR username_folded = ?", username,
-                    fold_case(username)))
-        throw conflict("Username already taken");
+      require_free_username(tx, username);
       tx.run(
           "INSERT INTO accounts (id, username, username_folded, auth_salt, auth_hash, "
           "argon2_salt, argon2_params, classical_public_key, pq_public_key, "
           "classical_priv_encrypted, pq_priv_encrypted, key_version, created_at) "
           "VALUES (?,?,?,?,?,?,?,?,?,?,?,1,?)",
           new_uuid(), username, fold_case(username), auth_salt, auth_hash(auth_salt, token), salt,
-          params.dump(), classical_public, pq_public, classical_priv, pq_priv, ctx.now_text());
+          params.dump(), keys.classical_public_key, keys.pq_public_key,
+          keys.classical_priv_encrypted, keys.pq_priv_encrypted, ctx.now_text());
     });
     send_json(res, 201, {{"username", username}});
   });
