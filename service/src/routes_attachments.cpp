@@ -3,6 +3,7 @@
 #include "crypto.h"
 #include "json_fields.h"
 #include "objects.h"
+#include "pending_uploads.h"
 #include "routes.h"
 #include "vault_access.h"
 
@@ -76,8 +77,7 @@ void register_attachment_routes(Router &router, ServiceContext &ctx) {
     std::string name = fields.string("name", 1024);
     if (name.empty()) throw bad_request("Field \"name\" must not be empty");
     std::string content_type = fields.string("content_type", 255);
-    int64_t size = fields.integer("size", 0, INT64_MAX);
-    if (uint64_t(size) > ctx.settings.max_object_bytes) throw too_large("The file is too large");
+    int64_t size = read_declared_size(fields, "size", ctx, "The file is too large");
     auto node_id = node_id_of(fields);
     bool encrypted = fields.boolean("encrypted");
     std::string meta = stored_meta(fields.object("encryption_meta"));
@@ -93,24 +93,20 @@ void register_attachment_routes(Router &router, ServiceContext &ctx) {
           id, req.param("id"), name, content_type, size, node_id, encrypted, meta, key, size, now);
       return key;
     });
-    send_json(res, 201,
-              {{"attachment_id", id},
-               {"upload_url", ctx.presigner.url(ctx.public_origin, "PUT", object_key)},
-               {"upload_headers", Json::object()}});
+    Json answer = upload_answer(ctx, object_key);
+    answer["attachment_id"] = id;
+    send_json(res, 201, answer);
   });
 
   router.add("POST", "/api/mindmaps/{id}/attachments/{aid}/complete", BodyKind::json,
              [&ctx](ApiRequest &req, auto &res) {
                auto account = ctx.authenticate(req);
-               Json body = req.json();
-               JsonFields fields(body, {"version_id", "checksum_sha256"});
-               std::string version_id = fields.optional_string("version_id", 256).value_or("");
-               std::string checksum = fields.sha256_hex("checksum_sha256");
+               UploadCompletion completion = read_upload_completion(req);
                Json record = ctx.db.write([&](Transaction &tx) {
                  Attachment attachment = load_attachment(tx.connection, account.id, req);
-                 ObjectVersion stored =
-                     verify_upload(tx.connection, attachment.object_key, version_id, checksum,
-                                   attachment.record["size_bytes"].get<int64_t>());
+                 ObjectVersion stored = verify_upload(tx.connection, attachment.object_key,
+                                                      completion.version_id, completion.checksum,
+                                                      attachment.record["size_bytes"].get<int64_t>());
                  tx.run(
                      "UPDATE attachments SET status = 'available', version_id = ?, size_bytes = ?, "
                      "uploaded_at = ? WHERE id = ?",

@@ -6,6 +6,7 @@
 #include "encoding.h"
 #include "json_fields.h"
 #include "objects.h"
+#include "pending_uploads.h"
 #include "routes.h"
 #include "vault_access.h"
 
@@ -103,16 +104,6 @@ Json publication_record(Connection &c, const ServiceContext &ctx, const Publicat
           {"branding_mode", p.branding_mode}};
 }
 
-struct CompletionBody {
-  std::string version_id, checksum;
-};
-
-CompletionBody read_completion(const ApiRequest &req) {
-  Json body = req.json();
-  JsonFields fields(body, {"version_id", "checksum_sha256"});
-  return {fields.optional_string("version_id", 256).value_or(""), fields.sha256_hex("checksum_sha256")};
-}
-
 // Published files are plain and uploaded by the owner, yet served from this origin, so only
 // kinds a browser shows without running them are shown inline; everything else is a download.
 void send_published_file(httplib::Response &res, std::shared_ptr<const MappedObject> object,
@@ -174,9 +165,7 @@ void register_publication_routes(Router &router, ServiceContext &ctx) {
           title, include_attachments, branding, key, existing->id);
       return key;
     });
-    send_json(res, 201,
-              {{"upload_url", ctx.presigner.url(ctx.public_origin, "PUT", payload_key)},
-               {"upload_headers", Json::object()}});
+    send_json(res, 201, upload_answer(ctx, payload_key));
   });
 
   router.add("POST", "/api/mindmaps/{id}/publication/attachments", BodyKind::json,
@@ -184,12 +173,7 @@ void register_publication_routes(Router &router, ServiceContext &ctx) {
                auto account = ctx.authenticate(req);
                Json body = req.json();
                JsonFields fields(body, {"name", "content_type", "size", "node_id", "source_attachment_id"});
-               std::string name = fields.string("name", 1024);
-               std::string content_type = fields.string("content_type", 255);
-               int64_t size = fields.integer("size", 0, INT64_MAX);
-               if (uint64_t(size) > ctx.settings.max_object_bytes) throw too_large("The file is too large");
-               auto node_id = fields.optional_string("node_id", 256);
-               auto source = fields.optional_string("source_attachment_id", 256);
+               PendingFile file = read_pending_file(fields, ctx);
                std::string id = new_uuid();
                std::string key = ctx.db.write([&](Transaction &tx) {
                  Publication p = own_publication(tx.connection, account.id, req);
@@ -200,47 +184,30 @@ void register_publication_routes(Router &router, ServiceContext &ctx) {
                      "INSERT INTO publication_files (id, publication_id, generation, name, "
                      "content_type, declared_size, node_id, source_attachment_id, status, "
                      "object_key, size_bytes, created_at) VALUES (?,?,?,?,?,?,?,?,'pending',?,?,?)",
-                     id, p.id, p.generation, name, content_type, size, node_id, source, object_key,
-                     size, now);
+                     id, p.id, p.generation, file.name, file.content_type, file.size, file.node_id,
+                     file.source_attachment_id, object_key, file.size, now);
                  return object_key;
                });
-               send_json(res, 201,
-                         {{"attachment_id", id},
-                          {"upload_url", ctx.presigner.url(ctx.public_origin, "PUT", key)},
-                          {"upload_headers", Json::object()}});
+               Json answer = upload_answer(ctx, key);
+               answer["attachment_id"] = id;
+               send_json(res, 201, answer);
              });
 
   router.add("POST", "/api/mindmaps/{id}/publication/attachments/{aid}/complete", BodyKind::json,
              [&ctx](ApiRequest &req, auto &res) {
                auto account = ctx.authenticate(req);
-               CompletionBody completion = read_completion(req);
+               UploadCompletion completion = read_upload_completion(req);
                ctx.db.write([&](Transaction &tx) {
                  Publication p = own_publication(tx.connection, account.id, req);
-                 std::string object_key;
-                 int64_t declared = 0;
-                 {
-                   Query q = tx.query(
-                       "SELECT object_key, declared_size FROM publication_files "
-                       "WHERE id = ? AND publication_id = ?",
-                       req.param("aid"), p.id);
-                   if (!q.next()) throw not_found(kAttachmentNotFound);
-                   object_key = q.text(0);
-                   declared = q.integer(1);
-                 }
-                 ObjectVersion stored = verify_upload(tx.connection, object_key, completion.version_id,
-                                                      completion.checksum, declared);
-                 tx.run(
-                     "UPDATE publication_files SET status = 'available', version_id = ?, "
-                     "size_bytes = ? WHERE id = ?",
-                     stored.version_id, stored.size, req.param("aid"));
+                 complete_pending_file(tx, kPublicationFiles, req.param("aid"), p.id, completion);
                });
-               send_json(res, 200, {{"attachment_id", req.param("aid")}, {"status", "available"}});
+               send_json(res, 200, completed_file_answer(req.param("aid")));
              });
 
   router.add("POST", "/api/mindmaps/{id}/publication/complete", BodyKind::json,
              [&ctx](ApiRequest &req, auto &res) {
                auto account = ctx.authenticate(req);
-               CompletionBody completion = read_completion(req);
+               UploadCompletion completion = read_upload_completion(req);
                Json record = ctx.db.write([&](Transaction &tx) {
                  Publication p = own_publication(tx.connection, account.id, req);
                  ObjectVersion stored = verify_upload(tx.connection, p.payload_key,

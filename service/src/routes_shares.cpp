@@ -5,6 +5,7 @@
 #include "encoding.h"
 #include "json_fields.h"
 #include "objects.h"
+#include "pending_uploads.h"
 #include "routes.h"
 #include "vault_access.h"
 
@@ -116,8 +117,7 @@ void register_share_routes(Router &router, ServiceContext &ctx) {
     auto hint = fields.optional_string("passphrase_hint", 1024);
     auto expires_at = fields.optional_time("expires_at");
     std::string content_type = fields.string("content_type", 255);
-    int64_t size = fields.integer("size_bytes", 0, INT64_MAX);
-    if (uint64_t(size) > ctx.settings.max_object_bytes) throw too_large("The share is too large");
+    int64_t size = read_declared_size(fields, "size_bytes", ctx, "The share is too large");
     std::string meta = stored_meta(fields.object("encryption_meta"));
     std::string id = new_uuid();
     std::string key = ctx.db.write([&](Transaction &tx) {
@@ -132,23 +132,20 @@ void register_share_routes(Router &router, ServiceContext &ctx) {
           meta, object_key, size, now);
       return object_key;
     });
-    send_json(res, 201,
-              {{"share_id", id},
-               {"upload_url", ctx.presigner.url(ctx.public_origin, "PUT", key)},
-               {"upload_headers", Json::object()}});
+    Json answer = upload_answer(ctx, key);
+    answer["share_id"] = id;
+    send_json(res, 201, answer);
   });
 
   router.add("POST", "/api/mindmaps/{id}/shares/{sid}/complete", BodyKind::json,
              [&ctx](ApiRequest &req, auto &res) {
                auto account = ctx.authenticate(req);
-               Json body = req.json();
-               JsonFields fields(body, {"version_id", "checksum_sha256"});
-               std::string version_id = fields.optional_string("version_id", 256).value_or("");
-               std::string checksum = fields.sha256_hex("checksum_sha256");
+               UploadCompletion completion = read_upload_completion(req);
                Json record = ctx.db.write([&](Transaction &tx) {
                  Share share = load_own_share(tx.connection, ctx, account.id, req);
-                 ObjectVersion stored = verify_upload(tx.connection, share.object_key, version_id,
-                                                      checksum, share.declared_size);
+                 ObjectVersion stored = verify_upload(tx.connection, share.object_key,
+                                                      completion.version_id, completion.checksum,
+                                                      share.declared_size);
                  tx.run(
                      "UPDATE shares SET version_id = ?, size_bytes = ?, "
                      "status = CASE WHEN revoked THEN 'revoked' ELSE 'active' END WHERE id = ?",
@@ -164,12 +161,7 @@ void register_share_routes(Router &router, ServiceContext &ctx) {
                Json body = req.json();
                JsonFields fields(body, {"name", "content_type", "size", "node_id",
                                         "source_attachment_id", "encryption_meta"});
-               std::string name = fields.string("name", 1024);
-               std::string content_type = fields.string("content_type", 255);
-               int64_t size = fields.integer("size", 0, INT64_MAX);
-               if (uint64_t(size) > ctx.settings.max_object_bytes) throw too_large("The file is too large");
-               auto node_id = fields.optional_string("node_id", 256);
-               auto source = fields.optional_string("source_attachment_id", 256);
+               PendingFile file = read_pending_file(fields, ctx);
                std::string meta = stored_meta(fields.object("encryption_meta"));
                std::string id = new_uuid();
                std::string key = ctx.db.write([&](Transaction &tx) {
@@ -181,43 +173,24 @@ void register_share_routes(Router &router, ServiceContext &ctx) {
                      "INSERT INTO share_files (id, share_id, name, content_type, declared_size, "
                      "node_id, source_attachment_id, encryption_meta, status, object_key, "
                      "size_bytes, created_at) VALUES (?,?,?,?,?,?,?,?,'pending',?,?,?)",
-                     id, req.param("sid"), name, content_type, size, node_id, source, meta,
-                     object_key, size, now);
+                     id, req.param("sid"), file.name, file.content_type, file.size, file.node_id,
+                     file.source_attachment_id, meta, object_key, file.size, now);
                  return object_key;
                });
-               send_json(res, 201,
-                         {{"attachment_id", id},
-                          {"upload_url", ctx.presigner.url(ctx.public_origin, "PUT", key)},
-                          {"upload_headers", Json::object()}});
+               Json answer = upload_answer(ctx, key);
+               answer["attachment_id"] = id;
+               send_json(res, 201, answer);
              });
 
   router.add("POST", "/api/mindmaps/{id}/shares/{sid}/attachments/{aid}/complete", BodyKind::json,
              [&ctx](ApiRequest &req, auto &res) {
                auto account = ctx.authenticate(req);
-               Json body = req.json();
-               JsonFields fields(body, {"version_id", "checksum_sha256"});
-               std::string version_id = fields.optional_string("version_id", 256).value_or("");
-               std::string checksum = fields.sha256_hex("checksum_sha256");
+               UploadCompletion completion = read_upload_completion(req);
                ctx.db.write([&](Transaction &tx) {
                  load_own_share(tx.connection, ctx, account.id, req);
-                 std::string object_key;
-                 int64_t declared = 0;
-                 {
-                   Query q = tx.query(
-                       "SELECT object_key, declared_size FROM share_files WHERE id = ? AND share_id = ?",
-                       req.param("aid"), req.param("sid"));
-                   if (!q.next()) throw not_found(kAttachmentNotFound);
-                   object_key = q.text(0);
-                   declared = q.integer(1);
-                 }
-                 ObjectVersion stored =
-                     verify_upload(tx.connection, object_key, version_id, checksum, declared);
-                 tx.run(
-                     "UPDATE share_files SET status = 'available', version_id = ?, size_bytes = ? "
-                     "WHERE id = ?",
-                     stored.version_id, stored.size, req.param("aid"));
+                 complete_pending_file(tx, kShareFiles, req.param("aid"), req.param("sid"), completion);
                });
-               send_json(res, 200, {{"attachment_id", req.param("aid")}, {"status", "available"}});
+               send_json(res, 200, completed_file_answer(req.param("aid")));
              });
 
   router.add("POST", "/api/mindmaps/{id}/shares/{sid}/revoke", BodyKind::json,
