@@ -16,14 +16,28 @@ function asText(value: unknown): string {
   return '';
 }
 
+/** The children that are node objects: the same array when all of them are. */
+function nodeChildren(value: unknown): LooseNode[] {
+  if (!Array.isArray(value)) return [];
+  for (let i = 0; i < value.length; i += 1) {
+    if (!isNodeObject(value[i])) return value.filter(isNodeObject);
+  }
+  return value as LooseNode[];
+}
+
+// Written only where a member is missing or of the wrong kind: a stored tree is
+// mostly complete already, and rewriting each member of each node costs on big maps.
 function completeMembers(node: LooseNode): void {
-  node.text = asText(node.text);
-  node.notes = asText(node.notes);
-  node.children = Array.isArray(node.children) ? node.children.filter(isNodeObject) : [];
-  for (const member of LIST_MEMBERS) {
+  if (typeof node.text !== 'string') node.text = asText(node.text);
+  if (typeof node.notes !== 'string') node.notes = asText(node.notes);
+  const children = nodeChildren(node.children);
+  if (children !== node.children) node.children = children;
+  for (let i = 0; i < LIST_MEMBERS.length; i += 1) {
+    const member = LIST_MEMBERS[i];
     if (!Array.isArray(node[member])) node[member] = [];
   }
-  for (const member of NULLABLE_MEMBERS) {
+  for (let i = 0; i < NULLABLE_MEMBERS.length; i += 1) {
+    const member = NULLABLE_MEMBERS[i];
     if (node[member] === undefined) node[member] = null;
   }
 }

@@ -1,6 +1,6 @@
 const FONT_FAMILY = 'ui-sans-serif, system-ui, -apple-system, BlinkMacSystemFont, sans-serif';
-// Widths are remembered per size and text; long texts are measured every time
-// so that a few huge notes cannot fill the cache.
+// Widths of texts measured whole are remembered per size and text; long texts
+// are measured every time so that a few huge notes cannot fill the cache.
 const CACHEABLE_TEXT_LENGTH = 512;
 const CACHE_LIMIT = 50_000;
 
@@ -27,15 +27,98 @@ function drawingContext(): Context2D | null {
   return context;
 }
 
-function measureUncached(text: string, fontSize: number): number {
-  const ctx = drawingContext();
-  if (!ctx) return text.length * fontSize * 0.6;
+function measureWhole(ctx: Context2D, text: string, fontSize: number): number {
   const font = `${fontSize}px ${FONT_FAMILY}`;
   if (contextFont !== font) {
     ctx.font = font;
     contextFont = font;
   }
-  return ctx.measureText(text || ' ').width;
+  return ctx.measureText(text).width;
+}
+
+// Printable Latin letters, digits and punctuation (no soft hyphen, no combining
+// marks): such text shapes glyph by glyph, with kerning between neighbours at most.
+function isPairwiseCode(code: number): boolean {
+  return (code >= 0x20 && code <= 0x7e) || (code >= 0xa0 && code <= 0x17f && code !== 0xad);
+}
+// Texts that would show ligatures, contextual forms or kerning beyond pairs if the font had them.
+const PAIRWISE_PROBES = ['office affluent', 'AVATAR Ty. LT', 'Plan 1234, -> 12:30 fi fl', 'Grüße Straße Œuvre'];
+
+/**
+ * Widths of Latin text at one size, from the advance of each character and the
+ * adjustment each neighbouring pair adds, both measured once. A canvas
+ * measurement costs far more than the sum, and the pairs of a map repeat a lot.
+ */
+class PairwiseWidths {
+  private readonly advances = new Map<number, number>();
+  private readonly pairAdjustments = new Map<number, number>();
+  /** False when the font shapes beyond pairs, so the sums would differ from a measurement. */
+  readonly exact: boolean;
+
+  constructor(
+    private readonly ctx: Context2D,
+    private readonly fontSize: number,
+  ) {
+    this.exact = PAIRWISE_PROBES.every((probe) => Math.abs(this.width(probe)! - measureWhole(ctx, probe, fontSize)) < 1e-6);
+  }
+
+  private advance(code: number): number {
+    let width = this.advances.get(code);
+    if (width === undefined) {
+      width = measureWhole(this.ctx, String.fromCharCode(code), this.fontSize);
+      this.advances.set(code, width);
+    }
+    return width;
+  }
+
+  private pairAdjustment(first: number, second: number): number {
+    const key = first * 0x10000 + second;
+    let adjustment = this.pairAdjustments.get(key);
+    if (adjustment === undefined) {
+      const pair = String.fromCharCode(first, second);
+      adjustment = measureWhole(this.ctx, pair, this.fontSize) - this.advance(first) - this.advance(second);
+      this.pairAdjustments.set(key, adjustment);
+    }
+    return adjustment;
+  }
+
+  /** The width of a non-empty text, or null when it holds a character outside the pairwise set. */
+  width(text: string): number | null {
+    let previous = text.charCodeAt(0);
+    if (!isPairwiseCode(previous)) return null;
+    let total = this.advance(previous);
+    for (let i = 1; i < text.length; i += 1) {
+      const code = text.charCodeAt(i);
+      if (!isPairwiseCode(code)) return null;
+      total += this.advance(code) + this.pairAdjustment(previous, code);
+      previous = code;
+    }
+    return total;
+  }
+}
+
+const pairwiseBySize = new Map<number, PairwiseWidths | null>();
+
+function pairwiseWidths(ctx: Context2D, fontSize: number): PairwiseWidths | null {
+  let pairwise = pairwiseBySize.get(fontSize);
+  if (pairwise === undefined) {
+    const candidate = new PairwiseWidths(ctx, fontSize);
+    pairwise = candidate.exact ? candidate : null;
+    pairwiseBySize.set(fontSize, pairwise);
+  }
+  return pairwise;
+}
+
+function cachedWholeWidth(ctx: Context2D, text: string, fontSize: number): number {
+  if (text.length > CACHEABLE_TEXT_LENGTH) return measureWhole(ctx, text, fontSize);
+  const key = `${fontSize}|${text}`;
+  let width = widthCache.get(key);
+  if (width === undefined) {
+    width = measureWhole(ctx, text, fontSize);
+    if (widthCache.size >= CACHE_LIMIT) widthCache.clear();
+    widthCache.set(key, width);
+  }
+  return width;
 }
 
 /**
@@ -43,13 +126,8 @@ function measureUncached(text: string, fontSize: number): number {
  * context; without one, an estimate of 0.6 × size per character.
  */
 export function measureTextWidth(text: string, fontSize = 14): number {
-  if (text.length > CACHEABLE_TEXT_LENGTH) return measureUncached(text, fontSize);
-  const key = `${fontSize}|${text}`;
-  let width = widthCache.get(key);
-  if (width === undefined) {
-    width = measureUncached(text, fontSize);
-    if (widthCache.size >= CACHE_LIMIT) widthCache.clear();
-    widthCache.set(key, width);
-  }
-  return width;
+  const ctx = drawingContext();
+  if (!ctx) return text.length * fontSize * 0.6;
+  const shown = text || ' ';
+  return pairwiseWidths(ctx, fontSize)?.width(shown) ?? cachedWholeWidth(ctx, shown, fontSize);
 }

@@ -40,7 +40,9 @@ export interface NodePartsOptions {
 export function visibleTextLines(text: unknown): string[] {
   const source = typeof text === 'string' ? text : '';
   if (source === '') return [''];
-  return source.split('\n').filter((line) => !isAttachmentLine(line));
+  const lines = source.indexOf('\n') === -1 ? [source] : source.split('\n');
+  // Only a text that names an attachment can hold an attachment line.
+  return source.includes('[Attachment:') ? lines.filter((line) => !isAttachmentLine(line)) : lines;
 }
 
 function listOf<T>(value: unknown): T[] {
