@@ -1,22 +1,7 @@
-import type { MapNode } from '../../workspace/document';
+import { createNode, type MapNode } from '../../workspace/document';
 
 function node(text: string, extra: Partial<MapNode> = {}): MapNode {
-  return {
-    id: `n-${text.length}-${Math.random().toString(36).slice(2, 8)}`,
-    text,
-    notes: '',
-    collapsed: false,
-    color: null,
-    icons: [],
-    checked: null,
-    progress: null,
-    startDate: null,
-    endDate: null,
-    urls: [],
-    tags: [],
-    children: [],
-    ...extra,
-  };
+  return createNode({ text, ...extra });
 }
 
 /** A map that sets every field some format carries, on several levels. */
