@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { concatBytes, fromBase64, randomBytes, toBase64, toHex } from './encoding';
+import { concatBytes, fromBase64, randomBytes, toBase64, toHex, utf8EncodeLarge } from './encoding';
 import { CryptoError } from './errors';
 
 const bytes = (...values: number[]) => Uint8Array.from(values);
@@ -77,5 +77,17 @@ describe('hex, random bytes and concatenation', () => {
 
   it('joins parts in argument order', () => {
     expect(concatBytes(bytes(1), new Uint8Array(0), bytes(2, 3))).toEqual(bytes(1, 2, 3));
+  });
+});
+
+describe('UTF-8 of large texts', () => {
+  it.each([
+    ['nothing', ''],
+    ['ASCII', '{"text":"Plan"}'],
+    ['two- and three-byte characters', 'Grüße — 日本'],
+    ['a surrogate pair', 'map 🗺️'],
+    ['a lone surrogate, as the replacement character', 'a\ud800b'],
+  ])('gives the bytes of the platform encoder for %s', (_case, text) => {
+    expect([...utf8EncodeLarge(text)]).toEqual([...new TextEncoder().encode(text)]);
   });
 });

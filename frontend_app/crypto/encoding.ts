@@ -119,6 +119,17 @@ export function utf8Encode(text: string): Bytes {
   return utf8Encoder.encode(text);
 }
 
+/**
+ * The same bytes as `utf8Encode`, written straight into a buffer with room for
+ * the longest encoding: for large texts this saves the encoder's own second copy.
+ * The answer is a view on that larger buffer.
+ */
+export function utf8EncodeLarge(text: string): Bytes {
+  const buffer = new Uint8Array(text.length * 3);
+  const { written } = utf8Encoder.encodeInto(text, buffer);
+  return buffer.subarray(0, written);
+}
+
 export function utf8Decode(bytes: Uint8Array): string {
   return utf8Decoder.decode(bytes);
 }

@@ -1,5 +1,5 @@
 import { readMapDocument, type MapDocument } from '../workspace/document';
-import { utf8Decode, utf8Encode, type Bytes } from './encoding';
+import { utf8Decode, utf8EncodeLarge, type Bytes } from './encoding';
 import { CryptoError } from './errors';
 import { openWithRawKey, sealWithRawKey } from './sealedBox';
 
@@ -16,7 +16,7 @@ function compactJson(value: unknown): string {
 
 /** Seals any JSON value (compact text, UTF-8) as a raw box under a data key. */
 export async function encryptJson(value: unknown, dek: Uint8Array): Promise<Bytes> {
-  return sealWithRawKey(dek, utf8Encode(compactJson(value)));
+  return sealWithRawKey(dek, utf8EncodeLarge(compactJson(value)));
 }
 
 /** Opens a box sealed by `encryptJson` and parses its JSON. */
