@@ -87,23 +87,37 @@ StoreResult<std::uint64_t> blob_size(const UserFolder& folder, const std::string
   return static_cast<std::uint64_t>(info.st_size);
 }
 
+// The user's folder and its vault index, read under the store lock, which
+// stays held for as long as the caller keeps this.
+struct LockedIndex {
+  UserFolder folder;
+  std::unique_lock<std::mutex> lock;
+  std::vector<LocalVaultMeta> entries;
+};
+
+StoreResult<LockedIndex> read_locked_index(const StoreFolders& folders) {
+  auto folder = prepare_user_folder(folders);
+  if (!folder) return folder.error();
+  auto lock = lock_store_after_recovery(folders);
+  auto entries = read_index(folder.value());
+  if (!entries) return entries.error();
+  return LockedIndex{std::move(folder.value()), std::move(lock), std::move(entries.value())};
+}
+
 }  // namespace
 
 StoreResult<std::vector<LocalVaultMeta>> list_local_vaults(const StoreFolders& folders) {
-  auto folder = prepare_user_folder(folders);
-  if (!folder) return folder.error();
-  const auto lock = lock_store_after_recovery(folders);
-  return read_index(folder.value());
+  auto index = read_locked_index(folders);
+  if (!index) return index.error();
+  return std::move(index.value().entries);
 }
 
 StoreResult<LocalVaultMeta> get_local_vault_detail(const StoreFolders& folders, const std::string& id) {
-  auto folder = prepare_user_folder(folders);
-  if (!folder) return folder.error();
-  const auto lock = lock_store_after_recovery(folders);
-  auto entries = read_index(folder.value());
-  if (!entries) return entries.error();
-  const auto entry = find_entry(entries.value(), id);
-  if (entry == entries.value().end()) return unknown_vault(id);
+  auto index = read_locked_index(folders);
+  if (!index) return index.error();
+  auto& entries = index.value().entries;
+  const auto entry = find_entry(entries, id);
+  if (entry == entries.end()) return unknown_vault(id);
   return *entry;
 }
 
@@ -120,11 +134,8 @@ StoreResult<std::vector<std::uint8_t>> get_local_vault_blob(const StoreFolders& 
 StoreResult<std::string> save_local_vault(const StoreFolders& folders, const std::string& title_encrypted,
                                           const std::string& eph_classical_public,
                                           const std::string& eph_pq_ciphertext, const std::string& wrapped_dek) {
-  auto folder = prepare_user_folder(folders);
-  if (!folder) return folder.error();
-  const auto lock = lock_store_after_recovery(folders);
-  auto entries = read_index(folder.value());
-  if (!entries) return entries.error();
+  auto index = read_locked_index(folders);
+  if (!index) return index.error();
 
   LocalVaultMeta entry;
   entry.id = new_uuid_v4();
@@ -136,8 +147,9 @@ StoreResult<std::string> save_local_vault(const StoreFolders& folders, const std
   entry.created_at = timestamp_now();
   entry.updated_at = entry.created_at;
   auto id = entry.id;
-  entries.value().push_back(std::move(entry));
-  if (auto written = write_index(folder.value(), std::move(entries.value())); !written) return written.error();
+  index.value().entries.push_back(std::move(entry));
+  if (auto written = write_index(index.value().folder, std::move(index.value().entries)); !written)
+    return written.error();
   return id;
 }
 
@@ -161,27 +173,24 @@ StoreStatus save_local_vault_blob(const StoreFolders& folders, const std::string
 }
 
 StoreStatus update_local_vault_meta(const StoreFolders& folders, const std::string& id, const VaultMetaUpdate& update) {
-  auto folder = prepare_user_folder(folders);
-  if (!folder) return folder.error();
-  const auto lock = lock_store_after_recovery(folders);
-  auto entries = read_index(folder.value());
-  if (!entries) return entries.error();
-  const auto entry = find_entry(entries.value(), id);
-  if (entry == entries.value().end()) return unknown_vault(id);
+  auto index = read_locked_index(folders);
+  if (!index) return index.error();
+  auto& entries = index.value().entries;
+  const auto entry = find_entry(entries, id);
+  if (entry == entries.end()) return unknown_vault(id);
   apply_update(*entry, update);
-  return write_index(folder.value(), std::move(entries.value()));
+  return write_index(index.value().folder, std::move(entries));
 }
 
 StoreStatus delete_local_vault(const StoreFolders& folders, const std::string& id) {
   if (!validate_username(id)) return unknown_vault(id);
-  auto folder = prepare_user_folder(folders);
-  if (!folder) return folder.error();
-  const auto lock = lock_store_after_recovery(folders);
-  auto entries = read_index(folder.value());
-  if (!entries) return entries.error();
-  std::erase_if(entries.value(), [&](const auto& meta) { return meta.id == id; });
-  if (auto written = write_index(folder.value(), std::move(entries.value())); !written) return written;
-  for (const auto& blob : {folder.value().current_blob_path(id), folder.value().legacy_blob_path(id)}) {
+  auto index = read_locked_index(folders);
+  if (!index) return index.error();
+  auto& folder = index.value().folder;
+  auto& entries = index.value().entries;
+  std::erase_if(entries, [&](const auto& meta) { return meta.id == id; });
+  if (auto written = write_index(folder, std::move(entries)); !written) return written;
+  for (const auto& blob : {folder.current_blob_path(id), folder.legacy_blob_path(id)}) {
     if (!entry_exists(blob)) continue;
     if (auto removed = remove_file(blob); !removed) return removed;
   }
@@ -189,12 +198,9 @@ StoreStatus delete_local_vault(const StoreFolders& folders, const std::string& i
 }
 
 StoreResult<IntegrityStatus> verify_local_vault_integrity(const StoreFolders& folders, const std::string& id) {
-  auto folder = prepare_user_folder(folders);
-  if (!folder) return folder.error();
-  const auto lock = lock_store_after_recovery(folders);
-  auto entries = read_index(folder.value());
-  if (!entries) return entries.error();
-  return entry_integrity(folder.value(), entries.value(), id);
+  auto index = read_locked_index(folders);
+  if (!index) return index.error();
+  return entry_integrity(index.value().folder, index.value().entries, id);
 }
 
 StoreResult<StorageSummary> get_local_storage_summary(const StoreFolders& folders) {
