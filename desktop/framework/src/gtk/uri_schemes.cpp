@@ -9,6 +9,7 @@
 #include "bridge_script.hpp"
 #include "gtk_app.hpp"
 #include "qls/framework/json_args.hpp"
+#include "qls/framework/percent_decoding.hpp"
 #include "web_window.hpp"
 
 namespace qls::fw::gtk {
@@ -16,26 +17,6 @@ namespace {
 
 // Largest command body accepted; exports are the biggest bodies pages send.
 constexpr gsize max_body_bytes = gsize{1} << 30;
-
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-std::string percent_decode(std::string_view text) {
-  std::string decoded;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 2 < text.size() && hex_value(text[i + 1]) >= 0 && hex_value(text[i + 2]) >= 0) {
-      decoded.push_back(static_cast<char>(hex_value(text[i + 1]) * 16 + hex_value(text[i + 2])));
-      i += 2;
-    } else {
-      decoded.push_back(text[i]);
-    }
-  }
-  return decoded;
-}
 
 void finish(WebKitURISchemeRequest* request, guint status, const std::string& content_type, GBytes* body,
             const std::string& allow_origin, bool preflight = false) {
