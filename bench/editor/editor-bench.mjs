@@ -5,28 +5,18 @@
 // under 16 ms, one structural edit under 50 ms, 50 history entries under
 // 40 MB; open, select and edit at least 3x faster than mind-elixir. At
 // 50,000 nodes: open under 2.5 s.
-import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
-import http from 'node:http';
-import { createRequire } from 'node:module';
-import os from 'node:os';
+import { rmSync } from 'node:fs';
 import path from 'node:path';
-import { fileURLToPath, pathToFileURL } from 'node:url';
+import { fileURLToPath } from 'node:url';
+import { buildBenchPage, launchChromium, repo, serveFolder } from '../common/browser.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
-const repo = path.resolve(here, '../..');
-const { chromium } = createRequire(path.join(here, 'package.json'))('playwright-core');
-const appRequire = createRequire(path.join(repo, 'frontend_app/package.json'));
-const vite = await import(pathToFileURL(appRequire.resolve('vite')).href);
 
 const SIZES = [1000, 10000, 50000];
 // The machine may be shared: ours and mind-elixir take turns, and each figure is the median of the rounds.
 const ROUNDS = { 1000: 3, 10000: 3, 50000: 1 };
-const outDir = mkdtempSync(path.join(os.tmpdir(), 'qls-editor-bench-'));
 const appModules = path.join(repo, 'frontend_app/node_modules');
-await vite.build({
-  configFile: false,
-  root: here,
-  logLevel: 'error',
+const outDir = await buildBenchPage(here, 'qls-editor-bench-', {
   resolve: {
     alias: [
       { find: /^react$/, replacement: path.join(appModules, 'react') },
@@ -35,26 +25,13 @@ await vite.build({
       { find: /^react-dom\/(.*)$/, replacement: path.join(appModules, 'react-dom/$1') },
     ],
   },
-  build: { outDir, emptyOutDir: true, target: 'es2022' },
 });
+const server = await serveFolder(outDir);
+const address = `${server.origin}/`;
 
-const types = { '.js': 'text/javascript', '.html': 'text/html', '.css': 'text/css' };
-const server = http.createServer((req, res) => {
-  const { pathname } = new URL(req.url, 'http://host');
-  const file = path.join(outDir, path.normalize(pathname === '/' ? '/index.html' : pathname));
-  if (!file.startsWith(outDir) || !existsSync(file)) {
-    res.writeHead(404);
-    return res.end();
-  }
-  res.writeHead(200, { 'content-type': types[path.extname(file)] ?? 'application/octet-stream' });
-  res.end(readFileSync(file));
-});
-await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-const address = `http://127.0.0.1:${server.address().port}/`;
-
-const browser = await chromium.launch({
-  executablePath: '/usr/bin/chromium',
-  args: ['--no-sandbox', '--disable-gpu', '--enable-precise-memory-info'],
+const browser = await launchChromium({
+  args: ['--enable-precise-memory-info'],
+  playwrightFrom: path.join(here, 'package.json'),
 });
 
 async function measure(editor, size) {

@@ -3,48 +3,25 @@
 //    beside a JSON copy of the same tree as yardstick;
 //  - PNG and PDF of a 2,000-node map drawn by the editor (target: under 3 s each), beside PNG-encoding
 //    a blank canvas of the same size as yardstick.
-import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
-import http from 'node:http';
-import { createRequire } from 'node:module';
-import os from 'node:os';
+import { rmSync } from 'node:fs';
 import path from 'node:path';
-import { fileURLToPath, pathToFileURL } from 'node:url';
+import { fileURLToPath } from 'node:url';
+import { buildBenchPage, launchChromium, serveFolder } from '../common/browser.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
-const repo = path.resolve(here, '../..');
-const { chromium } = createRequire(path.join(repo, 'e2e/package.json'))('playwright-core');
-const vite = await import(pathToFileURL(createRequire(path.join(repo, 'frontend_app/package.json')).resolve('vite')).href);
 
 const RUNS = Number(process.env.QLS_BENCH_RUNS ?? 3);
 const FORMAT_TARGET_MS = 1000;
 const PICTURE_TARGET_MS = 3000;
 
-const outDir = mkdtempSync(path.join(os.tmpdir(), 'qls-formats-bench-'));
-await vite.build({
-  configFile: false,
-  root: here,
-  logLevel: 'error',
-  build: { outDir, emptyOutDir: true, target: 'es2022' },
-});
+const outDir = await buildBenchPage(here, 'qls-formats-bench-');
+const server = await serveFolder(outDir);
 
-const types = { '.js': 'text/javascript', '.html': 'text/html' };
-const server = http.createServer((req, res) => {
-  const { pathname } = new URL(req.url, 'http://host');
-  const file = path.join(outDir, path.normalize(pathname === '/' ? '/index.html' : pathname));
-  if (!file.startsWith(outDir) || !existsSync(file)) {
-    res.writeHead(404);
-    return res.end();
-  }
-  res.writeHead(200, { 'content-type': types[path.extname(file)] ?? 'application/octet-stream' });
-  res.end(readFileSync(file));
-});
-await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-
-const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: ['--no-sandbox', '--disable-gpu'] });
+const browser = await launchChromium();
 let failed = false;
 try {
   const page = await browser.newPage();
-  await page.goto(`http://127.0.0.1:${server.address().port}/`);
+  await page.goto(`${server.origin}/`);
   await page.waitForFunction(() => 'runBench' in window);
   const { formats, pictures } = await page.evaluate((runs) => window.runBench(runs), RUNS);
 

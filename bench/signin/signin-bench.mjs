@@ -5,20 +5,12 @@
 // the session and moving to the vault list). Target: the rest under 300 ms.
 // Yardstick, measured in the same run and page: the same two service calls made by bare fetch.
 // Run after `npm run build` in frontend_app; the service comes from $QLS_BUILD_DIR (default build).
-import { spawn } from 'node:child_process';
 import { existsSync, mkdtempSync, rmSync } from 'node:fs';
-import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { createInterface } from 'node:readline';
-import { fileURLToPath } from 'node:url';
+import { launchChromium, repo, serviceBinary, startService } from '../common/browser.mjs';
 
-const here = path.dirname(fileURLToPath(import.meta.url));
-const repo = path.resolve(here, '../..');
 const dist = path.join(repo, 'frontend_app/dist');
-const buildDir = path.resolve(repo, process.env.QLS_BUILD_DIR ?? 'build');
-const serviceBinary = path.join(buildDir, 'service/quorrelstead-service');
-const { chromium } = createRequire(path.join(repo, 'e2e/package.json'))('playwright-core');
 
 const RUNS = Number(process.env.QLS_BENCH_RUNS ?? 10);
 const TARGET_REST_MS = 300;
@@ -33,18 +25,10 @@ for (const [what, file] of [['the web build', path.join(dist, 'index.html')], ['
 }
 
 const dataDir = mkdtempSync(path.join(tmpdir(), 'qls-signin-bench-'));
-const service = spawn(serviceBinary, ['--port', '0', '--data-dir', dataDir, '--web-root', dist, '--quiet'], {
-  stdio: ['ignore', 'pipe', 'inherit'],
-});
-const origin = await new Promise((resolve, reject) => {
-  createInterface({ input: service.stdout }).on('line', (line) => {
-    const match = /^listening on (http:\/\/127\.0\.0\.1:\d+)/.exec(line);
-    if (match) resolve(match[1]);
-  });
-  service.once('exit', (code) => reject(new Error(`service exited (${code})`)));
-});
+const service = await startService({ dataDir, webRoot: dist });
+const { origin } = service;
 
-const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: ['--no-sandbox', '--disable-gpu'] });
+const browser = await launchChromium();
 
 async function fillAndPress(page, start, button) {
   await page.goto(`${origin}${start}`);
@@ -124,6 +108,6 @@ try {
   console.log(`rest ${rest <= TARGET_REST_MS ? 'within' : 'OVER'} the ${TARGET_REST_MS} ms target (${((rest / TARGET_REST_MS) * 100).toFixed(0)} %)`);
 } finally {
   await browser.close();
-  service.kill('SIGTERM');
+  service.stop();
   rmSync(dataDir, { recursive: true, force: true });
 }

@@ -4,15 +4,14 @@
 // and no script at all. Run after `npm run build` in frontend_app.
 import { createReadStream, existsSync, readFileSync, statSync } from 'node:fs';
 import http from 'node:http';
-import { createRequire } from 'node:module';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { gzipSync } from 'node:zlib';
+import { launchChromium } from '../common/browser.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const repo = path.resolve(here, '../..');
 const dist = path.join(repo, 'frontend_app/dist');
-const { chromium } = createRequire(path.join(repo, 'e2e/package.json'))('playwright-core');
 
 const RUNS = Number(process.env.QLS_BENCH_RUNS ?? 15);
 const TARGET_GZIP_BYTES = 150 * 1024;
@@ -40,7 +39,7 @@ const server = http.createServer((req, res) => {
 await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
 const origin = `http://127.0.0.1:${server.address().port}`;
 
-const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: ['--no-sandbox', '--disable-gpu'] });
+const browser = await launchChromium();
 
 async function load(url, ready) {
   // A fresh context each time: cold HTTP cache, no service worker yet.
