@@ -2,14 +2,6 @@
 
 #include "api_error.h"
 
-namespace {
-
-// Sizes of the key record's public and sealed values, in bytes.
-constexpr size_t kClassicalPublic = 32, kPqPublic = 1184, kClassicalPrivSealed = 60,
-                 kPqPrivSealed = 2428;
-
-}  // namespace
-
 std::string checked_username(const std::string &username) {
   if (username.size() < 3) throw bad_request("Username must be at least 3 characters");
   if (username.size() > 64) throw bad_request("Username must be at most 64 characters");

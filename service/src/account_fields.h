@@ -1,7 +1,7 @@
 #pragma once
 // Checks shared by every way an account chooses its name and key record (registration and
 // enrolment through an identity provider), so both kinds of account share one name space and
-// one record shape.
+// one record shape; a password change re-seals the private keys to the same sizes.
 #include <string>
 
 #include "database.h"
@@ -15,6 +15,10 @@ std::string fold_case(std::string text);
 void require_free_username(Transaction &tx, const std::string &username);
 
 Json checked_argon2_params(const Json &params);
+
+// Sizes of the key record's public and sealed private values, in bytes.
+inline constexpr size_t kClassicalPublic = 32, kPqPublic = 1184, kClassicalPrivSealed = 60,
+                        kPqPrivSealed = 2428;
 
 // The public keys and the sealed private keys, each of its exact size.
 struct KeyRecord {

@@ -6,13 +6,14 @@
 #include <map>
 #include <set>
 
+#include "account_fields.h"
 #include "crypto.h"
 #include "encoding.h"
 #include "json_fields.h"
 
 namespace {
 
-constexpr size_t kClassicalPrivSealed = 60, kPqPrivSealed = 2428, kWrappedFileKey = 60;
+constexpr size_t kWrappedFileKey = 60;
 constexpr size_t kMaxSealedText = 64 * 1024;
 constexpr size_t kNewSaltBytes = 32;
 const Json kAccountArgon2Params = {{"m_cost", 65536}, {"t_cost", 3}, {"p_cost", 4}};
