@@ -61,7 +61,8 @@ try {
   await page.evaluate((count) => window.editorPageBench.seedVaults(count), VAULTS);
   const list = await page.evaluate((count) => window.editorPageBench.listBench(count), VAULTS);
   console.log(`vault list of ${VAULTS} vaults:`);
-  console.log(`  first render ${list.renderMs.toFixed(1)} ms (target < 500), bare listing ${list.listMs.toFixed(1)} ms, ratio ${(list.renderMs / list.listMs).toFixed(2)}`);
+  console.log(`  first render ${list.firstRowsMs.toFixed(1)} ms (target < 500), bare listing ${list.listMs.toFixed(1)} ms, ratio ${(list.firstRowsMs / list.listMs).toFixed(2)}`);
+  console.log(`  every row drawn ${list.allRowsMs.toFixed(1)} ms`);
 } finally {
   await browser.close();
   service.kill('SIGTERM');

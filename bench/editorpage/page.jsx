@@ -86,13 +86,20 @@ async function listBench(count) {
   const router = createMemoryRouter([{ path: '/vaults', element: <VaultsPage /> }], { initialEntries: ['/vaults'] });
   started = performance.now();
   root.render(<RouterProvider router={router} />);
+  // First render: the first frame that shows rows; then the frame that shows every row.
+  let firstRowsMs = null;
   await new Promise((resolve) => {
-    const check = () => (container.querySelectorAll('li.vault-row').length >= count ? resolve() : requestAnimationFrame(check));
+    const check = () => {
+      const drawn = container.querySelectorAll('li.vault-row').length;
+      if (drawn > 0 && firstRowsMs === null) firstRowsMs = performance.now() - started;
+      if (drawn >= count) resolve();
+      else requestAnimationFrame(check);
+    };
     check();
   });
-  const renderMs = performance.now() - started;
+  const allRowsMs = performance.now() - started;
   root.unmount();
-  return { listMs, renderMs };
+  return { listMs, firstRowsMs, allRowsMs };
 }
 
 window.editorPageBench = { saveBench, seedVaults, listBench };

@@ -15,6 +15,9 @@ export interface VaultListRowProps {
   onSaveSettings: (row: VaultRow, update: VaultMetaUpdate, note: string | undefined) => Promise<void>;
 }
 
+// One formatter for every row: a new one per call costs about a millisecond, a second for a long list.
+const updatedFormat = new Intl.DateTimeFormat(undefined, { dateStyle: 'short', timeStyle: 'medium' });
+
 const ACTION = 'rounded px-2 py-0.5 text-xs text-slate-300 hover:bg-surface-2 disabled:opacity-40';
 
 /** One vault in the list: open, rename, versions, share exports, delete, and its card settings. */
@@ -54,7 +57,7 @@ export const VaultListRow = memo(function VaultListRow({ row, usage, shareCount,
   };
 
   return (
-    <li className="vault-row rounded-xl border border-slate-800 bg-surface-1 p-3" data-vault-id={row.record.id} style={{ borderLeft: `4px solid ${row.record.vault_color ?? 'transparent'}` }}>
+    <li className="vault-row rounded-xl border border-slate-800 bg-surface-1 p-3 [contain-intrinsic-size:auto_4rem] [content-visibility:auto]" data-vault-id={row.record.id} style={{ borderLeft: `4px solid ${row.record.vault_color ?? 'transparent'}` }}>
       <div className="flex flex-wrap items-center gap-2">
         {renameValue === null ? (
           <Link to={rowPath(row)} className="vault-title min-w-0 flex-1 truncate font-medium text-white hover:text-accent">
@@ -78,7 +81,7 @@ export const VaultListRow = memo(function VaultListRow({ row, usage, shareCount,
             </button>
           </span>
         )}
-        <span className="hidden text-xs text-slate-500 sm:inline">{new Date(row.record.updated_at).toLocaleString()}</span>
+        <span className="hidden text-xs text-slate-500 sm:inline">{updatedFormat.format(new Date(row.record.updated_at))}</span>
         {usage && (
           <span className="hidden text-xs text-slate-500 md:inline">
             {usage.version_count} versions · {formatBytes(usage.total_bytes)}

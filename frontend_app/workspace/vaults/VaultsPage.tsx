@@ -4,7 +4,7 @@ import { UnlockVaultModal } from '../../accounts/unlock/UnlockVaultModal';
 import { ConfirmDialog } from '../../app/components/ConfirmDialog';
 import { useAuthStore } from '../../app/stores/authStore';
 import { useModeStore } from '../../app/stores/modeStore';
-import { decryptTitle, encryptTitle } from '../../crypto';
+import { encryptTitle } from '../../crypto';
 import { ImportErrorBanners } from '../../formats/menus/ImportErrorBanners';
 import { ImportMenu } from '../../formats/menus/ImportMenu';
 import { useMapImport } from '../../formats/menus/useMapImport';
@@ -15,6 +15,8 @@ import { vaultApi } from '../../storage/vaultApi';
 import { LocalStorageFolderPanel } from './LocalStorageFolderPanel';
 import { newMapDocument, storeNewBoardVault, storeNewMapVault } from './newVault';
 import { SharingFilterCards } from './SharingFilterCards';
+import { titleOpener } from './titleOpener';
+import { useProgressiveCount } from './useProgressiveCount';
 import { VaultListRow } from './VaultListRow';
 import {
   filterRows,
@@ -31,6 +33,8 @@ import {
 const VersionHistoryPanel = lazy(() => import('../versions/VersionHistoryPanel').then((m) => ({ default: m.VersionHistoryPanel })));
 
 const VIEW_KEY = 'qls-lobby-view';
+const SHARE_REQUEST_SLICE = 50;
+const nextTask = () => new Promise<void>((resolve) => setTimeout(resolve, 0));
 const messageOf = (err: unknown, fallback: string) => (err instanceof Error && err.message ? err.message : fallback);
 
 /** The signed-in home: every vault of the account, created, imported, renamed, configured, opened and deleted here. */
@@ -92,15 +96,22 @@ export function VaultsPage() {
 
   const loadShareCounts = useCallback(async (ids: string[]) => {
     const run = ++shareRun.current;
-    const entries = await Promise.all(
-      ids.map(async (id) => {
-        try {
-          return [id, (await vaultApi.listShares(id)).filter(isShareLive)] as const;
-        } catch {
-          return [id, [] as ShareRecord[]] as const;
-        }
-      }),
-    );
+    const countOf = async (id: string) => {
+      try {
+        return [id, (await vaultApi.listShares(id)).filter(isShareLive)] as const;
+      } catch {
+        return [id, [] as ShareRecord[]] as const;
+      }
+    };
+    // Starting a request costs the page's thread about a millisecond: a thousand go out in
+    // slices, one task each, so that the page keeps answering the user meanwhile.
+    const pending: Array<Promise<readonly [string, ShareRecord[]]>> = [];
+    for (let start = 0; start < ids.length; start += SHARE_REQUEST_SLICE) {
+      if (start > 0) await nextTask();
+      if (run !== shareRun.current) return;
+      pending.push(...ids.slice(start, start + SHARE_REQUEST_SLICE).map(countOf));
+    }
+    const entries = await Promise.all(pending);
     if (run === shareRun.current) setShares(new Map(entries));
   }, []);
 
@@ -108,16 +119,19 @@ export function VaultsPage() {
     setLoading(true);
     setPageError('');
     const keys = useAuthStore.getState().sessionKeys;
-    const [listed] = await Promise.allSettled([store.listVaults(), loadSummary()]);
     try {
-      if (listed.status === 'rejected') throw listed.reason;
+      const listing = store.listVaults();
+      // The service answers one after the other, and a summary of many vaults takes far longer
+      // than the listing: it is asked for once the listing is in, and the rows never wait for it.
+      void listing.then(loadSummary, loadSummary);
+      const [listed, open] = await Promise.all([listing, keys ? titleOpener(keys.masterKey) : null]);
       const opened = await Promise.all(
-        listed.value.map(async (record): Promise<VaultRow> => {
+        listed.map(async (record): Promise<VaultRow> => {
           let title: string | null = null;
           let note = '';
-          if (keys) {
-            title = await decryptTitle(record.title_encrypted, keys.masterKey).catch(() => '(decryption error)');
-            if (record.vault_note_encrypted) note = await decryptTitle(record.vault_note_encrypted, keys.masterKey).catch(() => '');
+          if (open) {
+            title = await open(record.title_encrypted).catch(() => '(decryption error)');
+            if (record.vault_note_encrypted) note = await open(record.vault_note_encrypted).catch(() => '');
           }
           const colour = (local ? normaliseColour(localStorage.getItem(localColourKey(record.id))) : null) ?? normaliseColour(record.vault_color);
           const labels = record.vault_labels ?? (local ? readLocalLabels(localStorage, record.id) : []);
@@ -135,7 +149,16 @@ export function VaultsPage() {
   }, [loadSummary, local, store]);
 
   useEffect(() => {
-    if (shareCountsFor) void loadShareCounts(shareCountsFor);
+    if (!shareCountsFor) return;
+    // After the frame that shows the rows, not before it.
+    let timer: ReturnType<typeof setTimeout> | undefined;
+    const frame = requestAnimationFrame(() => {
+      timer = setTimeout(() => void loadShareCounts(shareCountsFor), 0);
+    });
+    return () => {
+      cancelAnimationFrame(frame);
+      clearTimeout(timer);
+    };
   }, [loadShareCounts, shareCountsFor]);
 
   useEffect(() => {
@@ -272,6 +295,9 @@ export function VaultsPage() {
   };
 
   const shown = useMemo(() => filterRows(rows, search, filter, shares), [rows, search, filter, shares]);
+  const drawnCount = useProgressiveCount(shown.length);
+  // Stable, so that drawing more rows or typing a search leaves the drawn rows alone.
+  const showHistory = useCallback((row: VaultRow) => setHistoryFor(row.record.id), []);
   const usageOf = useMemo(() => new Map((summary?.vaults ?? []).map((usage) => [usage.id, usage])), [summary]);
   const sharedLists = [...shares.values()].filter((list) => list.length > 0);
   const activeShareTotal = sharedLists.reduce((total, list) => total + list.length, 0);
@@ -505,7 +531,7 @@ export function VaultsPage() {
           </p>
         ) : (
           <ul className={view === 'grid' ? 'grid gap-3 lg:grid-cols-2' : 'flex flex-col gap-1'} data-view={view}>
-            {shown.map((row) => (
+            {shown.slice(0, drawnCount).map((row) => (
               <VaultListRow
                 key={row.record.id}
                 row={row}
@@ -514,7 +540,7 @@ export function VaultsPage() {
                 local={local}
                 deleting={deletingId === row.record.id}
                 onRename={renameRow}
-                onShowHistory={(r) => setHistoryFor(r.record.id)}
+                onShowHistory={showHistory}
                 onDelete={setPendingDelete}
                 onSaveSettings={saveSettings}
               />

@@ -102,20 +102,19 @@ export async function sealAndStoreVault(
   document: MapDocument,
   title: string,
 ): Promise<SavedVault> {
-  const titleEncrypted = await encryptTitle(title, keys.masterKey);
-  const envelope = await createDekEnvelope(keys.classicalPubKey, keys.pqPubKey);
-  let blob: Uint8Array;
-  try {
-    blob = await encryptTree(document, envelope.dek);
-  } finally {
-    envelope.dek.fill(0);
-  }
-  await store.updateVault(id, {
+  const [titleEncrypted, envelope] = await Promise.all([
+    encryptTitle(title, keys.masterKey),
+    createDekEnvelope(keys.classicalPubKey, keys.pqPubKey),
+  ]);
+  // The record goes out while the document is sealed; the blob only follows once the record is stored.
+  const sealing = encryptTree(document, envelope.dek).finally(() => envelope.dek.fill(0));
+  const recordStored = store.updateVault(id, {
     title_encrypted: titleEncrypted,
     eph_classical_public: toBase64(envelope.ephClassicalPublic),
     eph_pq_ciphertext: toBase64(envelope.ephPqCiphertext),
     wrapped_dek: toBase64(envelope.wrappedDek),
   });
+  const [blob] = await Promise.all([sealing, recordStored]);
   await store.uploadBlob(id, blob);
   try {
     return { detail: await store.getVault(id) };
