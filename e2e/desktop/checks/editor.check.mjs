@@ -19,8 +19,21 @@ const KEY_WORK_MS = 90_000;
 
 let desktop;
 let service;
+// Another check may hold the default address for a while: wait for it to be free.
+async function startServiceAtDefaultAddress() {
+  const deadline = Date.now() + 10 * 60_000;
+  for (;;) {
+    try {
+      return await startService({ args: ['--port', '8787'] });
+    } catch (error) {
+      if (Date.now() > deadline) throw error;
+      await new Promise((resolve) => setTimeout(resolve, 1000));
+    }
+  }
+}
+
 before(async () => {
-  service = await startService({ args: ['--port', '8787'] });
+  service = await startServiceAtDefaultAddress();
   desktop = await launchDesktop();
 });
 after(async () => {
