@@ -1,4 +1,4 @@
-import type { MapNode } from '../workspace/document';
+import { emptyNodeFields, type MapNode } from '../workspace/document';
 
 function randomRun(): string {
   return Math.random().toString(36).slice(2, 10);
@@ -11,20 +11,7 @@ export function importedNodeId(): string {
 
 /** A node as the importers make it: trimmed text, "Untitled" when empty. */
 export function createImportedNode(text: string): MapNode {
-  return {
-    id: importedNodeId(),
-    text: text.trim() || 'Untitled',
-    notes: '',
-    collapsed: false,
-    color: null,
-    icons: [],
-    checked: null,
-    progress: null,
-    startDate: null,
-    endDate: null,
-    urls: [],
-    children: [],
-  };
+  return { id: importedNodeId(), text: text.trim() || 'Untitled', ...emptyNodeFields() };
 }
 
 /** Every reader ends like this: the root is "root" and takes the title. */

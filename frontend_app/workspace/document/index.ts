@@ -11,7 +11,7 @@ export type {
   VaultLink,
 } from './mapTypes';
 export { newNodeId, ROOT_ID } from './nodeIds';
-export { createNode, createRootNode, DEFAULT_ROOT_TEXT } from './nodeFactory';
+export { createNode, createRootNode, DEFAULT_ROOT_TEXT, emptyNodeFields } from './nodeFactory';
 export { normalizeNode } from './normalizeNode';
 export { containsNodeId, forEachNode } from './treeWalk';
 export {

@@ -3,11 +3,9 @@ import { newNodeId, ROOT_ID } from './nodeIds';
 
 export const DEFAULT_ROOT_TEXT = 'Central Topic';
 
-/** The root of a new map (no `tags`: normalisation adds them). */
-export function createRootNode(): MapNode {
+/** What a node holds before anything is set, besides its id and text (no `tags`: normalisation adds them). */
+export function emptyNodeFields(): Omit<MapNode, 'id' | 'text'> {
   return {
-    id: ROOT_ID,
-    text: DEFAULT_ROOT_TEXT,
     notes: '',
     collapsed: false,
     color: null,
@@ -21,22 +19,12 @@ export function createRootNode(): MapNode {
   };
 }
 
+/** The root of a new map. */
+export function createRootNode(): MapNode {
+  return { id: ROOT_ID, text: DEFAULT_ROOT_TEXT, ...emptyNodeFields() };
+}
+
 /** A fresh empty node; `extra` is laid over the defaults (the editor passes `side`). */
 export function createNode(extra: Partial<MapNode> = {}): MapNode {
-  return {
-    id: newNodeId(),
-    text: '',
-    children: [],
-    collapsed: false,
-    notes: '',
-    color: null,
-    icons: [],
-    checked: null,
-    progress: null,
-    startDate: null,
-    endDate: null,
-    urls: [],
-    tags: [],
-    ...extra,
-  };
+  return { id: newNodeId(), text: '', ...emptyNodeFields(), tags: [], ...extra };
 }
