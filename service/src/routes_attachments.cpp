@@ -53,6 +53,13 @@ std::optional<std::string> node_id_of(const JsonFields &fields) {
   return fields.optional_string("node_id", 256);
 }
 
+// A body of {node_id} alone: the node a file goes to, absent or null for the vault root.
+std::optional<std::string> read_target_node(const ApiRequest &req) {
+  Json body = req.json();
+  JsonFields fields(body, {"node_id"});
+  return node_id_of(fields);
+}
+
 }  // namespace
 
 void register_attachment_routes(Router &router, ServiceContext &ctx) {
@@ -121,9 +128,7 @@ void register_attachment_routes(Router &router, ServiceContext &ctx) {
   router.add("POST", "/api/mindmaps/{id}/attachments/{aid}/copy", BodyKind::json,
              [&ctx](ApiRequest &req, auto &res) {
                auto account = ctx.authenticate(req);
-               Json body = req.json();
-               JsonFields fields(body, {"node_id"});
-               auto node_id = node_id_of(fields);
+               auto node_id = read_target_node(req);
                Json record = ctx.db.write([&](Transaction &tx) {
                  Attachment source = load_attachment(tx.connection, account.id, req);
                  if (source.record["status"] != "available" || !source.version_id)
@@ -169,9 +174,7 @@ void register_attachment_routes(Router &router, ServiceContext &ctx) {
   router.add("PATCH", "/api/mindmaps/{id}/attachments/{aid}", BodyKind::json,
              [&ctx](ApiRequest &req, auto &res) {
                auto account = ctx.authenticate(req);
-               Json body = req.json();
-               JsonFields fields(body, {"node_id"});
-               auto node_id = node_id_of(fields);
+               auto node_id = read_target_node(req);
                Json record = ctx.db.write([&](Transaction &tx) {
                  load_attachment(tx.connection, account.id, req);
                  tx.run("UPDATE attachments SET node_id = ? WHERE id = ?", node_id, req.param("aid"));
