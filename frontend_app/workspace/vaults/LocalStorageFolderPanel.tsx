@@ -19,16 +19,21 @@ export function LocalStorageFolderPanel({ onChanged }: { onChanged: () => void }
 
   useEffect(() => {
     let current = true;
-    invoke<LocalStorageDir>('get_local_storage_dir')
-      .then((dir) => {
+    void (async () => {
+      try {
+        const dir = await invoke<LocalStorageDir>('get_local_storage_dir');
         if (!current) return;
         setActive(dir);
         setField(dir.path);
-      })
-      .catch((err) => current && setError(errorText(err)));
-    invoke<boolean>('is_wsl_environment')
-      .then((answer) => current && setWsl(answer === true))
-      .catch(() => undefined);
+      } catch (err) {
+        if (current) setError(errorText(err));
+      }
+    })();
+    void (async () => {
+      // A shell that cannot tell counts as no WSL.
+      const wslAnswer = await (async () => invoke<boolean>('is_wsl_environment'))().catch(() => false);
+      if (current) setWsl(wslAnswer === true);
+    })();
     return () => {
       current = false;
     };
