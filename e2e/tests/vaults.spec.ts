@@ -130,3 +130,37 @@ test('vault list: a detective board is made from the New menu and found by the w
   await page.getByTestId('open-settings').click();
   await expect(page.getByRole('dialog', { name: 'Settings' })).toBeVisible();
 });
+
+test('vault list: the "Shared with me" card counts imported vaults and toggles its filter', async ({ page }) => {
+  await register(page);
+  await createAndReturn(page, 'Mine');
+  await createAndReturn(page, 'From a friend');
+
+  // A vault that came from a share carries the imported label; set it as the share import does.
+  const friendId = await rows(page).filter({ hasText: 'From a friend' }).getAttribute('data-vault-id');
+  const status = await page.evaluate(async (id) => {
+    const token = JSON.parse(localStorage.getItem('quorrelstead-auth')!).state.accessToken as string;
+    const response = await fetch(`/api/mindmaps/${encodeURIComponent(id!)}/meta`, {
+      method: 'PUT',
+      headers: { Authorization: `Bearer ${token}`, 'Content-Type': 'application/json' },
+      body: JSON.stringify({ vault_labels: ['__imported__'] }),
+    });
+    return response.status;
+  }, friendId);
+  expect(status).toBe(200);
+  // The list loads again when the page is entered again inside the app.
+  await rows(page).filter({ hasText: 'Mine' }).getByRole('link', { name: 'Mine' }).click();
+  await expect(page.locator('[data-node="root"]')).toBeVisible();
+  await page.getByRole('button', { name: 'Back' }).click();
+
+  const card = page.getByRole('button', { name: /^Shared with me/ });
+  await expect(card).toHaveText('Shared with me1 vault imported from a share · click to show');
+  await expect(page.getByRole('button', { name: /^I’m sharing/ })).toHaveCount(0);
+  await card.click();
+  await expect(card).toHaveAttribute('aria-pressed', 'true');
+  await expect(card).toContainText('· showing these');
+  await expect(rows(page)).toHaveCount(1);
+  await expect(rows(page).first()).toContainText('From a friend');
+  await card.click();
+  await expect(rows(page)).toHaveCount(2);
+});
