@@ -3,52 +3,33 @@
 //    bare upload of the same number of bytes as yardstick;
 //  - the vault list's first render of 1,000 vaults (target under 500 ms), with the bare listing
 //    request as yardstick.
-import { spawn } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
-import { createRequire } from 'node:module';
 import os from 'node:os';
 import path from 'node:path';
-import { createInterface } from 'node:readline';
-import { fileURLToPath, pathToFileURL } from 'node:url';
+import { fileURLToPath } from 'node:url';
+import { buildBenchPage, importFromApp, launchChromium, repo, startService } from '../common/browser.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
-const repo = path.resolve(here, '../..');
-const buildDir = path.resolve(repo, process.env.QLS_BUILD_DIR ?? 'build');
-const { chromium } = createRequire(path.join(repo, 'e2e/package.json'))('playwright-core');
-const vite = await import(pathToFileURL(createRequire(path.join(repo, 'frontend_app/package.json')).resolve('vite')).href);
-const react = (await import(pathToFileURL(createRequire(path.join(repo, 'frontend_app/package.json')).resolve('@vitejs/plugin-react')).href)).default;
+const react = (await importFromApp('@vitejs/plugin-react')).default;
 
 const SAVE_RUNS = Number(process.env.QLS_BENCH_RUNS ?? 7);
 const VAULTS = 1000;
 
-const outDir = mkdtempSync(path.join(os.tmpdir(), 'qls-editorpage-bench-'));
-const dataDir = mkdtempSync(path.join(os.tmpdir(), 'qls-editorpage-data-'));
-await vite.build({
-  configFile: false,
-  root: here,
-  logLevel: 'error',
+const outDir = await buildBenchPage(here, 'qls-editorpage-bench-', {
   plugins: [react()],
   // The page's own bare imports come from the web app's packages, like the modules it imports.
   resolve: {
     alias: [{ find: /^(react|react-dom|react-router)(\/.*)?$/, replacement: path.join(repo, 'frontend_app/node_modules/$1$2') }],
     dedupe: ['react', 'react-dom', 'react-router', 'zustand'],
   },
-  build: { outDir, emptyOutDir: true, target: 'es2022' },
 });
+const dataDir = mkdtempSync(path.join(os.tmpdir(), 'qls-editorpage-data-'));
 
 // The service hosts the bench page, so the page and /api share one origin.
-const service = spawn(path.join(buildDir, 'service/quorrelstead-service'), ['--port', '0', '--data-dir', dataDir, '--web-root', outDir, '--quiet'], {
-  stdio: ['ignore', 'pipe', 'inherit'],
-});
-const origin = await new Promise((resolve, reject) => {
-  createInterface({ input: service.stdout }).on('line', (line) => {
-    const match = /^listening on (http:\/\/127\.0\.0\.1:\d+)/.exec(line);
-    if (match) resolve(match[1]);
-  });
-  service.once('exit', (code) => reject(new Error(`service exited (${code})`)));
-});
+const service = await startService({ dataDir, webRoot: outDir });
+const { origin } = service;
 
-const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: ['--no-sandbox', '--disable-gpu'] });
+const browser = await launchChromium();
 try {
   const page = await browser.newPage();
   await page.goto(`${origin}/`);
@@ -65,7 +46,7 @@ try {
   console.log(`  every row drawn ${list.allRowsMs.toFixed(1)} ms`);
 } finally {
   await browser.close();
-  service.kill('SIGTERM');
+  service.stop();
   rmSync(outDir, { recursive: true, force: true });
   rmSync(dataDir, { recursive: true, force: true });
 }
