@@ -201,6 +201,13 @@ export async function launchDesktop({ env = {}, waitForPage = true } = {}) {
       }
       await waitFor(async () => !(await appWindows(x.display)).includes(dialog), { what: 'the dialog to close' });
     },
+    /** A real mouse click at page coordinates (x, y) of window "main", which counts as a user gesture. */
+    async click(pageX, pageY) {
+      const window = await desktop.window();
+      const xdotool = (...args) => run('xdotool', args, { DISPLAY: x.display });
+      await xdotool('mousemove', '--sync', String(window.x + pageX), String(window.y + pageY));
+      await xdotool('click', '1');
+    },
     async openedAddresses() {
       const text = await readFile(openedFile, 'utf8').catch(() => '');
       return text.split('\n').filter(Boolean);

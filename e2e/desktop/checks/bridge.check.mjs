@@ -23,6 +23,7 @@ async function rejection(call) {
 
 test('a shell command resolves with its JSON answer; an unknown one rejects with a string', async () => {
   assert.equal(await desktop.invoke('is_wsl_environment'), false);
+  assert.ok(Array.isArray(await desktop.invoke('list_local_vaults')));
   const failure = await rejection(desktop.invoke('Is_Wsl_Environment'));
   assert.equal(typeof failure, 'string');
   assert.match(failure, /Is_Wsl_Environment/);
@@ -96,6 +97,20 @@ test('the window stays on the application; outside links go to the default handl
     return addresses.length >= 3 && addresses;
   }, { what: 'the default handler to be called' });
   assert.deepEqual(opened.sort(), ['https://example.com/docs', 'https://example.com/here', 'mailto:help@example.com']);
+  assert.match((await desktop.window()).uri, /^quorrelstead:\/\/localhost\//);
+});
+
+test('a window the page opens on a click goes to the default handler instead', async () => {
+  await desktop.evaluate(`
+    const button = document.createElement('button');
+    button.id = 'open-elsewhere';
+    button.style.cssText = 'position:fixed;left:0;top:0;width:120px;height:120px;z-index:2147483647';
+    button.onclick = () => { window.openedWindow = window.open('https://example.com/popup', '_blank', 'noopener,noreferrer'); };
+    document.body.append(button);`);
+  await desktop.click(60, 60);
+  await waitFor(async () => (await desktop.openedAddresses()).includes('https://example.com/popup'),
+    { what: 'the popup address at the default handler' });
+  assert.equal(await desktop.evaluate("document.getElementById('open-elsewhere').remove(); return window.openedWindow;"), null);
   assert.match((await desktop.window()).uri, /^quorrelstead:\/\/localhost\//);
 });
 

@@ -78,6 +78,7 @@ void WebWindow::build_widgets() {
   gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
   g_signal_connect(view_, "decide-policy", G_CALLBACK(on_decide_policy), this);
   g_signal_connect(view_, "load-changed", G_CALLBACK(on_load_changed), this);
+  g_signal_connect(view_, "create", G_CALLBACK(on_create), this);
   g_signal_connect(window_, "destroy", G_CALLBACK(on_destroy), this);
 }
 
@@ -132,7 +133,10 @@ void WebWindow::load_start_page() {
 }
 
 bool WebWindow::decide_navigation(WebKitNavigationPolicyDecision* decision, bool new_window) {
-  auto* action = webkit_navigation_policy_decision_get_navigation_action(decision);
+  return decide_navigation(webkit_navigation_policy_decision_get_navigation_action(decision), new_window);
+}
+
+bool WebWindow::decide_navigation(WebKitNavigationAction* action, bool new_window) {
   const char* raw_uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
   const std::string uri = raw_uri ? raw_uri : "";
   if (!new_window && app_.is_app_uri(uri)) return true;
@@ -174,6 +178,12 @@ gboolean WebWindow::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decis
     }
   }
   return FALSE;
+}
+
+GtkWidget* WebWindow::on_create(WebKitWebView*, WebKitNavigationAction* action, gpointer self) {
+  // The application has one window; what a page opens goes to the system's programs.
+  static_cast<WebWindow*>(self)->decide_navigation(action, true);
+  return nullptr;
 }
 
 void WebWindow::on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self) {

@@ -36,10 +36,13 @@ class WebWindow final : public WindowRef {
 
   static gboolean on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision,
                                    WebKitPolicyDecisionType type, gpointer self);
+  static GtkWidget* on_create(WebKitWebView* view, WebKitNavigationAction* action, gpointer self);
   static void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer self);
   static void on_destroy(GtkWidget* widget, gpointer self);
 
+  // Whether the web view may show the address; otherwise it may go to the default handler.
   bool decide_navigation(WebKitNavigationPolicyDecision* decision, bool new_window);
+  bool decide_navigation(WebKitNavigationAction* action, bool new_window);
 
   GtkApp& app_;
   WindowConfig config_;
