@@ -114,6 +114,29 @@ test('a window the page opens on a click goes to the default handler instead', a
   assert.match((await desktop.window()).uri, /^quorrelstead:\/\/localhost\//);
 });
 
+test('an image on the system clipboard reaches the page as its size and RGBA pixels', async () => {
+  assert.equal(typeof await rejection(desktop.invoke('plugin:clipboard-manager|read_image')), 'string');
+  // The page itself puts a 3 × 2 picture on the clipboard (a real click allows it).
+  await desktop.evaluate(`
+    const canvas = Object.assign(document.createElement('canvas'), { width: 3, height: 2 });
+    const context = canvas.getContext('2d');
+    context.fillStyle = 'rgb(255, 0, 0)';
+    context.fillRect(0, 0, 3, 2);
+    context.fillStyle = 'rgb(0, 0, 255)';
+    context.fillRect(2, 1, 1, 1);
+    const picture = await new Promise((resolve) => canvas.toBlob(resolve, 'image/png'));
+    const button = Object.assign(document.createElement('button'), { id: 'copy-picture' });
+    button.style.cssText = 'position:fixed;left:0;top:0;width:120px;height:120px;z-index:2147483647';
+    button.onclick = () => { window.copied = navigator.clipboard.write([new ClipboardItem({ 'image/png': picture })]); };
+    document.body.append(button);`);
+  await desktop.click(60, 60);
+  await desktop.evaluate("await window.copied; document.getElementById('copy-picture').remove();");
+  const rid = await desktop.invoke('plugin:clipboard-manager|read_image');
+  assert.deepEqual(await desktop.invoke('plugin:image|size', { rid }), { width: 3, height: 2 });
+  const red = [255, 0, 0, 255];
+  assert.deepEqual(await desktop.invoke('plugin:image|rgba', { rid }), [...red, ...red, ...red, ...red, ...red, 0, 0, 255, 255]);
+});
+
 test('a raw body reaches the shell with its x-file-name header', async () => {
   const folder = path.join(desktop.home, 'exports');
   await mkdir(folder);
