@@ -107,7 +107,7 @@ export class PageError extends Error {
  *                    (an Error when no answer comes within 30 s, e.g. because the page navigated away)
  *   invoke(command, payload, options)  the page's own bridge call; rejects with PageError(value)
  *   window()          title, width, height, x, y, screen size, uri, dark, background of window "main"
- *   load(uri)         asks window "main" to navigate
+ *   load(uri)         navigates window "main" and waits for the page (or the refusal)
  *   openedAddresses() addresses handed to the system's default handler so far (a recording stand-in)
  *   close()           closes the window and waits for the process to end
  *   exited            promise of { code, signal }; stderr() the error stream so far
@@ -176,8 +176,11 @@ export async function launchDesktop({ env = {}, waitForPage = true } = {}) {
       if (!answer.ok) throw new Error(answer.error);
       return answer.value;
     },
+    /** Navigates window "main"; answers "finished" once the page has loaded, "not started" when refused. */
     async load(uri) {
-      await driver.request('load', { uri });
+      const answer = await driver.request('load', { uri });
+      if (!answer.ok) throw new Error(answer.error);
+      return answer.value;
     },
     /**
      * Answers the next file dialog the shell shows: `folder` is typed in front

@@ -99,6 +99,42 @@ json window_state(WebWindow& window) {
                           std::lround(background.blue * 255), std::lround(background.alpha * 255)}}};
 }
 
+// A navigation the driver asked for; answered once it has finished, failed, or
+// was refused (nothing started within a second).
+struct PendingLoad {
+  std::shared_ptr<Connection> connection;
+  json id;
+  WebKitWebView* view = nullptr;
+  gulong changed_handler = 0;
+  guint refused_timer = 0;
+  bool started = false;
+};
+
+void finish_load(PendingLoad* pending, const char* outcome) {
+  g_signal_handler_disconnect(pending->view, pending->changed_handler);
+  if (pending->refused_timer) g_source_remove(pending->refused_timer);
+  send(*pending->connection, {{"id", pending->id}, {"ok", true}, {"value", outcome}});
+  delete pending;
+}
+
+void load(const std::shared_ptr<Connection>& connection, WebWindow& window, const json& request) {
+  auto* pending = new PendingLoad{connection, request["id"], window.web_view()};
+  pending->changed_handler = g_signal_connect(
+      window.web_view(), "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer data) {
+        auto* pending = static_cast<PendingLoad*>(data);
+        if (event == WEBKIT_LOAD_STARTED) pending->started = true;
+        if (event == WEBKIT_LOAD_FINISHED) finish_load(pending, "finished");
+      }),
+      pending);
+  pending->refused_timer = g_timeout_add(1000, +[](gpointer data) -> gboolean {
+    auto* pending = static_cast<PendingLoad*>(data);
+    pending->refused_timer = 0;
+    if (!pending->started) finish_load(pending, "not started");
+    return G_SOURCE_REMOVE;
+  }, pending);
+  webkit_web_view_load_uri(window.web_view(), request.value("uri", std::string()).c_str());
+}
+
 void handle_line(const std::shared_ptr<Connection>& connection, const std::string& line) {
   json request;
   try {
@@ -116,8 +152,7 @@ void handle_line(const std::shared_ptr<Connection>& connection, const std::strin
   } else if (op == "window") {
     send(*connection, {{"id", request["id"]}, {"ok", true}, {"value", window_state(*window)}});
   } else if (op == "load") {
-    webkit_web_view_load_uri(window->web_view(), request.value("uri", std::string()).c_str());
-    send(*connection, {{"id", request["id"]}, {"ok", true}, {"value", nullptr}});
+    load(connection, *window, request);
   } else if (op == "close") {
     send(*connection, {{"id", request["id"]}, {"ok", true}, {"value", nullptr}});
     gtk_window_close(window->gtk_window());

@@ -10,7 +10,8 @@ class GtkApp;
 //   eval   {"script"}  runs the body of an async function in the main window's
 //                      page and answers its JSON-serialised result;
 //   window {}          the main window's title, size and position, and the screen size;
-//   load   {"uri"}     asks the main window to navigate (the navigation rules apply);
+//   load   {"uri"}     asks the main window to navigate (the navigation rules apply)
+//                      and answers "finished" once it has, or "not started" when refused;
 //   close  {}          closes the main window.
 void start_test_driver(GtkApp& app);
 
