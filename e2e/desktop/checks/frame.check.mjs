@@ -19,7 +19,9 @@ test('every start lands on the sign-in page with no service worker and no caches
     return true;`);
   await desktop.load(START);
   await waitFor(() => desktop.evaluate("return location.pathname === '/login';"), { what: '/login after a restart' });
-  await waitFor(async () => (await desktop.evaluate('return (await caches.keys()).length;')) === 0, {
+  // WebKit can leave a cache-storage call unanswered while the page's own removal is in flight,
+  // so each probe gets a short answer time and is simply asked again.
+  await waitFor(async () => (await desktop.evaluate('return (await caches.keys()).length;', { timeoutMs: 3000 })) === 0, {
     what: 'the caches to be removed',
   });
   assert.equal(await desktop.evaluate('return (await navigator.serviceWorker.getRegistrations()).length;'), 0);
