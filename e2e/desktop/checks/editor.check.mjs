@@ -90,6 +90,8 @@ const nodeTexts = () => desktop.evaluate("return [...document.querySelectorAll('
 
 test('register, create, edit with the keyboard, autosave, reload, unlock: the same map', async () => {
   assert.equal(service.baseURL, DEFAULT_SERVICE);
+  // The start page redirects to /login on its own; moving on before that redirect lands would be undone by it.
+  await waitFor(async () => (await desktop.evaluate('return location.pathname;')) === '/login', { what: 'the sign-in page' });
   await goTo('/register');
   await waitFor(() => exists('input[placeholder="min. 12 characters"]'), { what: 'the registration form' });
   await fill('input[placeholder="your_username"]', USERNAME);

@@ -49,6 +49,8 @@ const storedAuth = async () => JSON.parse((await desktop.evaluate("return localS
 
 test('register, then sign in with the password and reach the vault list', async () => {
   assert.equal(service.baseURL, DEFAULT_SERVICE);
+  // The start page redirects to /login on its own; moving on before that redirect lands would be undone by it.
+  await waitFor(async () => (await desktop.evaluate('return location.pathname;')) === '/login', { what: 'the sign-in page' });
   await goTo('/register');
   await waitFor(() => desktop.evaluate(`return !!document.querySelector('input[placeholder="min. 12 characters"]');`), {
     what: 'the registration form',
