@@ -19,6 +19,7 @@
 #include "dispatcher.hpp"
 #include "local_store/store_index.hpp"
 #include "local_store/vault_commands.hpp"
+#include "memory_tuning.hpp"
 #include "qls/framework/app_handle.hpp"
 #include "qls/framework/command.hpp"
 
@@ -97,6 +98,7 @@ void plain_write(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  qls::shell::keep_large_freed_blocks();  // as the shell does at start-up
   const int runs = argc > 1 ? std::max(3, std::atoi(argv[1])) : 7;
   std::string pattern = (fs::temp_directory_path() / "qls-store-bench-XXXXXX").string();
   if (!::mkdtemp(pattern.data())) return 1;

@@ -11,6 +11,7 @@
 
 #include "context/configuration.hpp"
 #include "dispatcher.hpp"
+#include "memory_tuning.hpp"
 #include "qls/framework/application.hpp"
 
 // The embedded web build, generated at build time.
@@ -68,6 +69,7 @@ fw::ApplicationContext context_builder_thread(fw::AssetBundle bundle) {
 }
 
 void run() {
+  keep_large_freed_blocks();
   fw::Builder builder;
   builder.plugin(fw::file_access_plugin())
       .plugin(fw::dialog_plugin())
