@@ -2,6 +2,7 @@ import { readdir, readFile } from 'node:fs/promises';
 import path from 'node:path';
 import type { Page } from '@playwright/test';
 import { expect, test } from '../fixtures/service';
+import { registerNewAccount } from '../fixtures/account';
 
 const PASSPHRASE = 'correct horse battery staple';
 // Argon2id runs on the page's thread: registration and unlock take seconds on a busy machine.
@@ -9,16 +10,7 @@ const KEY_WORK_TIMEOUT = 90_000;
 
 test.describe.configure({ timeout: 180_000 });
 
-async function register(page: Page): Promise<void> {
-  const username = `ed_${Date.now().toString(36)}${Math.random().toString(36).slice(2, 7)}`;
-  await page.goto('/register');
-  await page.getByLabel('Username').fill(username);
-  await page.getByLabel('Password', { exact: true }).fill(PASSPHRASE);
-  await page.getByLabel('Confirm password').fill(PASSPHRASE);
-  await page.getByRole('checkbox').check();
-  await page.getByRole('button', { name: 'Create account' }).click();
-  await expect(page.getByRole('heading', { name: 'Your Vaults' })).toBeVisible({ timeout: KEY_WORK_TIMEOUT });
-}
+const register = (page: Page) => registerNewAccount(page, 'ed', PASSPHRASE);
 
 async function createVault(page: Page, name: string): Promise<string> {
   await page.getByRole('button', { name: 'Create your first vault' }).click();

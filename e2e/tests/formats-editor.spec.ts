@@ -1,26 +1,16 @@
 import { readFile } from 'node:fs/promises';
 import type { Download, Page } from '@playwright/test';
 import { expect, test } from '../fixtures/service';
+import { registerNewAccount } from '../fixtures/account';
 
 // The editor's Export menu writes every format as a download, and the vault
 // list's Import menu reads each of those files back into a new map.
 
 const PASSPHRASE = 'correct horse battery staple';
-// Argon2id runs on the page's thread: registration takes seconds on a busy machine.
-const KEY_WORK_TIMEOUT = 90_000;
 
 test.describe.configure({ timeout: 300_000 });
 
-async function register(page: Page): Promise<void> {
-  const username = `fx_${Date.now().toString(36)}${Math.random().toString(36).slice(2, 7)}`;
-  await page.goto('/register');
-  await page.getByLabel('Username').fill(username);
-  await page.getByLabel('Password', { exact: true }).fill(PASSPHRASE);
-  await page.getByLabel('Confirm password').fill(PASSPHRASE);
-  await page.getByRole('checkbox').check();
-  await page.getByRole('button', { name: 'Create account' }).click();
-  await expect(page.getByRole('heading', { name: 'Your Vaults' })).toBeVisible({ timeout: KEY_WORK_TIMEOUT });
-}
+const register = (page: Page) => registerNewAccount(page, 'fx', PASSPHRASE);
 
 async function addNode(page: Page, key: 'Tab' | 'Enter', text: string): Promise<void> {
   await page.keyboard.press(key);

@@ -1,20 +1,12 @@
 import type { Page } from '@playwright/test';
 import { expect, test } from '../fixtures/service';
+import { registerNewAccount } from '../fixtures/account';
 
 const PASSPHRASE = 'correct horse battery staple';
 
 test.describe.configure({ timeout: 180_000 });
 
-async function register(page: Page): Promise<void> {
-  const username = `vl_${Date.now().toString(36)}${Math.random().toString(36).slice(2, 7)}`;
-  await page.goto('/register');
-  await page.getByLabel('Username').fill(username);
-  await page.getByLabel('Password', { exact: true }).fill(PASSPHRASE);
-  await page.getByLabel('Confirm password').fill(PASSPHRASE);
-  await page.getByRole('checkbox').check();
-  await page.getByRole('button', { name: 'Create account' }).click();
-  await expect(page.getByRole('heading', { name: 'Your Vaults' })).toBeVisible({ timeout: 90_000 });
-}
+const register = (page: Page) => registerNewAccount(page, 'vl', PASSPHRASE);
 
 async function createAndReturn(page: Page, name: string): Promise<void> {
   await page.getByRole('button', { name: 'New' }).click();

@@ -1,13 +1,12 @@
 import type { Page } from '@playwright/test';
 import { expect, test } from '../../fixtures/service';
+import { registerNewAccount } from '../../fixtures/account';
 
 // Importing through the vault list's menu against the real service: a file
 // becomes a new sealed vault that opens in the editor; a refused file shows
 // its banner and creates nothing.
 
 const PASSPHRASE = 'correct horse battery staple';
-// Argon2id runs on the page's thread: registration takes seconds on a busy machine.
-const KEY_WORK_TIMEOUT = 90_000;
 
 test.describe.configure({ timeout: 180_000 });
 
@@ -21,16 +20,7 @@ const FREEMIND_FILE = `<map version="1.0.1">
 </node>
 </map>`;
 
-async function register(page: Page): Promise<void> {
-  const username = `fmt_${Date.now().toString(36)}${Math.random().toString(36).slice(2, 7)}`;
-  await page.goto('/register');
-  await page.getByLabel('Username').fill(username);
-  await page.getByLabel('Password', { exact: true }).fill(PASSPHRASE);
-  await page.getByLabel('Confirm password').fill(PASSPHRASE);
-  await page.getByRole('checkbox').check();
-  await page.getByRole('button', { name: 'Create account' }).click();
-  await expect(page.getByRole('heading', { name: 'Your Vaults' })).toBeVisible({ timeout: KEY_WORK_TIMEOUT });
-}
+const register = (page: Page) => registerNewAccount(page, 'fmt', PASSPHRASE);
 
 async function importFile(page: Page, entry: string, name: string, content: string | Buffer): Promise<void> {
   await page.getByRole('button', { name: 'Import', exact: true }).click();
