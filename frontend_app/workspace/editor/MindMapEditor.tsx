@@ -10,6 +10,7 @@ import { useMapView } from './core/view/useMapView';
 import { ZOOM_STEP } from './core/view/mapView';
 import { MapCanvas, SceneStore, type MapRenderActions } from './render';
 import { useCanvasPointer, type CanvasPointerActions } from './canvas/useCanvasPointer';
+import { useMobileLayout } from './canvas/useMobileLayout';
 import { fitView, panToShow } from './canvas/viewFitting';
 import { EditorToolbar, TOOLBAR_BUTTON } from './EditorToolbar';
 import { EditorExportMenu, type OnExport } from './exporting/EditorExportMenu';
@@ -408,6 +409,8 @@ export const MindMapEditor = forwardRef<MindMapEditorHandle, MindMapEditorProps>
         }
       },
       doubleClickNode: (id) => apply((s) => ops.startRename(ops.selectNode(s, id), id)),
+      // The node property sheet that a hold also opens is not part of this editor yet: the hold selects only.
+      holdNode: (id) => apply((s) => ops.selectNode(s, id)),
       contextMenuNode: (id) => apply((s) => ops.selectNode(s, id)),
       clickBackground: () => {
         togglePanel('colour', false);
@@ -423,7 +426,8 @@ export const MindMapEditor = forwardRef<MindMapEditorHandle, MindMapEditorProps>
     }),
     [apply, togglePanel],
   );
-  const pointer = useCanvasPointer(svgRef, view, layoutRef, reachable, scene, pointerActions);
+  const mobileLayout = useMobileLayout();
+  const pointer = useCanvasPointer(svgRef, view, layoutRef, reachable, scene, pointerActions, mobileLayout);
 
   const renderActions = useMemo<MapRenderActions>(
     () => ({

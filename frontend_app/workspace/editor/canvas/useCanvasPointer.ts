@@ -3,6 +3,7 @@ import type { Point } from '../../document';
 import { dropTargetNear, exceedsDragThreshold, marqueeSelection } from '../core/gestures';
 import type { LayoutBox, MapLayout } from '../core/layout';
 import { shiftNodeGroup, type SceneStore } from '../render';
+import { useDoubleTap, useNodeHold } from './timedTaps';
 import type { useMapView } from '../core/view/useMapView';
 
 const WHEEL_ZOOM_FACTOR = 0.001;
@@ -25,6 +26,8 @@ export interface CanvasPointerActions {
   multiSelection(): readonly string[];
   clickNode(id: string, toggle: boolean): void;
   doubleClickNode(id: string): void;
+  /** A finger held on the node in the touch layout. */
+  holdNode(id: string): void;
   contextMenuNode(id: string, at: Point): void;
   clickBackground(): void;
   pressBackground(): void;
@@ -40,7 +43,8 @@ function nodeIdOf(target: EventTarget | null): string | null {
 
 /**
  * Mouse, wheel and touch on the canvas: select, multi-select, drag a node (on-screen shift only,
- * one map change on release), marquee, pan, zoom and pinch.
+ * one map change on release), marquee, pan, zoom and pinch; in the touch layout also the double
+ * tap and the long press on a node.
  */
 export function useCanvasPointer(
   svgRef: RefObject<SVGSVGElement | null>,
@@ -49,7 +53,10 @@ export function useCanvasPointer(
   reachable: () => LayoutBox[],
   scene: SceneStore,
   actions: CanvasPointerActions,
+  mobileLayout: boolean,
 ) {
+  const hold = useNodeHold();
+  const isDoubleTap = useDoubleTap();
   const held = useRef<HeldNode | null>(null);
   const marqueeRef = useRef<{ start: Point; end: Point } | null>(null);
   const [marquee, setMarquee] = useState<{ start: Point; end: Point } | null>(null);
@@ -146,10 +153,16 @@ export function useCanvasPointer(
   const onClick = useCallback(
     (event: ReactMouseEvent<SVGSVGElement>) => {
       const id = nodeIdOf(event.target);
-      if (id) actions.clickNode(id, event.ctrlKey || event.metaKey);
-      else actions.clickBackground();
+      if (!id) {
+        actions.clickBackground();
+        return;
+      }
+      const toggle = event.ctrlKey || event.metaKey;
+      actions.clickNode(id, toggle);
+      // Fingers give no reliable double click: two quick taps on one node stand in for it.
+      if (mobileLayout && !toggle && isDoubleTap(id)) actions.doubleClickNode(id);
     },
-    [actions],
+    [actions, isDoubleTap, mobileLayout],
   );
 
   const onDoubleClick = useCallback(
@@ -173,16 +186,22 @@ export function useCanvasPointer(
   const onTouchStart = useCallback(
     (event: ReactTouchEvent<SVGSVGElement>) => {
       const touches = event.touches;
+      hold.cancel();
       if (touches.length === 2) {
+        // Starting a pinch also ends a pan in progress.
         view.beginPinch({ x: touches[0].clientX, y: touches[0].clientY }, { x: touches[1].clientX, y: touches[1].clientY });
         return;
       }
-      if (touches.length === 1 && !nodeIdOf(event.target)) {
+      if (touches.length !== 1) return;
+      const id = nodeIdOf(event.target);
+      if (!id) {
         view.beginPan(touches[0].clientX, touches[0].clientY);
         actions.pressBackground();
+      } else if (mobileLayout) {
+        hold.begin({ x: touches[0].clientX, y: touches[0].clientY }, () => actions.holdNode(id));
       }
     },
-    [actions, view],
+    [actions, hold, mobileLayout, view],
   );
 
   const onTouchMove = useCallback(
@@ -191,16 +210,18 @@ export function useCanvasPointer(
       if (touches.length === 2) {
         view.continuePinch({ x: touches[0].clientX, y: touches[0].clientY }, { x: touches[1].clientX, y: touches[1].clientY });
       } else if (touches.length === 1) {
+        hold.move({ x: touches[0].clientX, y: touches[0].clientY }, view.zoom);
         view.continuePan(touches[0].clientX, touches[0].clientY);
       }
     },
-    [view],
+    [hold, view],
   );
 
   const onTouchEnd = useCallback(() => {
+    hold.cancel();
     view.endGesture();
     setGrabbing(false);
-  }, [view]);
+  }, [hold, view]);
 
   // React's wheel listener is passive; Ctrl+wheel must be able to stop the page zoom.
   useEffect(() => {
