@@ -2,6 +2,7 @@ import { lazy, Suspense, useCallback, useEffect, useMemo, useRef, useState } fro
 import { useLocation, useNavigate } from 'react-router';
 import { UnlockVaultModal } from '../../accounts/unlock/UnlockVaultModal';
 import { ConfirmDialog } from '../../app/components/ConfirmDialog';
+import { SettingsHubDialog } from '../../app/components/SettingsHubDialog';
 import { useAuthStore } from '../../app/stores/authStore';
 import { useModeStore } from '../../app/stores/modeStore';
 import { encryptTitle } from '../../crypto';
@@ -570,22 +571,7 @@ export function VaultsPage() {
           </div>
         </div>
       )}
-      {settingsOpen && (
-        <div className="fixed inset-0 z-50 flex items-center justify-center bg-slate-950/70" onClick={() => setSettingsOpen(false)}>
-          <section
-            role="dialog"
-            aria-label="Settings"
-            className="rounded-xl border border-slate-700 bg-surface-1 p-4 text-sm"
-            onClick={(event) => event.stopPropagation()}
-          >
-            <h2 className="mb-2 font-medium text-white">Settings</h2>
-            <p className="mb-3 text-slate-400">Account settings are not available in this version yet.</p>
-            <button type="button" className="rounded border border-slate-700 px-3 py-1" onClick={() => setSettingsOpen(false)}>
-              Close
-            </button>
-          </section>
-        </div>
-      )}
+      <SettingsHubDialog open={settingsOpen} onClose={() => setSettingsOpen(false)} initialTab="account" />
       <ConfirmDialog
         open={pendingDelete !== null}
         title="Delete vault"

@@ -1,0 +1,113 @@
+import { useRef, type ReactNode } from 'react';
+import { ColourPicker } from './ColourPicker';
+import { DateRangeDialog } from './DateRangeDialog';
+import { IconPicker } from './IconPicker';
+import { useClickOutside } from './useClickOutside';
+import { VaultLinkDialog, type LinkableVault } from './VaultLinkDialog';
+
+export type ChoosingPanel = 'colour' | 'icons' | 'dates' | 'vaultLink';
+
+/** What the vault-link dialog needs; absent when the page offers no vault links. */
+export interface VaultLinkChoice {
+  currentVaultId: string;
+  vaults: readonly LinkableVault[];
+  loading: boolean;
+  onPick: (vault: LinkableVault) => void;
+  onRemove: () => void;
+}
+
+export interface ChoosingButtonsProps {
+  /** The selected node's colour, icons, dates and vault link. */
+  colour: string | null;
+  icons: readonly string[];
+  startDate: string | null;
+  endDate: string | null;
+  linkedVault: { id: string; label: string } | null;
+  open: ReadonlySet<ChoosingPanel>;
+  onToggle: (panel: ChoosingPanel, open?: boolean) => void;
+  onColour: (colour: string | null) => void;
+  onIcon: (name: string | null) => void;
+  onDates: (start: string | null, end: string | null) => void;
+  vaultLink?: VaultLinkChoice;
+  showToast: (text: string) => void;
+  buttonClassName: string;
+}
+
+// The pickers' buttons open and close them; the dialogs close only through their own controls.
+const OPEN_ONLY: ReadonlySet<ChoosingPanel> = new Set(['dates', 'vaultLink']);
+
+/** A toolbar button with its popover below it; a press outside both closes the popover. */
+function Popover({ open, onClose, children }: { open: boolean; onClose: () => void; children: [ReactNode, ReactNode] }) {
+  const anchor = useRef<HTMLSpanElement>(null);
+  useClickOutside(open, anchor, onClose);
+  return (
+    <span ref={anchor} className="relative">
+      {children[0]}
+      {open && <div className="absolute right-0 top-full z-30 mt-1">{children[1]}</div>}
+    </span>
+  );
+}
+
+/** The toolbar's colour, icon, date and vault-link buttons and the controls they open. */
+export function ChoosingButtons(props: ChoosingButtonsProps) {
+  const { open, onToggle, buttonClassName } = props;
+  const button = (panel: ChoosingPanel, label: string, title: string, extra: { style?: object; active?: boolean } = {}) => (
+    <button
+      type="button"
+      className={`mm-btn ${buttonClassName}${extra.active ? ' active' : ''}`}
+      data-label={label}
+      title={title}
+      aria-pressed={extra.active}
+      style={extra.style}
+      onClick={() => onToggle(panel, OPEN_ONLY.has(panel) ? true : undefined)}
+    >
+      {label}
+    </button>
+  );
+  const linked = props.linkedVault;
+  return (
+    <>
+      <Popover open={open.has('colour')} onClose={() => onToggle('colour', false)}>
+        {button('colour', 'Colour', 'Color (F4)', { style: props.colour ? { background: props.colour } : undefined })}
+        <ColourPicker
+          open
+          currentColour={props.colour}
+          onSelect={(colour) => {
+            props.onColour(colour);
+            onToggle('colour', false);
+          }}
+          onClose={() => onToggle('colour', false)}
+          showToast={props.showToast}
+        />
+      </Popover>
+      <Popover open={open.has('icons')} onClose={() => onToggle('icons', false)}>
+        {button('icons', 'Icons', 'Icons (I)')}
+        <IconPicker open currentIcons={props.icons} onSelect={props.onIcon} onClose={() => onToggle('icons', false)} showToast={props.showToast} />
+      </Popover>
+      {button('dates', 'Dates', 'Dates (D)')}
+      {props.vaultLink &&
+        button('vaultLink', 'Link', linked ? `Linked to ${linked.label || linked.id} (Ctrl+K)` : 'Link this node to another vault (Ctrl+K)', {
+          active: linked !== null,
+        })}
+      <DateRangeDialog
+        open={open.has('dates')}
+        start={props.startDate}
+        end={props.endDate}
+        onSave={props.onDates}
+        onClose={() => onToggle('dates', false)}
+      />
+      {props.vaultLink && (
+        <VaultLinkDialog
+          open={open.has('vaultLink')}
+          currentVaultId={props.vaultLink.currentVaultId}
+          vaults={props.vaultLink.vaults}
+          loading={props.vaultLink.loading}
+          linkedVaultId={linked?.id ?? null}
+          onPick={props.vaultLink.onPick}
+          onRemove={props.vaultLink.onRemove}
+          onClose={() => onToggle('vaultLink', false)}
+        />
+      )}
+    </>
+  );
+}

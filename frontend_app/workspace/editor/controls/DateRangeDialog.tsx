@@ -1,0 +1,79 @@
+import { useEffect, useRef, useState, type KeyboardEvent } from 'react';
+import { CalendarGlyph, CrossGlyph } from './controlGlyphs';
+
+export interface DateRangeDialogProps {
+  open: boolean;
+  start: string | null;
+  end: string | null;
+  onSave: (start: string | null, end: string | null) => void;
+  onClose: () => void;
+}
+
+const START_FOCUS_DELAY_MS = 50;
+const FIELD = 'w-full rounded bg-surface-2 px-2 py-1 text-slate-100';
+const BUTTON = 'rounded px-3 py-1 text-sm';
+
+/** Start and end of a node's plan as local date-times; an end before the start is kept as given. */
+export function DateRangeDialog({ open, start, end, onSave, onClose }: DateRangeDialogProps) {
+  const [startText, setStartText] = useState('');
+  const [endText, setEndText] = useState('');
+  const startField = useRef<HTMLInputElement>(null);
+
+  useEffect(() => {
+    if (!open) return;
+    setStartText(start ?? '');
+    setEndText(end ?? '');
+    const timer = setTimeout(() => startField.current?.focus(), START_FOCUS_DELAY_MS);
+    return () => clearTimeout(timer);
+    // The fields take the stored dates when the dialog opens, not on every later change.
+  }, [open]);
+
+  if (!open) return null;
+  const onFieldKey = (event: KeyboardEvent<HTMLInputElement>) => {
+    event.stopPropagation();
+    if (event.key === 'Escape') onClose();
+  };
+  const report = (from: string | null, to: string | null) => {
+    onSave(from, to);
+    onClose();
+  };
+
+  return (
+    <>
+      <div className="mm-overlay fixed inset-0 z-40 bg-slate-950/50" onClick={onClose} />
+      <div
+        role="dialog"
+        aria-label="Date Planning"
+        className="mm-date-dialog fixed left-1/2 top-1/3 z-50 flex w-80 -translate-x-1/2 flex-col gap-3 rounded-xl border border-slate-700 bg-surface-1 p-4 text-sm text-slate-200 shadow-xl"
+      >
+        <header className="flex items-center gap-2">
+          <CalendarGlyph />
+          <span className="flex-1 font-medium text-white">Date Planning</span>
+          <button type="button" className="rounded p-1 hover:bg-surface-2" aria-label="Close" onClick={onClose}>
+            <CrossGlyph />
+          </button>
+        </header>
+        <label className="flex flex-col gap-1">
+          Start date
+          <input ref={startField} type="datetime-local" className={FIELD} value={startText} onChange={(e) => setStartText(e.target.value)} onKeyDown={onFieldKey} />
+        </label>
+        <label className="flex flex-col gap-1">
+          End date
+          <input type="datetime-local" className={FIELD} value={endText} onChange={(e) => setEndText(e.target.value)} onKeyDown={onFieldKey} />
+        </label>
+        <footer className="flex items-center gap-2">
+          <button type="button" className={`${BUTTON} text-slate-300 hover:bg-surface-2`} onClick={() => report(null, null)}>
+            Clear dates
+          </button>
+          <span className="flex-1" />
+          <button type="button" className={`${BUTTON} bg-surface-2`} onClick={onClose}>
+            Cancel
+          </button>
+          <button type="button" className={`${BUTTON} bg-accent text-white`} onClick={() => report(startText || null, endText || null)}>
+            Save
+          </button>
+        </footer>
+      </div>
+    </>
+  );
+}

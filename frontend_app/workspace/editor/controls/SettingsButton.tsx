@@ -1,0 +1,29 @@
+import { useState } from 'react';
+import { SettingsHubDialog, type SettingsTab } from '../../../app/components/SettingsHubDialog';
+import { GearGlyph } from './controlGlyphs';
+
+export interface SettingsButtonProps {
+  initialTab?: SettingsTab;
+  /** Takes the toolbar's button classes. */
+  toolbarButton?: boolean;
+}
+
+/** The gear that opens the settings hub on the given tab. */
+export function SettingsButton({ initialTab = 'appearance', toolbarButton = false }: SettingsButtonProps) {
+  const [open, setOpen] = useState(false);
+  return (
+    <>
+      <button
+        type="button"
+        className={toolbarButton ? 'mm-btn mm-essential rounded-md px-2.5 py-1 text-sm text-slate-200 hover:bg-surface-2' : 'rounded p-1.5 text-slate-300 hover:bg-surface-2'}
+        title="Settings"
+        aria-label="Settings"
+        data-label="Settings"
+        onClick={() => setOpen(true)}
+      >
+        <GearGlyph />
+      </button>
+      <SettingsHubDialog open={open} onClose={() => setOpen(false)} initialTab={initialTab} />
+    </>
+  );
+}
