@@ -2,7 +2,8 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { LocalVaultStore } from './LocalVaultStore';
 import { ServerVaultStore } from './ServerVaultStore';
-import { getStorageBackend, isStandalone } from './storageBackend';
+import { OfflineSyncStore } from './offline/OfflineSyncStore';
+import { getOfflineSyncStore, getStorageBackend, isStandalone } from './storageBackend';
 
 describe('getStorageBackend', () => {
   it('keeps one service back end for every kind but "local", and one local back end', () => {
@@ -12,6 +13,15 @@ describe('getStorageBackend', () => {
     const local = getStorageBackend('local');
     expect(local).toBeInstanceOf(LocalVaultStore);
     expect(getStorageBackend('local')).toBe(local);
+  });
+});
+
+describe('getOfflineSyncStore', () => {
+  it('keeps one offline store for the page, apart from the service back end', () => {
+    const offline = getOfflineSyncStore();
+    expect(offline).toBeInstanceOf(OfflineSyncStore);
+    expect(getOfflineSyncStore()).toBe(offline);
+    expect(offline).not.toBe(getStorageBackend());
   });
 });
 
