@@ -1,10 +1,47 @@
-import { describe, expect, it } from 'vitest';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { concatBytes, fromBase64, randomBytes, toBase64, toHex, utf8EncodeLarge } from './encoding';
 import { CryptoError } from './errors';
 
 const bytes = (...values: number[]) => Uint8Array.from(values);
 
-describe('Base64', () => {
+// Stand-ins with the platform codec's contract (a method on the bytes, a static decoder that
+// throws on bad text), so both paths run the same cases here whatever this engine offers.
+const platformCodec = {
+  toBase64(this: Uint8Array): string {
+    return btoa(Array.from(this, (byte) => String.fromCharCode(byte)).join(''));
+  },
+  fromBase64(text: string): Uint8Array {
+    return Uint8Array.from(atob(text), (char) => char.charCodeAt(0));
+  },
+};
+
+type Codec = { toBase64?: (this: Uint8Array) => string; fromBase64?: (text: string) => Uint8Array };
+
+/** Puts `codec` in place of whatever codec this engine has (none for a missing member); answers the undo. */
+function replacePlatformCodec(codec: Codec): () => void {
+  const slots = [
+    [Uint8Array.prototype, 'toBase64', codec.toBase64],
+    [Uint8Array, 'fromBase64', codec.fromBase64],
+  ] as const;
+  const previous = slots.map(([target, name]) => Object.getOwnPropertyDescriptor(target, name));
+  const put = (target: object, name: string, descriptor: PropertyDescriptor | undefined) => {
+    if (descriptor) Object.defineProperty(target, name, descriptor);
+    else delete (target as Record<string, unknown>)[name];
+  };
+  slots.forEach(([target, name, value]) => put(target, name, value && { value, configurable: true, writable: true }));
+  return () => slots.forEach(([target, name], i) => put(target, name, previous[i]));
+}
+
+describe.each([
+  ['portable code', {}],
+  ['the platform codec', platformCodec],
+])('Base64 through %s', (_path, codec: Codec) => {
+  let restore = () => {};
+  beforeAll(() => {
+    restore = replacePlatformCodec(codec);
+  });
+  afterAll(() => restore());
+
   it.each([
     ['', ''],
     ['f', 'Zg=='],
@@ -35,6 +72,8 @@ describe('Base64', () => {
     ['one pad left off', 'Zm9vYmE', 'fooba'],
     ['line breaks and spaces', 'Zm9v\r\nYmFy ', 'foobar'],
     ['tabs and form feeds', '\tZm9v\fYg==', 'foob'],
+    ['padding split by a line break', 'Zm9vYg=\n=', 'foob'],
+    ['set bits after the last whole byte', 'Zh==', 'f'],
   ])('decodes a value with %s', (_case, text, plain) => {
     expect(new TextDecoder().decode(fromBase64(text))).toBe(plain);
   });

@@ -15,8 +15,22 @@ const PAD_CODE = 0x3d; // "="
 const ASCII_WHITESPACE = /[\t\n\f\r ]/g;
 const asciiDecoder = new TextDecoder('latin1');
 
+// Recent engines encode and decode Base64 natively, many times faster than script; the
+// portable code below gives the same text and bytes where they do not.
+interface PlatformBase64 {
+  toBase64?: (this: Uint8Array) => string;
+}
+interface PlatformBase64Constructor {
+  fromBase64?: (text: string) => Bytes;
+}
+
 /** Standard Base64 with `=` padding and no line breaks; empty input gives "". */
 export function toBase64(bytes: Uint8Array): string {
+  const platformEncode = (bytes as PlatformBase64).toBase64;
+  return typeof platformEncode === 'function' ? platformEncode.call(bytes) : toBase64Portable(bytes);
+}
+
+function toBase64Portable(bytes: Uint8Array): string {
   const out = new Uint8Array(Math.ceil(bytes.length / 3) * 4);
   const full = bytes.length - (bytes.length % 3);
   let o = 0;
@@ -51,6 +65,18 @@ function base64Value(text: string, index: number): number {
  */
 export function fromBase64(text: string): Bytes {
   if (typeof text !== 'string') throw new CryptoError('Base64 text must be a string.');
+  const platformDecode = (Uint8Array as PlatformBase64Constructor).fromBase64;
+  if (typeof platformDecode === 'function') {
+    try {
+      return platformDecode.call(Uint8Array, text);
+    } catch {
+      // The portable decoder refuses the same texts and says why.
+    }
+  }
+  return fromBase64Portable(text);
+}
+
+function fromBase64Portable(text: string): Bytes {
   let compact = text.replace(ASCII_WHITESPACE, '');
   if (compact.length % 4 === 0) {
     if (compact.endsWith('==')) compact = compact.slice(0, -2);
