@@ -4,6 +4,8 @@
 //  - sealing and opening a 10 MiB map document (target: at least 200 MB/s), with raw AES-GCM
 //    over the same number of bytes as yardstick;
 //  - one save's key envelope (target: under 5 ms).
+// A second yardstick, the first touch of fresh memory in the page, shows how much of each
+// figure is the machine handing out new pages rather than computing.
 import { spawnSync } from 'node:child_process';
 import { rmSync } from 'node:fs';
 import path from 'node:path';
@@ -13,7 +15,9 @@ import { buildBenchPage, launchChromium, serveFolder } from '../common/browser.m
 const here = path.dirname(fileURLToPath(import.meta.url));
 
 const ARGON2_RUNS = Number(process.env.QLS_BENCH_RUNS ?? 5);
-const DOCUMENT_BYTES = 10 * 1024 * 1024;
+const ARGON2_MIB = 64;
+const DOCUMENT_MIB = 10;
+const DOCUMENT_BYTES = DOCUMENT_MIB * 1024 * 1024;
 const DOCUMENT_RUNS = 5;
 const ENVELOPE_RUNS = 200;
 const PASSWORD = 'correct horse battery staple';
@@ -42,33 +46,47 @@ try {
   await page.waitForFunction(() => window.cryptoBenchReady === true);
 
   // Argon2id: one warm-up each (WebAssembly compile, page cache), then alternate.
-  await page.evaluate(([p, s]) => window.cryptoBench.argon2Once(p, s), [PASSWORD, SALT]);
+  const firstMs = await page.evaluate(([p, s]) => window.cryptoBench.argon2Once(p, s), [PASSWORD, SALT]);
   nativeArgon2(false);
   const browserMs = [];
   const nativeMs = [];
   const nativeOneCoreMs = [];
+  const touchMs = [];
   const canPin = spawnSync('taskset', ['-c', '0', 'true']).status === 0;
   for (let i = 0; i < ARGON2_RUNS; i++) {
     browserMs.push(await page.evaluate(([p, s]) => window.cryptoBench.argon2Once(p, s), [PASSWORD, SALT]));
     nativeMs.push(nativeArgon2(false).ms);
     if (canPin) nativeOneCoreMs.push(nativeArgon2(true).ms);
+    touchMs.push((await page.evaluate((mib) => window.cryptoBench.freshMemoryTouch(mib), ARGON2_MIB)).wasm);
   }
   const ratio = median(browserMs) / median(nativeMs);
   console.log(`argon2id 64 MiB, 3 passes, 4 lanes (median of ${ARGON2_RUNS}):`);
-  console.log(`  chromium (hash-wasm)          ${fixed(median(browserMs), 0)} ms`);
+  console.log(`  chromium (hash-wasm)          ${fixed(median(browserMs), 0)} ms (first in the page, with compile: ${fixed(firstMs, 0)} ms)`);
   console.log(`  native argon2 (lanes threaded) ${fixed(median(nativeMs), 0)} ms`);
   console.log(`  ratio chromium / native        ${fixed(ratio, 2)}  (target <= 2.0: ${ratio <= 2 ? 'met' : 'NOT met'})`);
   if (canPin) {
     const oneCore = ratio * (median(nativeMs) / median(nativeOneCoreMs));
     console.log(`  native pinned to one core      ${fixed(median(nativeOneCoreMs), 0)} ms (ratio ${fixed(oneCore, 2)})`);
   }
+  const touch = median(touchMs);
+  console.log(`  yardstick: first touch of a fresh ${ARGON2_MIB} MiB WebAssembly memory ${fixed(touch, 0)} ms = ${fixed((100 * touch) / median(browserMs), 0)}% of the chromium derivation`);
 
   const doc = await page.evaluate(([b, r]) => window.cryptoBench.documentRuns(b, r), [DOCUMENT_BYTES, DOCUMENT_RUNS]);
   const mbps = (ms) => doc.bytes / 1e6 / (ms / 1000);
+  const bufferTouchMs = [];
+  for (let i = 0; i < DOCUMENT_RUNS; i++) {
+    bufferTouchMs.push((await page.evaluate((mib) => window.cryptoBench.freshMemoryTouch(mib), DOCUMENT_MIB)).buffer);
+  }
+  const freshBuffer = median(bufferTouchMs);
+  const steps = (names) => names.map((name) => `${name} ${fixed(doc[name])}`).join(', ');
   console.log(`map document of ${fixed(doc.bytes / 1048576, 1)} MiB (median of ${DOCUMENT_RUNS}):`);
   console.log(`  seal (JSON + UTF-8 + AES-GCM)  ${fixed(doc.seal)} ms = ${fixed(mbps(doc.seal), 0)} MB/s  (target >= 200: ${mbps(doc.seal) >= 200 ? 'met' : 'NOT met'})`);
   console.log(`  open (AES-GCM + UTF-8 + JSON)  ${fixed(doc.open)} ms = ${fixed(mbps(doc.open), 0)} MB/s  (target >= 200: ${mbps(doc.open) >= 200 ? 'met' : 'NOT met'})`);
   console.log(`  yardstick raw AES-GCM          seal ${fixed(mbps(doc.rawSeal), 0)} MB/s, open ${fixed(mbps(doc.rawOpen), 0)} MB/s; ratio seal ${fixed(doc.seal / doc.rawSeal, 2)}, open ${fixed(doc.open / doc.rawOpen, 2)}`);
+  console.log(`  yardstick: first touch of a fresh ${DOCUMENT_MIB} MiB buffer ${fixed(freshBuffer)} ms = ${fixed(DOCUMENT_BYTES / 1e6 / (freshBuffer / 1000), 0)} MB/s`);
+  console.log(`  seal steps (ms): ${steps(['stringify', 'encode', 'encrypt'])}`);
+  console.log(`  open steps (ms): ${steps(['decrypt', 'decode', 'parse'])}`);
+  console.log(`  Base64 of the box: ${doc.engineBase64 ? 'engine' : 'script (no engine codec)'} ${fixed(doc.base64)} ms, script ${fixed(doc.base64Script)} ms`);
 
   const envelope = await page.evaluate((r) => window.cryptoBench.envelopeRuns(r), ENVELOPE_RUNS);
   console.log(`save envelope (${ENVELOPE_RUNS} runs):`);
