@@ -100,8 +100,8 @@ test('keyboard: each command acts and shows its toast; arrows move by place', as
     { key: 'Delete', toast: ['Del', 'Delete node'], check: () => expect(page.locator('[data-node]', { hasText: 'South' })).toHaveCount(0) },
     { key: 'Control+z', toast: ['Undo', ''], check: () => expect(page.locator('[data-node]', { hasText: 'South' })).toHaveCount(1) },
     { key: 'F10', toast: ['Redo', ''], check: () => expect(page.locator('[data-node]', { hasText: 'South' })).toHaveCount(0) },
-    { key: 'F4', toast: ['F4', 'Colour'], check: () => expect(page.getByRole('dialog', { name: 'Colour' })).toBeVisible() },
-    { key: 'Escape', toast: ['F4', 'Colour'], check: () => expect(page.getByRole('dialog', { name: 'Colour' })).toHaveCount(0) },
+    { key: 'F4', toast: ['F4', 'Colour'], check: () => expect(page.getByRole('button', { name: 'Default (clear)' })).toBeFocused() },
+    { key: 'Escape', toast: ['Esc', 'Close'], check: () => expect(page.getByRole('dialog', { name: 'Color picker' })).toHaveCount(0) },
     { key: 'F3', toast: ['F3', 'Notes'], check: () => expect(page.getByRole('dialog', { name: 'Notes' })).toBeVisible() },
   ];
   for (const step of cases) {

@@ -13,6 +13,8 @@ import { MindMapEditor, type MindMapEditorHandle } from './MindMapEditor';
 import { dateLabel, dateTimeTooltip, openedVersionLabel } from './page/versionLabel';
 import { failureMessage, NOT_A_MAP_MESSAGE, openStoredVersion, openVault, sealAndStoreVault } from './page/vaultSession';
 import { waitForRotation } from './page/waitForRotation';
+import { loadLinkableVaults } from './page/linkableVaults';
+import type { LinkableVault } from './controls/VaultLinkDialog';
 import { latestVersionNumber } from '../versions/versionNumbers';
 import { exportMapDocument } from '../../formats/mapExport';
 
@@ -49,6 +51,8 @@ export function EditorPage() {
   const [loadingVersion, setLoadingVersion] = useState<string | null>(null);
   const [editorUnsaved, setEditorUnsaved] = useState(false);
   const [lastSaveFailed, setLastSaveFailed] = useState(false);
+  const [linkableVaults, setLinkableVaults] = useState<LinkableVault[]>([]);
+  const [linkableVaultsLoading, setLinkableVaultsLoading] = useState(false);
 
   const editor = useRef<MindMapEditorHandle>(null);
   const isMap = useRef(true);
@@ -214,6 +218,14 @@ export function EditorPage() {
     [id, showStatus],
   );
 
+  const requestLinkableVaults = useCallback(async () => {
+    const keys = useAuthStore.getState().sessionKeys;
+    if (!keys) return;
+    setLinkableVaultsLoading(true);
+    setLinkableVaults(await loadLinkableVaults(store, keys.masterKey));
+    setLinkableVaultsLoading(false);
+  }, [store]);
+
   // Leaving with unsaved work saves first and leaves only when that save stored it.
   const leaveTo = useCallback(
     async (path: string) => {
@@ -298,6 +310,10 @@ export function EditorPage() {
               if (isFollowableVaultId(vaultId)) void leaveTo(`/vaults/${encodeURIComponent(vaultId)}`);
             }}
             onUnsavedChange={setEditorUnsaved}
+            vaultId={id}
+            linkableVaults={linkableVaults}
+            linkableVaultsLoading={linkableVaultsLoading}
+            onRequestLinkableVaults={() => void requestLinkableVaults()}
             onExport={(row, document, baseName) =>
               exportMapDocument(row, document, baseName, { pageTitle: titleRef.current, versionLabel })
             }

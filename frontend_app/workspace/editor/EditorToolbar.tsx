@@ -24,6 +24,10 @@ export interface EditorToolbarProps {
   historyOpen?: boolean;
   /** The "Export" group, when the page can export. */
   exportMenu?: ReactNode;
+  /** The colour, icon, date and vault-link buttons. */
+  choosing?: ReactNode;
+  /** The settings button. */
+  settings?: ReactNode;
 }
 
 export const TOOLBAR_BUTTON = 'rounded-md px-2.5 py-1 text-sm text-slate-200 hover:bg-surface-2 disabled:opacity-40';
@@ -73,7 +77,9 @@ export function EditorToolbar(props: EditorToolbarProps) {
           History
         </button>
       )}
+      {props.choosing}
       {props.exportMenu}
+      {props.settings}
       <button
         type="button"
         className={`rounded-md px-3 py-1 text-sm font-medium ${saveLook}`}

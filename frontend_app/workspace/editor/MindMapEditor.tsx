@@ -17,7 +17,11 @@ import { EditorExportMenu, type OnExport } from './exporting/EditorExportMenu';
 import { resolveEditorKey, type EditorKeyAction } from './keyboard/editorKeys';
 import { spatialNeighbour, type ArrowDirection } from './keyboard/spatialNavigation';
 import { KeyToast } from './KeyToast';
-import { ColourPicker, NotesWindow } from './NodePanels';
+import { NotesWindow } from './NodePanels';
+import { ChoosingButtons, type ChoosingPanel } from './controls/ChoosingButtons';
+import { SettingsButton } from './controls/SettingsButton';
+import { TrayDock } from './controls/TrayDock';
+import type { LinkableVault } from './controls/VaultLinkDialog';
 import { useAutosave } from './saving/useAutosave';
 
 const TOAST_MS = 1600;
@@ -49,6 +53,12 @@ export interface MindMapEditorProps {
   onExport?: OnExport;
   /** When the shown version was saved (ISO). */
   versionDate?: string;
+  /** The open vault, which a node may not link to. */
+  vaultId?: string;
+  linkableVaults?: readonly LinkableVault[];
+  linkableVaultsLoading?: boolean;
+  /** Asks the page for the vaults a node may link to; without it nodes are not linked from here. */
+  onRequestLinkableVaults?: () => void;
 }
 
 /** What the page may ask of the editor directly. */
@@ -57,7 +67,10 @@ export interface MindMapEditorHandle {
   saveNow(): Promise<boolean>;
 }
 
-type Panel = 'shortcuts' | 'colour' | 'icons' | 'dates' | 'url' | 'labels' | 'search';
+type Panel = 'shortcuts' | ChoosingPanel | 'url' | 'labels' | 'search';
+
+// Escape leaves these open: they close only through their own controls.
+const KEPT_ON_ESCAPE: readonly Panel[] = ['dates', 'url', 'vaultLink'];
 
 const ARROW_DIRECTIONS: Partial<Record<EditorKeyAction, ArrowDirection>> = {
   navigateUp: 'up',
@@ -250,6 +263,33 @@ export const MindMapEditor = forwardRef<MindMapEditorHandle, MindMapEditorProps>
     notesDraft.current = typeof found.node.notes === 'string' ? found.node.notes : '';
     setNotesFor(found.node.id);
   }, []);
+  // A choice goes to every node of the multi-selection, else to the selected node.
+  const applyColour = useCallback(
+    (colour: string | null) =>
+      apply((s) => (s.multiSelection.length > 0 ? ops.setSelectionColour(s, colour) : ops.setNodeColour(s, s.selectedId, colour))),
+    [apply],
+  );
+  const applyIcon = useCallback(
+    (name: string | null) =>
+      apply((s) => (s.multiSelection.length > 0 ? ops.toggleSelectionIcon(s, name) : ops.toggleIcon(s, s.selectedId, name))),
+    [apply],
+  );
+  const [vaultLinkFor, setVaultLinkFor] = useState<string | null>(null);
+  const openVaultLink = useCallback(() => {
+    if (!propsRef.current.onRequestLinkableVaults) return;
+    setVaultLinkFor(stateRef.current.selectedId);
+    propsRef.current.onRequestLinkableVaults();
+    togglePanel('vaultLink', true);
+  }, [togglePanel]);
+  const linkVault = useCallback(
+    (vault: LinkableVault | null) => {
+      const id = vaultLinkFor ?? stateRef.current.selectedId;
+      apply((s) => ops.setVaultLink(s, id, vault));
+      togglePanel('vaultLink', false);
+    },
+    [apply, togglePanel, vaultLinkFor],
+  );
+
   const saveNotes = useCallback(() => {
     const id = notesFor;
     if (id) apply((s) => ops.commitNotes(s, notesDraft.current, id));
@@ -331,8 +371,11 @@ export const MindMapEditor = forwardRef<MindMapEditorHandle, MindMapEditorProps>
         case 'search':
           togglePanel('search', true);
           return;
+        case 'vaultLink':
+          openVaultLink();
+          return;
         case 'escape':
-          setPanels(new Set());
+          setPanels((current) => new Set(KEPT_ON_ESCAPE.filter((panel) => current.has(panel))));
           apply(ops.clearMultiSelection);
           return;
         case 'undo':
@@ -373,7 +416,7 @@ export const MindMapEditor = forwardRef<MindMapEditorHandle, MindMapEditorProps>
           return;
       }
     },
-    [addNode, apply, focusMode, focusSet, layoutOf, openNotes, reachable, saveNotes, startSave, toggleFocus, togglePanel, view],
+    [addNode, apply, focusMode, focusSet, layoutOf, openNotes, openVaultLink, reachable, saveNotes, startSave, toggleFocus, togglePanel, view],
   );
 
   const keyContext = useRef({ notesOpen: false, iconPickerOpen: false, colourPickerOpen: false, focusMode: false });
@@ -445,6 +488,11 @@ export const MindMapEditor = forwardRef<MindMapEditorHandle, MindMapEditorProps>
   );
 
   const notesNode = notesFor ? findNode(state.root, notesFor)?.node : undefined;
+  const selectedNode = findNode(state.root, state.selectedId)?.node;
+  const selectedColour = typeof selectedNode?.color === 'string' && selectedNode.color !== '' ? selectedNode.color : null;
+  const selectedIcons = Array.isArray(selectedNode?.icons) ? selectedNode.icons.map(String) : [];
+  const linkTarget = vaultLinkFor && panels.has('vaultLink') ? findNode(state.root, vaultLinkFor)?.node : selectedNode;
+  const linkedVault = linkTarget?.link?.type === 'vault' ? { id: linkTarget.link.id, label: linkTarget.link.label } : null;
   return (
     <div className="mm-editor flex h-full min-h-0 flex-col">
       <EditorToolbar
@@ -469,6 +517,32 @@ export const MindMapEditor = forwardRef<MindMapEditorHandle, MindMapEditorProps>
         onToggleFocus={toggleFocus}
         onShowHistory={props.onShowHistory}
         historyOpen={props.historyOpen}
+        choosing={
+          <ChoosingButtons
+            colour={selectedColour}
+            icons={selectedIcons}
+            startDate={selectedNode?.startDate ?? null}
+            endDate={selectedNode?.endDate ?? null}
+            linkedVault={linkedVault}
+            open={panels as ReadonlySet<ChoosingPanel>}
+            onToggle={togglePanel}
+            onColour={applyColour}
+            onIcon={applyIcon}
+            onDates={(start, end) => apply((s) => ops.setDates(s, s.selectedId, start, end))}
+            vaultLink={
+              props.onRequestLinkableVaults && {
+                currentVaultId: props.vaultId ?? '',
+                vaults: props.linkableVaults ?? [],
+                loading: props.linkableVaultsLoading ?? false,
+                onPick: linkVault,
+                onRemove: () => linkVault(null),
+              }
+            }
+            showToast={showToast}
+            buttonClassName={TOOLBAR_BUTTON}
+          />
+        }
+        settings={<SettingsButton initialTab="appearance" toolbarButton />}
         exportMenu={
           props.onExport && (
             <EditorExportMenu
@@ -484,41 +558,35 @@ export const MindMapEditor = forwardRef<MindMapEditorHandle, MindMapEditorProps>
           )
         }
       />
-      <div className="relative min-h-0 flex-1 overflow-hidden" style={{ cursor: pointer.grabbing ? 'grabbing' : undefined }}>
-        <MapCanvas
-          ref={svgRef}
-          root={state.root}
-          layout={layout}
-          pan={view.pan}
-          zoom={view.zoom}
-          rootFolds={state.rootFolds}
-          scene={scene}
-          actions={renderActions}
-          marquee={pointer.marquee}
-          data-zoom={view.zoom}
-          {...pointer.handlers}
-        />
-        {panels.has('colour') && (
-          <ColourPicker
-            onPick={(colour) => {
-              apply((s) => (s.multiSelection.length > 0 ? ops.setSelectionColour(s, colour) : ops.setNodeColour(s, s.selectedId, colour)));
-              togglePanel('colour', false);
-            }}
+      <TrayDock currentColour={selectedColour} currentIcons={selectedIcons} onColour={applyColour} onIcon={applyIcon}>
+        <div className="relative min-h-0 flex-1 overflow-hidden" style={{ cursor: pointer.grabbing ? 'grabbing' : undefined }}>
+          <MapCanvas
+            ref={svgRef}
+            root={state.root}
+            layout={layout}
+            pan={view.pan}
+            zoom={view.zoom}
+            rootFolds={state.rootFolds}
+            scene={scene}
+            actions={renderActions}
+            marquee={pointer.marquee}
+            data-zoom={view.zoom}
+            {...pointer.handlers}
           />
-        )}
-        {notesNode && (
-          <NotesWindow
-            key={notesNode.id}
-            initial={typeof notesNode.notes === 'string' ? notesNode.notes : ''}
-            onChange={(text) => {
-              notesDraft.current = text;
-            }}
-            onSave={saveNotes}
-            onClose={() => setNotesFor(null)}
-          />
-        )}
-        <KeyToast text={toast} />
-      </div>
+          {notesNode && (
+            <NotesWindow
+              key={notesNode.id}
+              initial={typeof notesNode.notes === 'string' ? notesNode.notes : ''}
+              onChange={(text) => {
+                notesDraft.current = text;
+              }}
+              onSave={saveNotes}
+              onClose={() => setNotesFor(null)}
+            />
+          )}
+          <KeyToast text={toast} />
+        </div>
+      </TrayDock>
     </div>
   );
 });

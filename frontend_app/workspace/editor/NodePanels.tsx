@@ -1,5 +1,4 @@
 import { useState } from 'react';
-import { quickColours } from './core/palettes';
 
 /** The node's notes as plain text, written into the node on "Save notes" or Ctrl+S. */
 export function NotesWindow({
@@ -33,25 +32,6 @@ export function NotesWindow({
           Close
         </button>
       </div>
-    </div>
-  );
-}
-
-/** A row of colours for the selected node (or the multi-selection); the first one clears it. */
-export function ColourPicker({ onPick }: { onPick: (colour: string | null) => void }) {
-  return (
-    <div role="dialog" aria-label="Colour" className="absolute left-1/2 top-4 z-20 flex -translate-x-1/2 gap-1 rounded-xl border border-slate-700 bg-surface-1 p-2">
-      {quickColours.map((colour) => (
-        <button
-          key={colour ?? 'none'}
-          type="button"
-          title={colour ?? 'Default colour'}
-          aria-label={colour ?? 'Default colour'}
-          className="h-6 w-6 rounded-full border border-slate-600"
-          style={{ background: colour ?? 'transparent' }}
-          onClick={() => onPick(colour)}
-        />
-      ))}
     </div>
   );
 }

@@ -1,0 +1,83 @@
+import type { Page } from '@playwright/test';
+import { expect, test } from '../fixtures/service';
+import { registerNewAccount } from '../fixtures/account';
+
+const PASSPHRASE = 'correct horse battery staple';
+
+test.describe.configure({ timeout: 180_000 });
+
+async function newMapVault(page: Page, name: string, first: boolean): Promise<void> {
+  if (first) await page.getByRole('button', { name: 'Create your first vault' }).click();
+  else {
+    await page.getByRole('button', { name: 'New', exact: true }).click();
+    await page.getByRole('menuitem', { name: /Mind map/ }).click();
+  }
+  await page.getByPlaceholder('Vault name...').fill(name);
+  await page.getByRole('button', { name: 'Create', exact: true }).click();
+  await expect(page).toHaveURL(/\/vaults\/[^/?]+$/);
+  await expect(page.locator('[data-node="root"]')).toBeVisible();
+}
+
+const selectedNode = (page: Page) => page.locator('[data-node].mm-selected');
+const toastKey = (page: Page) => page.locator('.mm-shortcut-toast-key');
+
+test('F4, I, D and Ctrl+K open the choosing controls, and each choice shows on the node', async ({ page }) => {
+  await registerNewAccount(page, 'pal', PASSPHRASE);
+  await newMapVault(page, 'Destination', true);
+  await page.getByRole('button', { name: 'Back' }).click();
+  await expect(page.getByRole('heading', { name: 'Your Vaults' })).toBeVisible();
+  await newMapVault(page, 'Source', false);
+  await page.keyboard.press('Tab');
+  await page.locator('.mm-edit-textarea').fill('Alpha');
+  await page.keyboard.press('Enter');
+  await expect(selectedNode(page)).toContainText('Alpha');
+
+  // Colour: the grid starts on the default cell; down to Red, right to its second shade.
+  await page.keyboard.press('F4');
+  const colourPicker = page.getByRole('dialog', { name: 'Color picker' });
+  await expect(page.getByRole('button', { name: 'Default (clear)' })).toBeFocused();
+  await page.keyboard.press('ArrowDown');
+  await page.keyboard.press('ArrowRight');
+  await expect(page.getByRole('button', { name: 'Red #b91c1c' })).toBeFocused();
+  await page.keyboard.press('Enter');
+  await expect(colourPicker).toHaveCount(0);
+  await expect(selectedNode(page).locator('.mm-node-box')).toHaveAttribute('fill', '#b91c1c');
+
+  // Icons: search, enter the grid, walk to the match, choose; the picker stays until Escape.
+  await page.keyboard.press('i');
+  const iconPicker = page.getByRole('dialog', { name: 'Icon picker' });
+  const search = iconPicker.getByRole('searchbox', { name: 'Search icons' });
+  await expect(search).toBeFocused();
+  await page.keyboard.type('rocket');
+  await expect(iconPicker.getByRole('gridcell')).toHaveCount(2);
+  await page.keyboard.press('ArrowDown');
+  await expect(toastKey(page)).toHaveText('↓');
+  await page.keyboard.press('ArrowRight');
+  await page.keyboard.press('Enter');
+  await expect(selectedNode(page).locator('svg.lucide-rocket')).toHaveCount(1);
+  await expect(iconPicker).toContainText('Choose Icons (1 selected)');
+  await page.keyboard.press('Escape');
+  await expect(iconPicker).toHaveCount(0);
+
+  // Dates: the start alone is stored and drawn as the badge above the node.
+  await page.keyboard.press('d');
+  const dates = page.getByRole('dialog', { name: 'Date Planning' });
+  await expect(dates.getByLabel('Start date')).toBeFocused();
+  await dates.getByLabel('Start date').fill('2025-03-01T09:30');
+  await dates.getByRole('button', { name: 'Save' }).click();
+  await expect(dates).toHaveCount(0);
+  await expect(selectedNode(page).locator('.mm-date-badge')).toHaveCount(1);
+
+  // Vault link: only the other vault is offered; Enter takes the single match.
+  await page.keyboard.press('Control+k');
+  const link = page.getByRole('dialog', { name: 'Link to a vault' });
+  await expect(link.locator('.mm-vault-link-item')).toHaveText(['Destination']);
+  await expect(link.getByPlaceholder('Search vaults…')).toBeFocused();
+  await page.keyboard.type('dest');
+  await page.keyboard.press('Enter');
+  await expect(link).toHaveCount(0);
+  await expect(selectedNode(page).locator('.mm-vault-link')).toContainText('Destination');
+
+  // The choices are stored with the map.
+  await expect(page.locator('button[data-state]')).toHaveAttribute('data-state', 'saved', { timeout: 20_000 });
+});
