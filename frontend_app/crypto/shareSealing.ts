@@ -1,7 +1,7 @@
 import { runArgon2id } from './argon2';
 import { requireAllowedArgon2Settings } from './argon2Window';
 import { sha256Hex } from './digest';
-import { fromBase64, randomBytes, toBase64, utf8Decode, utf8Encode, type Bytes } from './encoding';
+import { fromBase64, randomBytes, toBase64, utf8Decode, utf8EncodeLarge, type Bytes } from './encoding';
 import { CryptoError } from './errors';
 import { aesGcmDecrypt, aesGcmEncrypt, importAesKey } from './sealedBox';
 
@@ -70,7 +70,7 @@ export async function encryptSharePayload(
     throw new CryptoError('The share could not be written as JSON.', { cause: error });
   }
   if (text === undefined) throw new CryptoError('The share could not be written as JSON.');
-  const ciphertext = await aesGcmEncrypt(key, utf8Encode(text));
+  const ciphertext = await aesGcmEncrypt(key, utf8EncodeLarge(text));
   return {
     ciphertext,
     checksumSha256: await sha256Hex(ciphertext),
