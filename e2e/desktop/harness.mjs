@@ -329,3 +329,22 @@ export async function startService({ args = [] } = {}) {
     },
   };
 }
+
+/** The service address the desktop build signs in against by default. */
+export const DEFAULT_SERVICE = 'http://127.0.0.1:8787';
+
+/**
+ * Starts the service at the build's default address. Another check (of this or another build
+ * folder) may hold that port for a while: keep trying until it is free.
+ */
+export async function startServiceAtDefaultAddress() {
+  const deadline = Date.now() + 10 * 60_000;
+  for (;;) {
+    try {
+      return await startService({ args: ['--port', new URL(DEFAULT_SERVICE).port] });
+    } catch (error) {
+      if (Date.now() > deadline) throw error;
+      await new Promise((resolve) => setTimeout(resolve, 1000));
+    }
+  }
+}

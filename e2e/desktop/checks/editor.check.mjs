@@ -10,31 +10,19 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { after, before, test } from 'node:test';
 
-import { launchDesktop, startService, waitFor } from '../harness.mjs';
+import { DEFAULT_SERVICE, launchDesktop, startServiceAtDefaultAddress, waitFor } from '../harness.mjs';
+import { KEY_WORK_MS, pageSteps } from '../pageSteps.mjs';
 
-const DEFAULT_SERVICE = 'http://127.0.0.1:8787';
 const USERNAME = `road-${Date.now().toString(36)}`;
 const PASSWORD = 'correct horse battery staple';
-const KEY_WORK_MS = 90_000;
 
 let desktop;
 let service;
-// Another check may hold the default address for a while: wait for it to be free.
-async function startServiceAtDefaultAddress() {
-  const deadline = Date.now() + 10 * 60_000;
-  for (;;) {
-    try {
-      return await startService({ args: ['--port', '8787'] });
-    } catch (error) {
-      if (Date.now() > deadline) throw error;
-      await new Promise((resolve) => setTimeout(resolve, 1000));
-    }
-  }
-}
-
+let steps;
 before(async () => {
   service = await startServiceAtDefaultAddress();
   desktop = await launchDesktop();
+  steps = pageSteps(desktop);
 });
 after(async () => {
   try {
@@ -43,25 +31,6 @@ after(async () => {
     await service?.stop();
   }
 });
-
-const goTo = (path) =>
-  desktop.evaluate(`history.pushState(null, '', ${JSON.stringify(path)}); dispatchEvent(new PopStateEvent('popstate'));`);
-const pathname = () => desktop.evaluate('return location.pathname;');
-const exists = (selector) => desktop.evaluate(`return !!document.querySelector(${JSON.stringify(selector)});`);
-
-// Types into a controlled field the way the page sees a user do it: the native setter, then an input event.
-function fill(selector, value) {
-  return desktop.evaluate(`
-    const field = document.querySelector(${JSON.stringify(selector)});
-    Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(field, ${JSON.stringify(value)});
-    field.dispatchEvent(new Event('input', { bubbles: true }));`);
-}
-
-async function press(label) {
-  const find = `[...document.querySelectorAll('button')].find((b) => b.textContent.trim() === ${JSON.stringify(label)})`;
-  await waitFor(() => desktop.evaluate(`const b = ${find}; return !!b && !b.disabled;`), { what: `the "${label}" button` });
-  await desktop.evaluate(`${find}.click();`);
-}
 
 // Real key presses and typing, sent by the X server to the shell's window.
 function xdotool(...args) {
@@ -83,36 +52,22 @@ async function addNode(key, text) {
   await waitFor(renaming, { what: `the node editor after ${key}` });
   await xdotool('type', '--delay', '20', text);
   await xdotool('key', 'Return');
-  await waitFor(async () => !(await exists('.mm-edit-textarea')), { what: `${text} to be committed` });
+  await waitFor(async () => !(await steps.exists('.mm-edit-textarea')), { what: `${text} to be committed` });
 }
 
 const nodeTexts = () => desktop.evaluate("return [...document.querySelectorAll('[data-node]')].map((n) => n.textContent);");
 
 test('register, create, edit with the keyboard, autosave, reload, unlock: the same map', async () => {
   assert.equal(service.baseURL, DEFAULT_SERVICE);
-  // The start page redirects to /login on its own; moving on before that redirect lands would be undone by it.
-  await waitFor(async () => (await desktop.evaluate('return location.pathname;')) === '/login', { what: 'the sign-in page' });
-  await goTo('/register');
-  await waitFor(() => exists('input[placeholder="min. 12 characters"]'), { what: 'the registration form' });
-  await fill('input[placeholder="your_username"]', USERNAME);
-  await fill('input[placeholder="min. 12 characters"]', PASSWORD);
-  await fill('input[placeholder="••••••••••••"]', PASSWORD);
-  await desktop.evaluate(`document.querySelector('input[type="checkbox"]').click();`);
-  await press('Create account');
-  await waitFor(async () => (await pathname()) === '/vaults', { what: 'the vault list', timeoutMs: KEY_WORK_MS });
-
-  await press('Create your first vault');
-  await waitFor(() => exists('input[placeholder="Vault name..."]'), { what: 'the new vault form' });
-  await fill('input[placeholder="Vault name..."]', 'Zephyrine plans');
-  await press('Create');
-  await waitFor(() => exists('[data-node="root"]'), { what: 'the new map', timeoutMs: 60_000 });
-  const vaultPath = await pathname();
+  await steps.registerAndReachVaults(USERNAME, PASSWORD);
+  await steps.createFirstVault('Zephyrine plans');
+  const vaultPath = await steps.pathname();
   assert.match(vaultPath, /^\/vaults\/[^/]+$/);
 
   await focusWindow();
   await addNode('Tab', 'Quokkalicious');
   await addNode('Return', 'Wombatastic');
-  await fill('input[aria-label="Vault title"]', 'Zephyrine renamed');
+  await steps.fill('input[aria-label="Vault title"]', 'Zephyrine renamed');
   await waitFor(
     () => desktop.evaluate(`return document.querySelector('button[data-state]')?.dataset.state === 'saved'
       && document.querySelector('input[aria-label="Vault title"]').value === 'Zephyrine renamed';`),
@@ -124,11 +79,11 @@ test('register, create, edit with the keyboard, autosave, reload, unlock: the sa
   });
 
   await desktop.evaluate('setTimeout(() => location.reload(), 0); return true;');
-  await waitFor(() => exists('input[placeholder="Enter your passphrase"]'), { what: 'the unlock prompt', timeoutMs: 60_000 });
-  assert.equal(await pathname(), vaultPath);
-  await fill('input[placeholder="Enter your passphrase"]', PASSWORD);
-  await press('Unlock');
-  await waitFor(() => exists('[data-node="root"]'), { what: 'the map after unlocking', timeoutMs: KEY_WORK_MS });
+  await waitFor(() => steps.exists('input[placeholder="Enter your passphrase"]'), { what: 'the unlock prompt', timeoutMs: 60_000 });
+  assert.equal(await steps.pathname(), vaultPath);
+  await steps.fill('input[placeholder="Enter your passphrase"]', PASSWORD);
+  await steps.press('Unlock');
+  await waitFor(() => steps.exists('[data-node="root"]'), { what: 'the map after unlocking', timeoutMs: KEY_WORK_MS });
 
   const texts = await nodeTexts();
   for (const word of ['Zephyrine plans', 'Quokkalicious', 'Wombatastic']) {
@@ -142,7 +97,7 @@ const repoRoot = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../
 const { unzipSync } = createRequire(path.join(repoRoot, 'frontend_app/package.json'))('fflate');
 
 async function exportThroughDialog(label, extension, folder) {
-  await press('Export');
+  await steps.press('Export');
   await desktop.evaluate(`[...document.querySelectorAll('[role="menuitem"]')].find((b) => b.textContent === ${JSON.stringify(label)}).click();`);
   await desktop.answerFileDialog({ folder });
   const shown = await waitFor(

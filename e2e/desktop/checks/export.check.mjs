@@ -9,19 +9,21 @@ import { after, before, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 
 import { launchDesktop, startService, waitFor } from '../harness.mjs';
+import { pageSteps } from '../pageSteps.mjs';
 
 const repoRoot = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../..');
 const { strFromU8, unzipSync } = createRequire(path.join(repoRoot, 'frontend_app/package.json'))('fflate');
 
 const USERNAME = `export-${Date.now().toString(36)}`;
 const PASSWORD = 'correct horse battery staple';
-const KEY_WORK_MS = 90_000;
 
 let desktop;
 let service;
+let steps;
 before(async () => {
   service = await startService();
   desktop = await launchDesktop();
+  steps = pageSteps(desktop);
   // The desktop page keeps its service address under this key, and only signing in with a
   // password resets it: registering here talks to this check's own service on a free port.
   await desktop.evaluate(`localStorage.setItem('quorrelstead-server-url', ${JSON.stringify(service.baseURL)});`);
@@ -34,29 +36,10 @@ after(async () => {
   }
 });
 
-const goTo = (route) =>
-  desktop.evaluate(`history.pushState(null, '', ${JSON.stringify(route)}); dispatchEvent(new PopStateEvent('popstate'));`);
-const pathname = () => desktop.evaluate('return location.pathname;');
-const exists = (selector) => desktop.evaluate(`return !!document.querySelector(${JSON.stringify(selector)});`);
-
-// Types into a controlled field the way the page sees a user do it: the native setter, then an input event.
-function fill(selector, value) {
-  return desktop.evaluate(`
-    const field = document.querySelector(${JSON.stringify(selector)});
-    Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(field, ${JSON.stringify(value)});
-    field.dispatchEvent(new Event('input', { bubbles: true }));`);
-}
-
-async function press(label) {
-  const find = `[...document.querySelectorAll('button')].find((b) => b.textContent.trim() === ${JSON.stringify(label)})`;
-  await waitFor(() => desktop.evaluate(`const b = ${find}; return !!b && !b.disabled;`), { what: `the "${label}" button` });
-  await desktop.evaluate(`${find}.click();`);
-}
-
 /** Picks an export, answers the save dialog with `folder`, and answers the file that arrived. */
 async function exportThroughDialog(entry, folder, extension) {
-  await press('Export');
-  await press(entry);
+  await steps.press('Export');
+  await steps.press(entry);
   await desktop.answerFileDialog({ folder });
   const name = await waitFor(async () => (await readdir(folder)).find((file) => file.endsWith(extension)), {
     what: `the ${extension} file`,
@@ -72,22 +55,8 @@ async function exportThroughDialog(entry, folder, extension) {
 }
 
 test('an XMind and a PDF export are saved whole where the dialog says', async () => {
-  // Every start ends on the sign-in page; moving on before that redirect would be undone by it.
-  await waitFor(async () => (await pathname()) === '/login', { what: 'the sign-in page', timeoutMs: 60_000 });
-  await goTo('/register');
-  await waitFor(() => exists('input[placeholder="min. 12 characters"]'), { what: 'the registration form' });
-  await fill('input[placeholder="your_username"]', USERNAME);
-  await fill('input[placeholder="min. 12 characters"]', PASSWORD);
-  await fill('input[placeholder="••••••••••••"]', PASSWORD);
-  await desktop.evaluate(`document.querySelector('input[type="checkbox"]').click();`);
-  await press('Create account');
-  await waitFor(async () => (await pathname()) === '/vaults', { what: 'the vault list', timeoutMs: KEY_WORK_MS });
-
-  await press('Create your first vault');
-  await waitFor(() => exists('input[placeholder="Vault name..."]'), { what: 'the new vault form' });
-  await fill('input[placeholder="Vault name..."]', 'Harbour plan');
-  await press('Create');
-  await waitFor(() => exists('[data-node="root"]'), { what: 'the new map', timeoutMs: 60_000 });
+  await steps.registerAndReachVaults(USERNAME, PASSWORD);
+  await steps.createFirstVault('Harbour plan');
 
   const xmindFolder = path.join(desktop.home, 'xmind-exports');
   await mkdir(xmindFolder);
