@@ -7,7 +7,9 @@ import { useAuthStore } from '../../app/stores/authStore';
 import { useModeStore } from '../../app/stores/modeStore';
 import { mindmapsApi } from '../../storage/mindmapsApi';
 import type { VaultDetail, VersionRecord } from '../../storage/records';
-import { getStorageBackend } from '../../storage/storageBackend';
+import { editorVaultStore } from './page/editorVaultStore';
+import { OfflineSyncBanner, SyncedNotice } from './page/OfflineSyncBanner';
+import { useOfflineSync } from './page/useOfflineSync';
 import { isFollowableVaultId, type MapDocument } from '../document';
 import { MindMapEditor, type MindMapEditorHandle } from './MindMapEditor';
 import { dateLabel, dateTimeTooltip, openedVersionLabel } from './page/versionLabel';
@@ -32,7 +34,7 @@ export function EditorPage() {
   const navigate = useNavigate();
   const hasKeys = useAuthStore((s) => s.sessionKeys !== null);
   const local = useModeStore((s) => s.mode) === 'local';
-  const store = useMemo(() => getStorageBackend(local ? 'local' : 'server'), [local]);
+  const store = useMemo(() => editorVaultStore(local), [local]);
 
   const [loading, setLoading] = useState(true);
   const [loadError, setLoadError] = useState('');
@@ -136,6 +138,11 @@ export function EditorPage() {
   useEffect(() => {
     if (hasKeys) void loadVault(requestedVersion);
   }, [id, hasKeys]);
+
+  // Offline edits dropped for the service's version: show that version, not the dropped edits.
+  const offlineSync = useOfflineSync(store, (vaultId) => {
+    if (vaultId === id) void loadVault(null);
+  });
 
   const saveVault = useCallback(
     async (document: MapDocument, givenTitle: string): Promise<boolean> => {
@@ -283,6 +290,8 @@ export function EditorPage() {
 
   return (
     <main className="flex h-screen flex-col bg-surface">
+      {offlineSync && <OfflineSyncBanner sync={offlineSync} />}
+      {offlineSync?.syncedNotice && <SyncedNotice />}
       <div className="flex min-h-0 flex-1">
         <div className="min-w-0 flex-1">
           <MindMapEditor
