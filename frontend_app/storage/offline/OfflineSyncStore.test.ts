@@ -51,6 +51,15 @@ async function open(store: OfflineSyncStore, id: string) {
   return { dek: detail.wrapped_dek, save: bytes[0] };
 }
 
+/** A store that opened vault v1 (save 1) online and has just gone offline. */
+async function offlineAfterOpening(): Promise<Harness> {
+  const h = harness();
+  h.service.addVault('v1', 1);
+  await open(h.store, 'v1');
+  h.setOnline(false);
+  return h;
+}
+
 describe('OfflineSyncStore operations online and offline', () => {
   let h: Harness;
   beforeEach(() => {
@@ -146,10 +155,7 @@ describe('OfflineSyncStore operations online and offline', () => {
 describe('OfflineSyncStore drain', () => {
   let h: Harness;
   beforeEach(async () => {
-    h = harness();
-    h.service.addVault('v1', 1);
-    await open(h.store, 'v1');
-    h.setOnline(false);
+    h = await offlineAfterOpening();
   });
 
   it('sends a vault queued offline in order and ends idle with nothing pending', async () => {
@@ -248,10 +254,7 @@ describe('OfflineSyncStore drain', () => {
 describe('OfflineSyncStore conflicts', () => {
   let h: Harness;
   beforeEach(async () => {
-    h = harness();
-    h.service.addVault('v1', 1);
-    await open(h.store, 'v1');
-    h.setOnline(false);
+    h = await offlineAfterOpening();
     await h.save('v1', 2);
     await h.store.updateMeta('v1', { vault_color: '#abcdef' });
     h.service.saveElsewhere('v1', 5);
