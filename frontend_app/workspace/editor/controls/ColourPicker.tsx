@@ -2,6 +2,7 @@ import { useEffect, useRef, useState, type KeyboardEvent } from 'react';
 import { pickerFamilies } from '../core/palettes';
 import { CrossGlyph, PaletteGlyph } from './controlGlyphs';
 import { colourGridKey, DEFAULT_CELL, type ColourCell } from './colourGridKeys';
+import { GridTooltip } from './GridTooltip';
 import { useCellTooltip } from './useCellTooltip';
 
 export interface ColourPickerProps {
@@ -109,15 +110,7 @@ export function ColourPicker({ open, currentColour, onSelect, onClose, showToast
           </div>
         ))}
       </div>
-      {tooltip && (
-        <div
-          role="tooltip"
-          className="mm-cp-tooltip pointer-events-none absolute z-40 -translate-x-1/2 -translate-y-full whitespace-nowrap rounded bg-slate-900 px-2 py-0.5 text-xs text-white"
-          style={{ left: tooltip.x, top: tooltip.y }}
-        >
-          {tooltip.text}
-        </div>
-      )}
+      <GridTooltip tooltip={tooltip} className="mm-cp-tooltip" />
     </div>
   );
 }

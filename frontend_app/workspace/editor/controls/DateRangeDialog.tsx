@@ -1,5 +1,6 @@
 import { useEffect, useRef, useState, type KeyboardEvent } from 'react';
-import { CalendarGlyph, CrossGlyph } from './controlGlyphs';
+import { CalendarGlyph } from './controlGlyphs';
+import { OverlayDialog } from './OverlayDialog';
 
 export interface DateRangeDialogProps {
   open: boolean;
@@ -39,41 +40,27 @@ export function DateRangeDialog({ open, start, end, onSave, onClose }: DateRange
   };
 
   return (
-    <>
-      <div className="mm-overlay fixed inset-0 z-40 bg-slate-950/50" onClick={onClose} />
-      <div
-        role="dialog"
-        aria-label="Date Planning"
-        className="mm-date-dialog fixed left-1/2 top-1/3 z-50 flex w-80 -translate-x-1/2 flex-col gap-3 rounded-xl border border-slate-700 bg-surface-1 p-4 text-sm text-slate-200 shadow-xl"
-      >
-        <header className="flex items-center gap-2">
-          <CalendarGlyph />
-          <span className="flex-1 font-medium text-white">Date Planning</span>
-          <button type="button" className="rounded p-1 hover:bg-surface-2" aria-label="Close" onClick={onClose}>
-            <CrossGlyph />
-          </button>
-        </header>
-        <label className="flex flex-col gap-1">
-          Start date
-          <input ref={startField} type="datetime-local" className={FIELD} value={startText} onChange={(e) => setStartText(e.target.value)} onKeyDown={onFieldKey} />
-        </label>
-        <label className="flex flex-col gap-1">
-          End date
-          <input type="datetime-local" className={FIELD} value={endText} onChange={(e) => setEndText(e.target.value)} onKeyDown={onFieldKey} />
-        </label>
-        <footer className="flex items-center gap-2">
-          <button type="button" className={`${BUTTON} text-slate-300 hover:bg-surface-2`} onClick={() => report(null, null)}>
-            Clear dates
-          </button>
-          <span className="flex-1" />
-          <button type="button" className={`${BUTTON} bg-surface-2`} onClick={onClose}>
-            Cancel
-          </button>
-          <button type="button" className={`${BUTTON} bg-accent text-white`} onClick={() => report(startText || null, endText || null)}>
-            Save
-          </button>
-        </footer>
-      </div>
-    </>
+    <OverlayDialog title="Date Planning" glyph={<CalendarGlyph />} className="mm-date-dialog top-1/3 w-80" onClose={onClose}>
+      <label className="flex flex-col gap-1">
+        Start date
+        <input ref={startField} type="datetime-local" className={FIELD} value={startText} onChange={(e) => setStartText(e.target.value)} onKeyDown={onFieldKey} />
+      </label>
+      <label className="flex flex-col gap-1">
+        End date
+        <input type="datetime-local" className={FIELD} value={endText} onChange={(e) => setEndText(e.target.value)} onKeyDown={onFieldKey} />
+      </label>
+      <footer className="flex items-center gap-2">
+        <button type="button" className={`${BUTTON} text-slate-300 hover:bg-surface-2`} onClick={() => report(null, null)}>
+          Clear dates
+        </button>
+        <span className="flex-1" />
+        <button type="button" className={`${BUTTON} bg-surface-2`} onClick={onClose}>
+          Cancel
+        </button>
+        <button type="button" className={`${BUTTON} bg-accent text-white`} onClick={() => report(startText || null, endText || null)}>
+          Save
+        </button>
+      </footer>
+    </OverlayDialog>
   );
 }

@@ -3,6 +3,7 @@ import { NodeIcon, nodeIconNames } from '../core/icons';
 import { CrossGlyph, SmileGlyph } from './controlGlyphs';
 import { ICON_GRID_COLUMNS, iconGridMove, iconWords } from './iconGridKeys';
 import { noIconsMatch } from './iconSearch';
+import { GridTooltip } from './GridTooltip';
 import { useCellTooltip } from './useCellTooltip';
 
 export interface IconPickerProps {
@@ -131,15 +132,7 @@ export function IconPicker({ open, currentIcons, onSelect, onClose, showToast }:
         {listed.map((name, at) => cell(at + 1, iconWords(name), currentIcons.includes(name), name, <NodeIcon name={name} size={18} />))}
       </div>
       {listed.length === 0 && <p className="mm-icon-empty text-xs text-slate-400">{noIconsMatch(text)}</p>}
-      {tooltip && (
-        <div
-          role="tooltip"
-          className="mm-icon-tooltip pointer-events-none absolute z-40 -translate-x-1/2 -translate-y-full whitespace-nowrap rounded bg-slate-900 px-2 py-0.5 text-xs text-white"
-          style={{ left: tooltip.x, top: tooltip.y }}
-        >
-          {tooltip.text}
-        </div>
-      )}
+      <GridTooltip tooltip={tooltip} className="mm-icon-tooltip" />
     </div>
   );
 }

@@ -1,5 +1,6 @@
 import { useEffect, useRef, useState, type KeyboardEvent } from 'react';
-import { CrossGlyph, FoldedMapGlyph } from './controlGlyphs';
+import { FoldedMapGlyph } from './controlGlyphs';
+import { OverlayDialog } from './OverlayDialog';
 
 export interface LinkableVault {
   id: string;
@@ -53,66 +54,52 @@ export function VaultLinkDialog({ open, currentVaultId, vaults, loading, linkedV
   };
 
   return (
-    <>
-      <div className="mm-overlay fixed inset-0 z-40 bg-slate-950/50" onClick={onClose} />
-      <div
-        role="dialog"
-        aria-label="Link to a vault"
-        className="mm-vault-link-dialog fixed left-1/2 top-1/4 z-50 flex max-h-[60vh] w-96 -translate-x-1/2 flex-col gap-3 rounded-xl border border-slate-700 bg-surface-1 p-4 text-sm text-slate-200 shadow-xl"
-      >
-        <header className="flex items-center gap-2">
-          <FoldedMapGlyph />
-          <span className="flex-1 font-medium text-white">Link to a vault</span>
-          <button type="button" className="rounded p-1 hover:bg-surface-2" aria-label="Close" onClick={onClose}>
-            <CrossGlyph />
-          </button>
-        </header>
-        <input
-          ref={field}
-          type="search"
-          className="w-full rounded bg-surface-2 px-2 py-1 text-slate-100"
-          placeholder="Search vaults…"
-          aria-label="Search vaults…"
-          value={query}
-          onChange={(event) => setQuery(event.target.value)}
-          onKeyDown={onFieldKey}
-        />
-        <div className="min-h-0 flex-1 overflow-y-auto">
-          {loading ? (
-            <p className="text-slate-400">Loading vaults…</p>
-          ) : listed.length === 0 ? (
-            <p className="text-slate-400">{emptyMessage(vaults, currentVaultId)}</p>
-          ) : (
-            <ul className="flex flex-col gap-1">
-              {listed.map((vault) => {
-                const linked = vault.id === linkedVaultId;
-                return (
-                  <li key={vault.id}>
-                    <button
-                      type="button"
-                      className={`mm-vault-link-item flex w-full items-center gap-2 rounded px-2 py-1.5 text-left hover:bg-surface-2${linked ? ' is-linked bg-surface-2' : ''}`}
-                      onClick={() => onPick(vault)}
-                    >
-                      <span className="flex-1 truncate">{vault.title || '(untitled)'}</span>
-                      {linked && <span className="rounded bg-accent px-1.5 text-xs text-white">linked</span>}
-                    </button>
-                  </li>
-                );
-              })}
-            </ul>
-          )}
-        </div>
-        <footer className="flex justify-end gap-2">
-          {linkedVaultId !== null && (
-            <button type="button" className="rounded px-3 py-1 text-red-300 hover:bg-surface-2" onClick={onRemove}>
-              Remove link
-            </button>
-          )}
-          <button type="button" className="rounded bg-surface-2 px-3 py-1" onClick={onClose}>
-            Cancel
-          </button>
-        </footer>
+    <OverlayDialog title="Link to a vault" glyph={<FoldedMapGlyph />} className="mm-vault-link-dialog top-1/4 max-h-[60vh] w-96" onClose={onClose}>
+      <input
+        ref={field}
+        type="search"
+        className="w-full rounded bg-surface-2 px-2 py-1 text-slate-100"
+        placeholder="Search vaults…"
+        aria-label="Search vaults…"
+        value={query}
+        onChange={(event) => setQuery(event.target.value)}
+        onKeyDown={onFieldKey}
+      />
+      <div className="min-h-0 flex-1 overflow-y-auto">
+        {loading ? (
+          <p className="text-slate-400">Loading vaults…</p>
+        ) : listed.length === 0 ? (
+          <p className="text-slate-400">{emptyMessage(vaults, currentVaultId)}</p>
+        ) : (
+          <ul className="flex flex-col gap-1">
+            {listed.map((vault) => {
+              const linked = vault.id === linkedVaultId;
+              return (
+                <li key={vault.id}>
+                  <button
+                    type="button"
+                    className={`mm-vault-link-item flex w-full items-center gap-2 rounded px-2 py-1.5 text-left hover:bg-surface-2${linked ? ' is-linked bg-surface-2' : ''}`}
+                    onClick={() => onPick(vault)}
+                  >
+                    <span className="flex-1 truncate">{vault.title || '(untitled)'}</span>
+                    {linked && <span className="rounded bg-accent px-1.5 text-xs text-white">linked</span>}
+                  </button>
+                </li>
+              );
+            })}
+          </ul>
+        )}
       </div>
-    </>
+      <footer className="flex justify-end gap-2">
+        {linkedVaultId !== null && (
+          <button type="button" className="rounded px-3 py-1 text-red-300 hover:bg-surface-2" onClick={onRemove}>
+            Remove link
+          </button>
+        )}
+        <button type="button" className="rounded bg-surface-2 px-3 py-1" onClick={onClose}>
+          Cancel
+        </button>
+      </footer>
+    </OverlayDialog>
   );
 }
