@@ -239,10 +239,11 @@ describe('OfflineSyncStore drain', () => {
     expect(h.store.status).toMatchObject({ state: 'idle', pendingCount: 0 });
   });
 
-  it('online saves of a vault with queued writes wait behind them and follow in a drain', async () => {
+  it('online, a vault with a queued save opens with it, and its next save waits behind it and follows in a drain', async () => {
     await h.save('v1', 2);
     h.setOnline(true);
     h.service.calls.length = 0;
+    expect(await open(h.store, 'v1')).toEqual({ dek: 'dek-2', save: 2 });
     await h.save('v1', 3);
     await vi.waitFor(() => expect(h.store.status).toMatchObject({ state: 'idle', pendingCount: 0 }));
     expect(h.service.calls.filter((call) => call === 'uploadBlob v1')).toHaveLength(1);

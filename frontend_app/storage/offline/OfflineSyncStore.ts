@@ -75,11 +75,13 @@ export class OfflineSyncStore implements VaultStore {
     return orFail(await this.cache.getVaultList().catch(() => null), LIST_OFFLINE_MESSAGE);
   }
 
+  /** Online, a vault whose save still waits in the queue answers that save's title and envelope. */
   async getVault(id: string): Promise<VaultDetail> {
     if (this.isOnline()) {
       const detail = await this.service.getVault(id);
       await ignoreFailure(this.cache.setVaultMeta(detail));
-      return detail;
+      const queued = await this.queuedSave(id);
+      return queued ? { ...detail, ...queued.record } : detail;
     }
     return orFail(await this.cache.getVaultMeta(id).catch(() => null), VAULT_OFFLINE_MESSAGE);
   }
@@ -118,8 +120,11 @@ export class OfflineSyncStore implements VaultStore {
     this.reporter.report({ ...this.status, lastSyncedAt: this.now() });
   }
 
+  /** Online, a vault whose save still waits in the queue answers that save's bytes, the newest there are. */
   async downloadBlob(id: string): Promise<Uint8Array> {
     if (this.isOnline()) {
+      const queued = await this.queuedSave(id);
+      if (queued) return queued.bytes;
       const bytes = await this.service.downloadBlob(id);
       await ignoreFailure(this.cache.setDownloadedBlob(id, bytes));
       return bytes;
@@ -267,6 +272,10 @@ export class OfflineSyncStore implements VaultStore {
   private requestDrain(): void {
     if (this.draining) this.drainAgain = true;
     else void this.drainSyncQueue();
+  }
+
+  private queuedSave(id: string) {
+    return this.cache.getQueuedSave(id).catch(() => null);
   }
 
   private async hasQueuedWrites(id: string): Promise<boolean> {

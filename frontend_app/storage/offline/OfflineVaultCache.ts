@@ -156,6 +156,16 @@ export class OfflineVaultCache {
     });
   }
 
+  /** The vault's queued save, record and bytes, or null when none waits. */
+  async getQueuedSave(id: string): Promise<{ record: VaultEnvelopeRequest; bytes: Uint8Array } | null> {
+    return this.run([SYNC_QUEUE], 'readonly', async (tx, account) => {
+      const queued = await vaultEntries(tx, account, id);
+      const record = queued.filter((entry) => entry.op === 'updateVault').pop()?.payload as VaultEnvelopeRequest | undefined;
+      const bytes = queued.filter((entry) => entry.op === 'uploadBlob').pop()?.buf;
+      return record && bytes ? { record, bytes } : null;
+    });
+  }
+
   /** Queues a metadata update. */
   async enqueueMeta(id: string, update: VaultMetaUpdate): Promise<void> {
     await this.run([SYNC_QUEUE], 'readwrite', async (tx, account) => {
