@@ -18,6 +18,14 @@ async function newMapVault(page: Page, name: string, first: boolean): Promise<vo
   await expect(page.locator('[data-node="root"]')).toBeVisible();
 }
 
+async function addChild(page: Page, text: string): Promise<void> {
+  await page.keyboard.press('Tab');
+  const field = page.locator('.mm-edit-textarea');
+  await field.fill(text);
+  await field.press('Enter');
+  await expect(field).toHaveCount(0);
+}
+
 const selectedNode = (page: Page) => page.locator('[data-node].mm-selected');
 const toastKey = (page: Page) => page.locator('.mm-shortcut-toast-key');
 
@@ -27,10 +35,7 @@ test('F4, I, D and Ctrl+K open the choosing controls, and each choice shows on t
   await page.getByRole('button', { name: 'Back' }).click();
   await expect(page.getByRole('heading', { name: 'Your Vaults' })).toBeVisible();
   await newMapVault(page, 'Source', false);
-  await page.keyboard.press('Tab');
-  await page.locator('.mm-edit-textarea').fill('Alpha');
-  await page.keyboard.press('Enter');
-  await expect(selectedNode(page)).toContainText('Alpha');
+  await addChild(page, 'Alpha');
 
   // Colour: the grid starts on the default cell; down to Red, right to its second shade.
   await page.keyboard.press('F4');
@@ -80,4 +85,41 @@ test('F4, I, D and Ctrl+K open the choosing controls, and each choice shows on t
 
   // The choices are stored with the map.
   await expect(page.locator('button[data-state]')).toHaveAttribute('data-state', 'saved', { timeout: 20_000 });
+});
+
+test('the trays the interface settings switch on dock at their sides and colour and mark the selection', async ({ page }) => {
+  await page.addInitScript(() => {
+    if (localStorage.getItem('quorrelstead-ui')) return;
+    const trays = { colourTrayEnabled: true, colourTrayPosition: 'left', iconTrayEnabled: true, iconTrayPosition: 'bottom' };
+    localStorage.setItem('quorrelstead-ui', JSON.stringify({ state: trays, version: 0 }));
+  });
+  await registerNewAccount(page, 'tray', PASSPHRASE);
+  await newMapVault(page, 'Trays', true);
+  await addChild(page, 'North');
+  await page.keyboard.press('Enter');
+  await page.locator('.mm-edit-textarea').fill('South');
+  await page.locator('.mm-edit-textarea').press('Enter');
+  await expect(page.locator('.mm-edit-textarea')).toHaveCount(0);
+
+  const canvas = (await page.locator('svg.mm-canvas').boundingBox())!;
+  const colourTray = page.getByRole('toolbar', { name: 'Colour tray' });
+  const iconTray = page.getByRole('toolbar', { name: 'Icon tray' });
+  expect((await colourTray.boundingBox())!.x).toBeLessThan(canvas.x);
+  expect((await iconTray.boundingBox())!.y).toBeGreaterThanOrEqual(canvas.y + canvas.height - 1);
+
+  // Both children in the selection: the tray's colour and icon go to each of them.
+  await page.keyboard.press('Shift+ArrowUp');
+  await expect(page.locator('[data-node].mm-multi-selected')).toHaveCount(2);
+  await colourTray.getByRole('button', { name: '#0891b2' }).click();
+  await iconTray.getByRole('button', { name: 'Flag', exact: true }).click();
+  for (const text of ['North', 'South']) {
+    const node = page.locator('[data-node]', { hasText: text });
+    await expect(node.locator('.mm-node-box')).toHaveAttribute('fill', '#0891b2');
+    await expect(node.locator('svg.lucide-flag')).toHaveCount(1);
+  }
+
+  // A right click keeps a favourite ahead of the palette, in the stored interface settings.
+  await colourTray.getByRole('button', { name: '#0891b2' }).click({ button: 'right' });
+  await expect(colourTray.getByRole('button').nth(1)).toHaveAttribute('title', '#0891b2');
+  expect(await page.evaluate(() => JSON.parse(localStorage.getItem('quorrelstead-ui')!).state.colourFavourites)).toEqual(['#0891b2']);
 });
