@@ -1,6 +1,6 @@
 // Measures the vault cryptography in headless Debian Chromium through the app's own modules:
 //  - Argon2id with the account defaults (64 MiB, 3 passes, 4 lanes) against Debian's native
-//    `argon2` tool with the same settings, alternating run by run (target: ratio at most 2.0);
+//    `argon2` tool with the same settings, alternating run by run after checking both derive the same key (target: ratio at most 2.0);
 //  - sealing and opening a 10 MiB map document (target: at least 200 MB/s), with raw AES-GCM
 //    over the same number of bytes as yardstick;
 //  - one save's key envelope (target: under 5 ms).
@@ -46,22 +46,23 @@ try {
   await page.waitForFunction(() => window.cryptoBenchReady === true);
 
   // Argon2id: one warm-up each (WebAssembly compile, page cache), then alternate.
-  const firstMs = await page.evaluate(([p, s]) => window.cryptoBench.argon2Once(p, s), [PASSWORD, SALT]);
-  nativeArgon2(false);
+  const first = await page.evaluate(([p, s]) => window.cryptoBench.argon2Once(p, s), [PASSWORD, SALT]);
+  const nativeKey = nativeArgon2(false).hex;
+  if (first.hex !== nativeKey) throw new Error(`the page derived ${first.hex}, the native tool ${nativeKey}`);
   const browserMs = [];
   const nativeMs = [];
   const nativeOneCoreMs = [];
   const touchMs = [];
   const canPin = spawnSync('taskset', ['-c', '0', 'true']).status === 0;
   for (let i = 0; i < ARGON2_RUNS; i++) {
-    browserMs.push(await page.evaluate(([p, s]) => window.cryptoBench.argon2Once(p, s), [PASSWORD, SALT]));
+    browserMs.push((await page.evaluate(([p, s]) => window.cryptoBench.argon2Once(p, s), [PASSWORD, SALT])).ms);
     nativeMs.push(nativeArgon2(false).ms);
     if (canPin) nativeOneCoreMs.push(nativeArgon2(true).ms);
     touchMs.push((await page.evaluate((mib) => window.cryptoBench.freshMemoryTouch(mib), ARGON2_MIB)).wasm);
   }
   const ratio = median(browserMs) / median(nativeMs);
   console.log(`argon2id 64 MiB, 3 passes, 4 lanes (median of ${ARGON2_RUNS}):`);
-  console.log(`  chromium (hash-wasm)          ${fixed(median(browserMs), 0)} ms (first in the page, with compile: ${fixed(firstMs, 0)} ms)`);
+  console.log(`  chromium (hash-wasm)          ${fixed(median(browserMs), 0)} ms (first in the page, with compile: ${fixed(first.ms, 0)} ms)`);
   console.log(`  native argon2 (lanes threaded) ${fixed(median(nativeMs), 0)} ms`);
   console.log(`  ratio chromium / native        ${fixed(ratio, 2)}  (target <= 2.0: ${ratio <= 2 ? 'met' : 'NOT met'})`);
   if (canPin) {

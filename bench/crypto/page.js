@@ -1,7 +1,7 @@
 // Runs the page-side measurements through the same modules the app ships; the driver script
 // calls these one at a time and compares with its native yardstick between calls.
 import { createDekEnvelope, openDekEnvelope } from '../../frontend_app/crypto/dekEnvelope';
-import { randomBytes, toBase64, utf8Decode, utf8EncodeLarge } from '../../frontend_app/crypto/encoding';
+import { randomBytes, toBase64, toHex, utf8Decode, utf8EncodeLarge } from '../../frontend_app/crypto/encoding';
 import { generateHybridKeyPairs } from '../../frontend_app/crypto/hybridKeys';
 import { decryptTree, encryptTree } from '../../frontend_app/crypto/jsonSealing';
 import { deriveMasterKey } from '../../frontend_app/crypto/passwordKeys';
@@ -16,10 +16,12 @@ async function timed(run) {
   return performance.now() - started;
 }
 
-/** One Argon2id derivation with the account defaults; returns its time in ms. */
+/** One Argon2id derivation with the account defaults; returns its time in ms and the key in hex. */
 async function argon2Once(password, saltText) {
   const salt = toBase64(new TextEncoder().encode(saltText));
-  return timed(() => deriveMasterKey(password, salt));
+  let key;
+  const ms = await timed(async () => (key = await deriveMasterKey(password, salt)));
+  return { ms, hex: toHex(key) };
 }
 
 /**
