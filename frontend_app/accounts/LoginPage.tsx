@@ -1,19 +1,14 @@
 import { useState, type FormEvent } from 'react';
-import { Link, useLocation, useNavigate } from 'react-router';
+import { useLocation, useNavigate } from 'react-router';
 import { defaultApiOrigin } from '../app/api/buildSettings';
 import { setServerUrl } from '../app/api/client';
-import { PasswordInput } from '../app/components/PasswordInput';
 import { isDesktop } from '../app/platform';
-import { EntryPageFrame } from './entryPage/EntryPageFrame';
-import { FeedbackWidget } from './entryPage/FeedbackWidget';
-import { LegalDocumentDialog, type LegalDocument } from './entryPage/LegalDocumentDialog';
-import { LogoHero } from './entryPage/LogoHero';
+import { AccountCard, AccountField, FormAlert, SubmitButton } from './entryPage/AccountForm';
+import type { LegalDocument } from './entryPage/LegalDocumentDialog';
 import { failureText } from './failureText';
-import { FIELD_CLASSES, SUBMIT_CLASSES } from './formStyles';
 import { LegalLinks } from './LegalLinks';
 import { postLoginTarget } from './postLoginTarget';
 import { signInWithPassword, storeSignedIn } from './signIn';
-import { Spinner } from './Spinner';
 import { SsoProviderButtons } from './federated/SsoProviderButtons';
 import { useOidcProviders } from './useOidcProviders';
 import { validateUsername } from './usernameRule';
@@ -53,60 +48,33 @@ export function LoginPage() {
   }
 
   return (
-    <EntryPageFrame>
-      <div className="rounded-2xl border border-slate-700 bg-surface-1 p-8 shadow-xl">
-        <LogoHero className="mb-6" />
-        <h1 className="mb-4 text-xl font-semibold text-white">Sign in</h1>
-        {ssoError && (
-          <p role="alert" className="mb-3 text-sm text-red-400">
-            {ssoError}
-          </p>
-        )}
-        <SsoProviderButtons providers={providers} />
-        <form className="mt-4 space-y-4" onSubmit={(event) => void onSubmit(event)} noValidate>
-          <label className="block space-y-1 text-sm text-slate-300">
-            <span>Username</span>
-            <input
-              className={FIELD_CLASSES}
-              name="username"
-              autoComplete="username"
-              placeholder="your_username"
-              value={username}
-              onChange={(event) => setUsername(event.target.value)}
-            />
-          </label>
-          <label className="block space-y-1 text-sm text-slate-300">
-            <span>Password</span>
-            <PasswordInput
-              name="password"
-              autoComplete="current-password"
-              placeholder="••••••••••••"
-              value={password}
-              onChange={(event) => setPassword(event.target.value)}
-            />
-          </label>
-          {error && (
-            <p role="alert" className="text-sm text-red-400">
-              {error}
-            </p>
-          )}
-          <button type="submit" className={SUBMIT_CLASSES} disabled={busy || username === '' || password === ''}>
-            {busy && <Spinner />}
-            {busy ? 'Deriving keys…' : 'Sign in'}
-          </button>
-        </form>
-        <p className="mt-4 text-xs text-slate-400">
-          <LegalLinks lead="By using the hosted service, you acknowledge the" first="privacy" middle="and" second="terms" onOpen={setLegal} />
-        </p>
-      </div>
-      <p className="mt-4 text-center text-sm text-slate-400">
-        No account?{' '}
-        <Link className="text-accent hover:text-accent-hover" to={`/register${location.search}`}>
-          Create one
-        </Link>
+    <AccountCard
+      switchPrompt="No account?"
+      switchLabel="Create one"
+      switchTo={`/register${location.search}`}
+      legal={legal}
+      onCloseLegal={() => setLegal(null)}
+    >
+      <h1 className="mb-4 text-xl font-semibold text-white">Sign in</h1>
+      <FormAlert text={ssoError} className="mb-3 text-sm text-red-400" />
+      <SsoProviderButtons providers={providers} />
+      <form className="mt-4 space-y-4" onSubmit={(event) => void onSubmit(event)} noValidate>
+        <AccountField label="Username" name="username" autoComplete="username" placeholder="your_username" value={username} onChange={setUsername} />
+        <AccountField
+          label="Password"
+          secret
+          name="password"
+          autoComplete="current-password"
+          placeholder="••••••••••••"
+          value={password}
+          onChange={setPassword}
+        />
+        <FormAlert text={error} className="text-sm text-red-400" />
+        <SubmitButton label="Sign in" busyLabel="Deriving keys…" busy={busy} disabled={username === '' || password === ''} />
+      </form>
+      <p className="mt-4 text-xs text-slate-400">
+        <LegalLinks lead="By using the hosted service, you acknowledge the" first="privacy" middle="and" second="terms" onOpen={setLegal} />
       </p>
-      <LegalDocumentDialog document={legal} onClose={() => setLegal(null)} />
-      <FeedbackWidget />
-    </EntryPageFrame>
+    </AccountCard>
   );
 }

@@ -1,17 +1,12 @@
 import { useState, type FormEvent } from 'react';
-import { Link, useLocation, useNavigate } from 'react-router';
-import { PasswordInput } from '../app/components/PasswordInput';
-import { EntryPageFrame } from './entryPage/EntryPageFrame';
-import { FeedbackWidget } from './entryPage/FeedbackWidget';
-import { LegalDocumentDialog, type LegalDocument } from './entryPage/LegalDocumentDialog';
-import { LogoHero } from './entryPage/LogoHero';
+import { useLocation, useNavigate } from 'react-router';
+import { AccountCard, AccountField, FormAlert, SubmitButton } from './entryPage/AccountForm';
+import type { LegalDocument } from './entryPage/LegalDocumentDialog';
 import { failureText } from './failureText';
-import { FIELD_CLASSES, SUBMIT_CLASSES } from './formStyles';
 import { LegalLinks } from './LegalLinks';
 import { postLoginTarget } from './postLoginTarget';
 import { registerAccount, registrationFailureText, registrationProblem } from './registration';
 import { storeSignedIn } from './signIn';
-import { Spinner } from './Spinner';
 import { SsoProviderButtons } from './federated/SsoProviderButtons';
 import { isBotCheckOn } from './turnstile/turnstileScript';
 import { missingTokenText, useTurnstile } from './turnstile/useTurnstile';
@@ -60,83 +55,59 @@ export function RegisterPage() {
 
   const incomplete = username === '' || password === '' || confirmation === '';
   return (
-    <EntryPageFrame>
-      <div className="rounded-2xl border border-slate-700 bg-surface-1 p-8 shadow-xl">
-        <LogoHero className="mb-6" />
-        <h1 className="text-xl font-semibold text-white">Create account</h1>
-        <p className="mb-4 text-sm text-slate-400">Your password derives the encryption key — it never leaves your device.</p>
-        <SsoProviderButtons providers={providers} note={providerNote} />
-        <form className="mt-4 space-y-4" onSubmit={(event) => void onSubmit(event)} noValidate>
-          <label className="block space-y-1 text-sm text-slate-300">
-            <span>Username</span>
-            <input
-              className={FIELD_CLASSES}
-              name="username"
-              autoComplete="username"
-              placeholder="your_username"
-              value={username}
-              onChange={(event) => setUsername(event.target.value)}
-            />
-          </label>
-          <label className="block space-y-1 text-sm text-slate-300">
-            <span>Password</span>
-            <PasswordInput
-              name="password"
-              autoComplete="new-password"
-              placeholder="min. 12 characters"
-              value={password}
-              onChange={(event) => setPassword(event.target.value)}
-            />
-          </label>
-          <label className="block space-y-1 text-sm text-slate-300">
-            <span>Confirm password</span>
-            <PasswordInput
-              name="confirmation"
-              autoComplete="new-password"
-              placeholder="••••••••••••"
-              value={confirmation}
-              onChange={(event) => setConfirmation(event.target.value)}
-            />
-          </label>
-          {botCheckOn && (
-            <div className="space-y-2 rounded-lg border border-slate-700 p-3 text-sm">
-              <p className="font-medium text-white">Verification</p>
-              <div ref={botCheck.containerRef} />
-              <p className="text-xs text-slate-400">
-                This extra check helps block automated account creation abuse on the hosted app. If the challenge never completes in a
-                strict privacy mode, allow this site and retry.
-              </p>
-              <button type="button" className="rounded bg-surface-2 px-3 py-1 text-white" onClick={botCheck.reset}>
-                Reload verification
-              </button>
-              {botCheck.status && <p className="text-xs text-slate-300">{botCheck.status}</p>}
-            </div>
-          )}
-          <label className="flex items-start gap-2 text-xs text-slate-400">
-            <input type="checkbox" checked={termsAccepted} onChange={(event) => setTermsAccepted(event.target.checked)} />
-            <span>
-              <LegalLinks lead="I agree to the" first="terms" middle="and acknowledge the" second="privacy" onOpen={setLegal} />
-            </span>
-          </label>
-          {error && (
-            <p role="alert" className="text-sm text-red-400">
-              {error}
+    <AccountCard
+      switchPrompt="Already have an account?"
+      switchLabel="Sign in"
+      switchTo={`/login${location.search}`}
+      legal={legal}
+      onCloseLegal={() => setLegal(null)}
+    >
+      <h1 className="text-xl font-semibold text-white">Create account</h1>
+      <p className="mb-4 text-sm text-slate-400">Your password derives the encryption key — it never leaves your device.</p>
+      <SsoProviderButtons providers={providers} note={providerNote} />
+      <form className="mt-4 space-y-4" onSubmit={(event) => void onSubmit(event)} noValidate>
+        <AccountField label="Username" name="username" autoComplete="username" placeholder="your_username" value={username} onChange={setUsername} />
+        <AccountField
+          label="Password"
+          secret
+          name="password"
+          autoComplete="new-password"
+          placeholder="min. 12 characters"
+          value={password}
+          onChange={setPassword}
+        />
+        <AccountField
+          label="Confirm password"
+          secret
+          name="confirmation"
+          autoComplete="new-password"
+          placeholder="••••••••••••"
+          value={confirmation}
+          onChange={setConfirmation}
+        />
+        {botCheckOn && (
+          <div className="space-y-2 rounded-lg border border-slate-700 p-3 text-sm">
+            <p className="font-medium text-white">Verification</p>
+            <div ref={botCheck.containerRef} />
+            <p className="text-xs text-slate-400">
+              This extra check helps block automated account creation abuse on the hosted app. If the challenge never completes in a
+              strict privacy mode, allow this site and retry.
             </p>
-          )}
-          <button type="submit" className={SUBMIT_CLASSES} disabled={busy || incomplete || !termsAccepted}>
-            {busy && <Spinner />}
-            {busy ? 'Generating keys…' : 'Create account'}
-          </button>
-        </form>
-      </div>
-      <p className="mt-4 text-center text-sm text-slate-400">
-        Already have an account?{' '}
-        <Link className="text-accent hover:text-accent-hover" to={`/login${location.search}`}>
-          Sign in
-        </Link>
-      </p>
-      <LegalDocumentDialog document={legal} onClose={() => setLegal(null)} />
-      <FeedbackWidget />
-    </EntryPageFrame>
+            <button type="button" className="rounded bg-surface-2 px-3 py-1 text-white" onClick={botCheck.reset}>
+              Reload verification
+            </button>
+            {botCheck.status && <p className="text-xs text-slate-300">{botCheck.status}</p>}
+          </div>
+        )}
+        <label className="flex items-start gap-2 text-xs text-slate-400">
+          <input type="checkbox" checked={termsAccepted} onChange={(event) => setTermsAccepted(event.target.checked)} />
+          <span>
+            <LegalLinks lead="I agree to the" first="terms" middle="and acknowledge the" second="privacy" onOpen={setLegal} />
+          </span>
+        </label>
+        <FormAlert text={error} className="text-sm text-red-400" />
+        <SubmitButton label="Create account" busyLabel="Generating keys…" busy={busy} disabled={incomplete || !termsAccepted} />
+      </form>
+    </AccountCard>
   );
 }

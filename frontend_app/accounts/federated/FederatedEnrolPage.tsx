@@ -1,13 +1,12 @@
 import { useState, type FormEvent } from 'react';
 import { useNavigate } from 'react-router';
-import { PasswordInput } from '../../app/components/PasswordInput';
 import { useAuthStore } from '../../app/stores/authStore';
 import { authApi } from '../authApi';
+import { AccountField, FormAlert } from '../entryPage/AccountForm';
 import { failureText } from '../failureText';
 import { createEnrolmentKeys, enrolmentProblem } from './enrolment';
 
-const FIELD_CLASSES =
-  'w-full rounded-lg border border-slate-700 bg-surface px-3 py-2 text-white placeholder:text-slate-500 focus:outline-none focus:ring-2 focus:ring-accent';
+const LABEL_CLASSES = 'block space-y-1';
 
 /** First-time enrolment of a federated identity: a user name and the vault passphrase. */
 export function FederatedEnrolPage() {
@@ -55,40 +54,34 @@ export function FederatedEnrolPage() {
           Your vaults are encrypted in this browser, so your passphrase never reaches the server and cannot be reset
           by support. If you lose it, the vaults it protects are gone. Store it somewhere safe.
         </p>
-        <label className="block space-y-1">
-          <span>Username</span>
-          <input
-            autoFocus
-            autoComplete="username"
-            className={FIELD_CLASSES}
-            placeholder="how you appear in Quorrelstead"
-            value={username}
-            onChange={(event) => setUsername(event.target.value)}
-          />
-        </label>
-        <label className="block space-y-1">
-          <span>Vault passphrase</span>
-          <PasswordInput
-            autoComplete="new-password"
-            placeholder="at least 12 characters"
-            value={passphrase}
-            onChange={(event) => setPassphrase(event.target.value)}
-          />
-        </label>
-        <label className="block space-y-1">
-          <span>Confirm passphrase</span>
-          <PasswordInput
-            autoComplete="new-password"
-            placeholder="type it again"
-            value={confirmation}
-            onChange={(event) => setConfirmation(event.target.value)}
-          />
-        </label>
-        {error && (
-          <p role="alert" className="rounded-lg border border-red-500/40 bg-red-500/10 p-3 text-sm text-red-300">
-            {error}
-          </p>
-        )}
+        <AccountField
+          label="Username"
+          labelClassName={LABEL_CLASSES}
+          autoFocus
+          autoComplete="username"
+          placeholder="how you appear in Quorrelstead"
+          value={username}
+          onChange={setUsername}
+        />
+        <AccountField
+          label="Vault passphrase"
+          labelClassName={LABEL_CLASSES}
+          secret
+          autoComplete="new-password"
+          placeholder="at least 12 characters"
+          value={passphrase}
+          onChange={setPassphrase}
+        />
+        <AccountField
+          label="Confirm passphrase"
+          labelClassName={LABEL_CLASSES}
+          secret
+          autoComplete="new-password"
+          placeholder="type it again"
+          value={confirmation}
+          onChange={setConfirmation}
+        />
+        <FormAlert text={error} className="rounded-lg border border-red-500/40 bg-red-500/10 p-3 text-sm text-red-300" />
         <button type="submit" disabled={busy} className="w-full rounded-lg bg-accent px-4 py-2 text-white disabled:opacity-60">
           {busy ? 'Setting up…' : 'Finish'}
         </button>

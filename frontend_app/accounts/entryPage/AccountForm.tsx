@@ -1,0 +1,96 @@
+import type { ReactNode } from 'react';
+import { Link } from 'react-router';
+import { PasswordInput } from '../../app/components/PasswordInput';
+import { FIELD_CLASSES, FIELD_LABEL_CLASSES, SUBMIT_CLASSES } from '../formStyles';
+import { Spinner } from '../Spinner';
+import { EntryPageFrame } from './EntryPageFrame';
+import { FeedbackWidget } from './FeedbackWidget';
+import { LegalDocumentDialog, type LegalDocument } from './LegalDocumentDialog';
+import { LogoHero } from './LogoHero';
+
+/**
+ * The card of the sign-in and registration pages: logo, the page's own content, then the link to
+ * the other page; the legal document chosen on the page opens over it.
+ */
+export function AccountCard({
+  children,
+  switchPrompt,
+  switchLabel,
+  switchTo,
+  legal,
+  onCloseLegal,
+}: {
+  children: ReactNode;
+  switchPrompt: string;
+  switchLabel: string;
+  switchTo: string;
+  legal: LegalDocument | null;
+  onCloseLegal: () => void;
+}) {
+  return (
+    <EntryPageFrame>
+      <div className="rounded-2xl border border-slate-700 bg-surface-1 p-8 shadow-xl">
+        <LogoHero className="mb-6" />
+        {children}
+      </div>
+      <p className="mt-4 text-center text-sm text-slate-400">
+        {switchPrompt}{' '}
+        <Link className="text-accent hover:text-accent-hover" to={switchTo}>
+          {switchLabel}
+        </Link>
+      </p>
+      <LegalDocumentDialog document={legal} onClose={onCloseLegal} />
+      <FeedbackWidget />
+    </EntryPageFrame>
+  );
+}
+
+/** A labelled text field of the account forms; `secret` makes it a password field with its show toggle. */
+export function AccountField({
+  label,
+  labelClassName = FIELD_LABEL_CLASSES,
+  secret = false,
+  value,
+  onChange,
+  placeholder,
+  autoComplete,
+  name,
+  autoFocus,
+}: {
+  label: string;
+  labelClassName?: string;
+  secret?: boolean;
+  value: string;
+  onChange: (value: string) => void;
+  placeholder: string;
+  autoComplete: string;
+  name?: string;
+  autoFocus?: boolean;
+}) {
+  const input = { name, autoComplete, autoFocus, placeholder, value, onChange: (event: { target: { value: string } }) => onChange(event.target.value) };
+  return (
+    <label className={labelClassName}>
+      <span>{label}</span>
+      {secret ? <PasswordInput {...input} /> : <input className={FIELD_CLASSES} {...input} />}
+    </label>
+  );
+}
+
+/** The form's failure, announced as an alert; nothing while there is none. */
+export function FormAlert({ text, className }: { text: string | null; className: string }) {
+  return text ? (
+    <p role="alert" className={className}>
+      {text}
+    </p>
+  ) : null;
+}
+
+/** The submit button of the sign-in and registration forms: a spinner and the busy label while keys are worked on. */
+export function SubmitButton({ label, busyLabel, busy, disabled }: { label: string; busyLabel: string; busy: boolean; disabled: boolean }) {
+  return (
+    <button type="submit" className={SUBMIT_CLASSES} disabled={busy || disabled}>
+      {busy && <Spinner />}
+      {busy ? busyLabel : label}
+    </button>
+  );
+}
