@@ -202,7 +202,7 @@ describe('OfflineSyncStore drain', () => {
     expect(h.service.opens('v2')).toBe(true);
   });
 
-  it('a failing upload keeps record and bytes together, and both are dropped after the third failure', async () => {
+  it('a failing upload keeps record and bytes together; both are dropped after the third failure, which is no success', async () => {
     h.service.addVault('v2', 1);
     await h.save('v1', 2);
     await h.store.updateMeta('v2', { vault_color: '#000000' });
@@ -216,9 +216,20 @@ describe('OfflineSyncStore drain', () => {
     await h.store.drainSyncQueue();
     expect(h.store.status).toMatchObject({ state: 'error', pendingCount: 3 });
     await h.store.drainSyncQueue();
-    expect(h.store.status).toMatchObject({ state: 'idle', pendingCount: 0 });
+    expect(h.store.status).toMatchObject({ state: 'error', pendingCount: 0 });
     expect(h.service.current('v1').save).toBe(1);
     expect(h.service.opens('v1')).toBe(true);
+  });
+
+  it('a vault the service cannot be asked about is held, and that counts as a failed run of its save', async () => {
+    await h.save('v1', 2);
+    h.setOnline(true);
+    h.service.calls.length = 0;
+    h.service.failTimes('getVault', 1);
+    await h.store.drainSyncQueue();
+    expect(h.service.calls).toEqual(['getVault v1']);
+    expect(h.store.status).toMatchObject({ state: 'error', pendingCount: 2 });
+    expect((await h.cache.getSyncQueue()).map((entry) => entry.attempts)).toEqual([1, 1]);
   });
 
   it('the third failure reports an error while a younger entry remains', async () => {

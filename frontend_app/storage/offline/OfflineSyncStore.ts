@@ -31,6 +31,8 @@ interface StagedRecord {
 
 interface DrainOutcome {
   failed: boolean;
+  /** Some writes were given up after their last attempt: their changes never reached the service. */
+  dropped?: boolean;
   conflictVaultId?: string;
 }
 
@@ -185,29 +187,34 @@ export class OfflineSyncStore implements VaultStore {
     this.reporter.report({ ...this.status, state: 'syncing' });
     const outcome: DrainOutcome = { failed: false };
     for (const vault of groupByVault(entries)) {
-      const held = await this.checkForConflict(vault);
-      if (held === 'conflict') outcome.conflictVaultId ??= vault.vaultId;
-      if (held === 'check failed') outcome.failed = true;
-      if (held) continue;
+      const check = await this.checkForConflict(vault);
+      if (check === 'conflict') outcome.conflictVaultId ??= vault.vaultId;
+      else if (check === 'unreachable' && vault.save) await this.countFailedRun(vault.save, outcome);
+      if (check) continue;
       for (const write of vault.writes) {
-        if (await this.sendWrite(write)) continue;
-        outcome.failed = true;
-        await this.cache.recordFailedRun(seqsOf(write), MAX_ATTEMPTS);
+        if (!(await this.sendWrite(write))) await this.countFailedRun(write, outcome);
       }
     }
     return outcome;
   }
 
-  /** Asks the service once per vault with queued bytes whether its blob moved on; holds the vault if so. */
-  private async checkForConflict(vault: VaultQueue): Promise<'conflict' | 'check failed' | null> {
+  private async countFailedRun(write: QueuedWrite, outcome: DrainOutcome): Promise<void> {
+    outcome.failed = true;
+    if (await this.cache.recordFailedRun(seqsOf(write), MAX_ATTEMPTS)) outcome.dropped = true;
+  }
+
+  /**
+   * Asks the service once per vault with queued bytes whether its blob moved on. The vault is held
+   * when it did, and when the service cannot say.
+   */
+  private async checkForConflict(vault: VaultQueue): Promise<'conflict' | 'unreachable' | null> {
     // Bytes built on nothing fetched online cannot have been overtaken: nothing to ask.
     if (!vault.save?.entries.some((entry) => entry.op === 'uploadBlob' && entry.base_version_id)) return null;
     let serviceVersion: string | null | undefined;
     try {
       serviceVersion = (await this.service.getVault(vault.vaultId)).minio_version_id;
     } catch {
-      await this.cache.recordFailedRun(seqsOf(vault.save), MAX_ATTEMPTS);
-      return 'check failed';
+      return 'unreachable';
     }
     return conflictsWithService(vault.save, serviceVersion) ? 'conflict' : null;
   }
@@ -250,7 +257,8 @@ export class OfflineSyncStore implements VaultStore {
     const { lastSyncedAt } = this.status;
     if (outcome.conflictVaultId) {
       this.reporter.report({ state: 'conflict', pendingCount, lastSyncedAt, conflictVaultId: outcome.conflictVaultId });
-    } else if (outcome.failed && pendingCount > 0) {
+    } else if (outcome.failed && (pendingCount > 0 || outcome.dropped)) {
+      // Changes given up are not "synced", even when nothing is left to send.
       this.reporter.report({ state: 'error', pendingCount, lastSyncedAt });
     } else {
       this.reporter.report({ state: 'idle', pendingCount, lastSyncedAt: this.now() });
