@@ -15,6 +15,7 @@ import { getStorageBackend } from '../../storage/storageBackend';
 import { vaultApi } from '../../storage/vaultApi';
 import { LocalStorageFolderPanel } from './LocalStorageFolderPanel';
 import { newMapDocument, storeNewBoardVault, storeNewMapVault } from './newVault';
+import { NewVaultForm, useNewVaultForm } from './NewVaultForm';
 import { SharingFilterCards } from './SharingFilterCards';
 import { titleOpener } from './titleOpener';
 import { useProgressiveCount } from './useProgressiveCount';
@@ -59,15 +60,15 @@ export function VaultsPage() {
   const [search, setSearch] = useState('');
   const [filter, setFilter] = useState<SharingFilter>('none');
   const [newOpen, setNewOpen] = useState(false);
-  const [formOpen, setFormOpen] = useState(false);
-  const [name, setName] = useState('');
-  const [creating, setCreating] = useState(false);
-  const [createError, setCreateError] = useState('');
+  const mapForm = useNewVaultForm(
+    (keys, name) => storeNewMapVault(store, keys, name, newMapDocument(name)),
+    (id) => `/vaults/${encodeURIComponent(id)}`,
+  );
   const [importOpen, setImportOpen] = useState(false);
-  const [boardFormOpen, setBoardFormOpen] = useState(false);
-  const [boardName, setBoardName] = useState('');
-  const [creatingBoard, setCreatingBoard] = useState(false);
-  const [boardError, setBoardError] = useState('');
+  const boardForm = useNewVaultForm(
+    (keys, name) => storeNewBoardVault(store, keys, name),
+    (id) => `/boards/${encodeURIComponent(id)}`,
+  );
   const [settingsOpen, setSettingsOpen] = useState(false);
   const newMenuRef = useRef<HTMLDivElement>(null);
   const [pendingDelete, setPendingDelete] = useState<VaultRow | null>(null);
@@ -166,42 +167,6 @@ export function VaultsPage() {
     if (sessionKeys) void loadVaults();
     // A password change replaces the keys; the list stays as it is.
   }, [sessionKeys !== null, store]);
-
-  const createMap = async () => {
-    const keys = useAuthStore.getState().sessionKeys;
-    const trimmed = name.trim();
-    if (!keys || !trimmed) return;
-    setCreating(true);
-    setCreateError('');
-    try {
-      const id = await storeNewMapVault(store, keys, trimmed, newMapDocument(trimmed));
-      setName('');
-      setFormOpen(false);
-      navigate(`/vaults/${encodeURIComponent(id)}`);
-    } catch (err) {
-      setCreateError(messageOf(err, 'Create failed'));
-    } finally {
-      setCreating(false);
-    }
-  };
-
-  const createBoard = async () => {
-    const keys = useAuthStore.getState().sessionKeys;
-    const trimmed = boardName.trim();
-    if (!keys || !trimmed) return;
-    setCreatingBoard(true);
-    setBoardError('');
-    try {
-      const id = await storeNewBoardVault(store, keys, trimmed);
-      setBoardName('');
-      setBoardFormOpen(false);
-      navigate(`/boards/${encodeURIComponent(id)}`);
-    } catch (err) {
-      setBoardError(messageOf(err, 'Create failed'));
-    } finally {
-      setCreatingBoard(false);
-    }
-  };
 
   useEffect(() => {
     if (!newOpen) return;
@@ -351,30 +316,24 @@ export function VaultsPage() {
             </button>
             {newOpen && (
               <div role="menu" className="absolute right-0 z-10 mt-1 w-64 rounded-lg border border-slate-700 bg-surface-1 p-1">
-                <button
-                  type="button"
-                  role="menuitem"
-                  className="w-full rounded px-3 py-2 text-left hover:bg-surface-2"
-                  onClick={() => {
-                    setNewOpen(false);
-                    setFormOpen(true);
-                  }}
-                >
-                  <span className="block text-sm text-white">Mind map</span>
-                  <span className="block text-xs text-slate-400">Tree-based idea mapping</span>
-                </button>
-                <button
-                  type="button"
-                  role="menuitem"
-                  className="w-full rounded px-3 py-2 text-left hover:bg-surface-2"
-                  onClick={() => {
-                    setNewOpen(false);
-                    setBoardFormOpen(true);
-                  }}
-                >
-                  <span className="block text-sm text-white">Detective board</span>
-                  <span className="block text-xs text-slate-400">Evidence board with cards &amp; connections</span>
-                </button>
+                {[
+                  { label: 'Mind map', hint: 'Tree-based idea mapping', form: mapForm },
+                  { label: 'Detective board', hint: 'Evidence board with cards & connections', form: boardForm },
+                ].map(({ label, hint, form }) => (
+                  <button
+                    key={label}
+                    type="button"
+                    role="menuitem"
+                    className="w-full rounded px-3 py-2 text-left hover:bg-surface-2"
+                    onClick={() => {
+                      setNewOpen(false);
+                      form.show();
+                    }}
+                  >
+                    <span className="block text-sm text-white">{label}</span>
+                    <span className="block text-xs text-slate-400">{hint}</span>
+                  </button>
+                ))}
               </div>
             )}
           </div>
@@ -403,81 +362,32 @@ export function VaultsPage() {
           </section>
         )}
         {summaryError && <p className="text-sm text-amber-400">Storage summary unavailable: {summaryError}</p>}
-        {formOpen && (
-          <section className="rounded-xl border border-slate-800 bg-surface-1 p-3">
-            <h2 className="mb-2 font-medium text-white">New vault</h2>
-            <div className="flex gap-2">
-              <input
-                className="flex-1 rounded bg-surface-2 px-2 py-1 text-white"
-                placeholder="Vault name..."
-                autoFocus
-                value={name}
-                onChange={(event) => setName(event.target.value)}
-                onKeyDown={(event) => {
-                  if (event.key === 'Enter') void createMap();
-                }}
-              />
-              <button type="button" className="rounded bg-accent px-3 py-1 text-white disabled:opacity-40" disabled={creating || name.trim() === ''} onClick={() => void createMap()}>
-                {creating ? 'Creating...' : 'Create'}
-              </button>
-              <button
-                type="button"
-                className="rounded px-3 py-1 hover:bg-surface-2"
-                onClick={() => {
-                  setFormOpen(false);
-                  setCreateError('');
-                }}
-              >
-                Cancel
-              </button>
-            </div>
-            {createError && (
+        {mapForm.open && (
+          <NewVaultForm
+            form={mapForm}
+            heading="New vault"
+            placeholder="Vault name..."
+            createLabel="Create"
+            failure={(error) => (
               <div role="alert" className="mt-2 rounded border border-red-500/40 bg-red-500/10 p-2 text-sm text-red-400">
                 <p>Create failed</p>
-                <p>{createError}</p>
+                <p>{error}</p>
               </div>
             )}
-          </section>
+          />
         )}
-        {boardFormOpen && (
-          <section className="rounded-xl border border-slate-800 bg-surface-1 p-3">
-            <h2 className="mb-2 font-medium text-white">New evidence board</h2>
-            <div className="flex gap-2">
-              <input
-                className="flex-1 rounded bg-surface-2 px-2 py-1 text-white"
-                placeholder="Board name..."
-                autoFocus
-                value={boardName}
-                onChange={(event) => setBoardName(event.target.value)}
-                onKeyDown={(event) => {
-                  if (event.key === 'Enter') void createBoard();
-                }}
-              />
-              <button
-                type="button"
-                className="rounded bg-accent px-3 py-1 text-white disabled:opacity-40"
-                disabled={creatingBoard || boardName.trim() === ''}
-                onClick={() => void createBoard()}
-              >
-                {creatingBoard ? 'Creating...' : 'Create board'}
-              </button>
-              <button
-                type="button"
-                className="rounded px-3 py-1 hover:bg-surface-2"
-                onClick={() => {
-                  setBoardFormOpen(false);
-                  setBoardError('');
-                }}
-              >
-                Cancel
-              </button>
-            </div>
-            {boardError && (
+        {boardForm.open && (
+          <NewVaultForm
+            form={boardForm}
+            heading="New evidence board"
+            placeholder="Board name..."
+            createLabel="Create board"
+            failure={(error) => (
               <p role="alert" className="mt-2 text-sm text-red-400">
-                {boardError}
+                {error}
               </p>
             )}
-          </section>
+          />
         )}
         {pageError && (
           <p role="alert" className="rounded border border-red-500/40 bg-red-500/10 p-2 text-sm text-red-400">
@@ -515,7 +425,7 @@ export function VaultsPage() {
           <section className="rounded-xl border border-dashed border-slate-700 p-8 text-center">
             <p className="mb-3">No vaults yet.</p>
             <div className="flex justify-center gap-2">
-              <button type="button" className="rounded bg-accent px-3 py-1 text-white disabled:opacity-40" disabled={!sessionKeys} onClick={() => setFormOpen(true)}>
+              <button type="button" className="rounded bg-accent px-3 py-1 text-white disabled:opacity-40" disabled={!sessionKeys} onClick={mapForm.show}>
                 Create your first vault
               </button>
               <button type="button" className="rounded border border-slate-700 px-3 py-1 disabled:opacity-40" disabled={!sessionKeys} onClick={() => setImportOpen(true)}>
