@@ -47,7 +47,7 @@ export function VaultLinkDialog({ open, currentVaultId, vaults, loading, linkedV
   const onFieldKey = (event: KeyboardEvent<HTMLInputElement>) => {
     event.stopPropagation();
     if (event.key === 'Escape') onClose();
-    else if (event.key === 'Enter' && listed.length === 1) {
+    else if (event.key === 'Enter' && !loading && listed.length === 1) {
       event.preventDefault();
       onPick(listed[0]);
     }

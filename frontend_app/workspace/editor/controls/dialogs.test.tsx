@@ -110,6 +110,13 @@ describe('VaultLinkDialog', () => {
     expect(reachedWindow).not.toHaveBeenCalled();
   });
 
+  it('Enter picks nothing while the list is still loading', () => {
+    const { onPick } = renderDialog({ loading: true });
+    fireEvent.change(search(), { target: { value: 'tax' } });
+    fireEvent.keyDown(search(), { key: 'Enter' });
+    expect(onPick).not.toHaveBeenCalled();
+  });
+
   it('marks the linked vault and offers removing the link', () => {
     const { container, onRemove, onPick } = renderDialog({ linkedVaultId: 'b' });
     const linked = container.querySelector('.mm-vault-link-item.is-linked')!;
