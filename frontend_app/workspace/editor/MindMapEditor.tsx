@@ -488,9 +488,10 @@ export const MindMapEditor = forwardRef<MindMapEditorHandle, MindMapEditorProps>
   );
 
   const notesNode = notesFor ? findNode(state.root, notesFor)?.node : undefined;
-  const selectedNode = findNode(state.root, state.selectedId)?.node;
+  const selectedNode = useMemo(() => findNode(state.root, state.selectedId)?.node, [state.root, state.selectedId]);
   const selectedColour = typeof selectedNode?.color === 'string' && selectedNode.color !== '' ? selectedNode.color : null;
-  const selectedIcons = Array.isArray(selectedNode?.icons) ? selectedNode.icons.map(String) : [];
+  // Kept while the node is unchanged, so the trays skip redrawing their glyphs.
+  const selectedIcons = useMemo(() => (Array.isArray(selectedNode?.icons) ? selectedNode.icons.map(String) : []), [selectedNode]);
   const linkTarget = vaultLinkFor && panels.has('vaultLink') ? findNode(state.root, vaultLinkFor)?.node : selectedNode;
   const linkedVault = linkTarget?.link?.type === 'vault' ? { id: linkTarget.link.id, label: linkTarget.link.label } : null;
   return (

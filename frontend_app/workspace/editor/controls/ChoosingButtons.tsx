@@ -1,4 +1,4 @@
-import { useRef, type ReactNode } from 'react';
+import { useRef, type CSSProperties, type ReactNode } from 'react';
 import { ColourPicker } from './ColourPicker';
 import { DateRangeDialog } from './DateRangeDialog';
 import { IconPicker } from './IconPicker';
@@ -51,7 +51,7 @@ function Popover({ open, onClose, children }: { open: boolean; onClose: () => vo
 /** The toolbar's colour, icon, date and vault-link buttons and the controls they open. */
 export function ChoosingButtons(props: ChoosingButtonsProps) {
   const { open, onToggle, buttonClassName } = props;
-  const button = (panel: ChoosingPanel, label: string, title: string, extra: { style?: object; active?: boolean } = {}) => (
+  const button = (panel: ChoosingPanel, label: string, title: string, extra: { style?: CSSProperties; active?: boolean } = {}) => (
     <button
       type="button"
       className={`mm-btn ${buttonClassName}${extra.active ? ' active' : ''}`}

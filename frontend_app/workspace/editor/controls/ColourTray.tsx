@@ -1,4 +1,4 @@
-import type { MouseEvent } from 'react';
+import { memo, type MouseEvent } from 'react';
 import { useUiPrefsStore } from '../../../app/stores/uiPrefsStore';
 import { trayPalette } from '../core/palettes';
 import { DiagonalGlyph } from './controlGlyphs';
@@ -13,7 +13,7 @@ export interface ColourTrayProps {
 const SWATCH = 'mm-tray-swatch h-5 w-5 shrink-0 rounded border border-slate-600';
 
 /** A docked strip of colours: clear, the user's favourites, then the palette; a right click keeps a favourite. */
-export function ColourTray({ orientation, currentColour, onSelect }: ColourTrayProps) {
+export const ColourTray = memo(function ColourTray({ orientation, currentColour, onSelect }: ColourTrayProps) {
   const favourites = useUiPrefsStore((s) => s.colourFavourites);
   const toggleFavourite = useUiPrefsStore((s) => s.toggleColourFavourite);
   const separator = <span className={TRAY_SEPARATOR} style={separatorStyle(orientation)} aria-hidden="true" />;
@@ -59,4 +59,4 @@ export function ColourTray({ orientation, currentColour, onSelect }: ColourTrayP
       {trayPalette.map((colour) => swatch(colour, colour))}
     </div>
   );
-}
+});

@@ -1,4 +1,4 @@
-import { useState, type MouseEvent } from 'react';
+import { memo, useState, type MouseEvent } from 'react';
 import { useUiPrefsStore } from '../../../app/stores/uiPrefsStore';
 import { NodeIcon, nodeIconNames } from '../core/icons';
 import { CrossGlyph } from './controlGlyphs';
@@ -14,7 +14,7 @@ export interface IconTrayProps {
 const ICON_BUTTON = 'mm-tray-icon flex h-7 w-7 shrink-0 items-center justify-center rounded text-slate-200 hover:bg-surface-2';
 
 /** A docked strip of icons with a search: clear, the user's favourites, then the rest of the registry. */
-export function IconTray({ orientation, currentIcons, onSelect }: IconTrayProps) {
+export const IconTray = memo(function IconTray({ orientation, currentIcons, onSelect }: IconTrayProps) {
   const favourites = useUiPrefsStore((s) => s.iconFavourites);
   const toggleFavourite = useUiPrefsStore((s) => s.toggleIconFavourite);
   const [text, setText] = useState('');
@@ -74,4 +74,4 @@ export function IconTray({ orientation, currentIcons, onSelect }: IconTrayProps)
       )}
     </div>
   );
-}
+});

@@ -1,4 +1,5 @@
 import type { ReactNode } from 'react';
+import { useShallow } from 'zustand/react/shallow';
 import { useUiPrefsStore, type TrayPosition } from '../../../app/stores/uiPrefsStore';
 import { ColourTray } from './ColourTray';
 import { IconTray } from './IconTray';
@@ -14,7 +15,14 @@ export interface TrayDockProps {
 
 /** Docks the switched-on trays at their sides of the canvas: rows above and below, columns beside it. */
 export function TrayDock({ currentColour, currentIcons, onColour, onIcon, children }: TrayDockProps) {
-  const prefs = useUiPrefsStore();
+  const prefs = useUiPrefsStore(
+    useShallow((s) => ({
+      colourTrayEnabled: s.colourTrayEnabled,
+      colourTrayPosition: s.colourTrayPosition,
+      iconTrayEnabled: s.iconTrayEnabled,
+      iconTrayPosition: s.iconTrayPosition,
+    })),
+  );
   const at = (side: TrayPosition) => {
     const orientation = side === 'top' || side === 'bottom' ? 'horizontal' : 'vertical';
     return (
