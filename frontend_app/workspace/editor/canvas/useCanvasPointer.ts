@@ -3,8 +3,8 @@ import type { Point } from '../../document';
 import { dropTargetNear, exceedsDragThreshold, marqueeSelection } from '../core/gestures';
 import type { LayoutBox, MapLayout } from '../core/layout';
 import { shiftNodeGroup, type SceneStore } from '../render';
-import { useDoubleTap, useNodeHold } from './timedTaps';
 import type { useMapView } from '../core/view/useMapView';
+import { useDoubleTap, useNodeHold } from './timedTaps';
 
 const WHEEL_ZOOM_FACTOR = 0.001;
 
