@@ -1,4 +1,4 @@
-import type { APIRequestContext, Page } from '@playwright/test';
+import type { APIRequestContext, Browser, BrowserContext, Page } from '@playwright/test';
 import { expect, test } from '../fixtures/service';
 import { registerNewAccount } from '../fixtures/account';
 
@@ -18,7 +18,7 @@ async function runAsInstalledApp(page: Page): Promise<void> {
   });
 }
 
-const banner = (page: Page) => page.locator('.mm-offline-banner');
+const banner = (page: Page) => page.locator('.mm-offline-banner:not(.mm-offline-banner--synced)');
 const node = (page: Page, text: string) => page.locator('[data-node]', { hasText: text });
 
 /** Creates a vault from the vault list and waits for its map; answers the vault id. */
@@ -39,6 +39,18 @@ async function addChild(page: Page, text: string): Promise<void> {
   await expect(field).toBeFocused();
   await field.fill(text);
   await field.press('Enter');
+}
+
+/**
+ * Goes online and waits for the drain to end. The browser may announce "online" a moment before
+ * requests get through; a drain that failed for that is retried once, as a user would.
+ */
+async function comeBackOnline(page: Page, context: BrowserContext): Promise<void> {
+  await context.setOffline(false);
+  const drained = page.locator('.mm-offline-banner--synced, .mm-offline-banner--conflict, .mm-offline-banner--error');
+  await expect(drained.first()).toBeVisible({ timeout: 20_000 });
+  const retry = banner(page).getByRole('button', { name: 'Retry' });
+  if (await retry.isVisible()) await retry.click();
 }
 
 async function journalPaths(request: APIRequestContext): Promise<string[]> {
@@ -71,7 +83,7 @@ test('installed app: an edit saved offline reopens from the cache, drains when t
   await expect(node(page, 'Lighthouse kippers')).toBeVisible();
   await expect(banner(page)).toContainText('Offline — 2 unsaved changes');
 
-  await context.setOffline(false);
+  await comeBackOnline(page, context);
   await expect(page.getByText('All changes synced')).toBeVisible({ timeout: 20_000 });
   await expect(banner(page).filter({ hasText: 'Offline' })).toHaveCount(0);
 
@@ -118,4 +130,96 @@ test('installed app: an offline edit waits for its own account; another account 
   await page.getByPlaceholder('Enter your passphrase').fill(PASSPHRASE);
   await page.getByRole('button', { name: 'Unlock' }).click();
   await expect(node(page, 'Alice kippers')).toBeVisible({ timeout: KEY_WORK_TIMEOUT });
+});
+
+const saved = (page: Page) =>
+  expect(page.locator('button[data-state]')).toHaveAttribute('data-state', 'saved', { timeout: 20_000 });
+
+async function signIn(page: Page, username: string): Promise<void> {
+  await page.goto('/login');
+  await page.getByPlaceholder('your_username').fill(username);
+  await page.getByPlaceholder('••••••••••••').fill(PASSPHRASE);
+  await page.getByRole('button', { name: 'Sign in' }).click();
+}
+
+async function reloadAndUnlock(page: Page): Promise<void> {
+  await page.reload();
+  await page.getByPlaceholder('Enter your passphrase').fill(PASSPHRASE);
+  await page.getByRole('button', { name: 'Unlock' }).click();
+  await expect(page.locator('[data-node="root"]')).toBeVisible({ timeout: KEY_WORK_TIMEOUT });
+}
+
+/**
+ * The installed app saves "Offline idea" offline while another device stores "Other device idea"
+ * over the same version; back online, the drain finds the conflict.
+ */
+async function conflictingEdits(page: Page, context: BrowserContext, browser: Browser, baseURL: string): Promise<void> {
+  await runAsInstalledApp(page);
+  const username = await registerNewAccount(page, 'offc', PASSPHRASE);
+  await createVault(page, 'Quarrel harbour');
+  await addChild(page, 'Base idea');
+  await saved(page);
+  await context.setOffline(true);
+  await addChild(page, 'Offline idea');
+  await expect(banner(page)).toContainText('Offline — 2 unsaved changes', { timeout: 20_000 });
+
+  const otherDevice = await browser.newContext({ baseURL });
+  try {
+    const other = await otherDevice.newPage();
+    await signIn(other, username);
+    await other.getByText('Quarrel harbour').click({ timeout: KEY_WORK_TIMEOUT });
+    await expect(node(other, 'Base idea')).toBeVisible();
+    await addChild(other, 'Other device idea');
+    await saved(other);
+  } finally {
+    await otherDevice.close();
+  }
+
+  await comeBackOnline(page, context);
+  await expect(banner(page)).toHaveClass(/mm-offline-banner--conflict/, { timeout: 20_000 });
+  await expect(banner(page)).toContainText('Server has newer changes. Which version do you want to keep?');
+}
+
+test('installed app: in a conflict, "Server version" shows the other device\'s map and the next save keeps it', async ({
+  page,
+  context,
+  browser,
+  baseURL,
+}) => {
+  await conflictingEdits(page, context, browser, baseURL!);
+  await page.getByRole('button', { name: 'Server version' }).click();
+  await expect(node(page, 'Other device idea')).toBeVisible();
+  await expect(node(page, 'Offline idea')).toHaveCount(0);
+  await expect(banner(page).filter({ hasText: 'Server has newer changes' })).toHaveCount(0);
+
+  await addChild(page, 'After choosing');
+  await saved(page);
+  await reloadAndUnlock(page);
+  await expect(node(page, 'Other device idea')).toBeVisible();
+  await expect(node(page, 'After choosing')).toBeVisible();
+  await expect(node(page, 'Offline idea')).toHaveCount(0);
+});
+
+test('installed app: in a conflict, "My offline edits" that fail to upload show the failure, and a later choice sends them', async ({
+  page,
+  context,
+  browser,
+  baseURL,
+  request,
+}) => {
+  await conflictingEdits(page, context, browser, baseURL!);
+  const fault = { method: 'POST', path: '/api/mindmaps/*/upload', status: 500, error: 'storage error' };
+  expect((await request.post('/__test/faults', { data: fault })).ok()).toBe(true);
+  await page.getByRole('button', { name: 'My offline edits' }).click();
+  await expect(banner(page)).toContainText('Sync failed — some changes could not be uploaded.');
+  await expect(banner(page)).toHaveClass(/mm-offline-banner--error/);
+
+  // Retrying asks again, because the service still holds the other device's version.
+  await banner(page).getByRole('button', { name: 'Retry' }).click();
+  await page.getByRole('button', { name: 'My offline edits' }).click();
+  await expect(page.getByText('All changes synced')).toBeVisible({ timeout: 20_000 });
+
+  await reloadAndUnlock(page);
+  await expect(node(page, 'Offline idea')).toBeVisible();
+  await expect(node(page, 'Other device idea')).toHaveCount(0);
 });
