@@ -87,7 +87,7 @@ test('F4, I, D and Ctrl+K open the choosing controls, and each choice shows on t
   await expect(page.locator('button[data-state]')).toHaveAttribute('data-state', 'saved', { timeout: 20_000 });
 });
 
-test('the trays the interface settings switch on dock at their sides and colour and mark the selection', async ({ page }) => {
+test('the trays the interface settings switch on dock at their sides and colour and mark the selection; the gear opens settings', async ({ page }) => {
   await page.addInitScript(() => {
     if (localStorage.getItem('quorrelstead-ui')) return;
     const trays = { colourTrayEnabled: true, colourTrayPosition: 'left', iconTrayEnabled: true, iconTrayPosition: 'bottom' };
@@ -122,4 +122,8 @@ test('the trays the interface settings switch on dock at their sides and colour 
   await colourTray.getByRole('button', { name: '#0891b2' }).click({ button: 'right' });
   await expect(colourTray.getByRole('button').nth(1)).toHaveAttribute('title', '#0891b2');
   expect(await page.evaluate(() => JSON.parse(localStorage.getItem('quorrelstead-ui')!).state.colourFavourites)).toEqual(['#0891b2']);
+
+  // The gear opens the settings hub on its appearance tab.
+  await page.locator('header.mm-toolbar').getByRole('button', { name: 'Settings' }).click();
+  await expect(page.getByRole('dialog', { name: 'Settings' })).toHaveAttribute('data-tab', 'appearance');
 });
