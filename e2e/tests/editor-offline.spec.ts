@@ -223,3 +223,20 @@ test('installed app: in a conflict, "My offline edits" that fail to upload show 
   await expect(node(page, 'Offline idea')).toBeVisible();
   await expect(node(page, 'Other device idea')).toHaveCount(0);
 });
+
+test('installed app: an offline save that cannot be kept on the device fails and queues nothing', async ({ page, context }) => {
+  await runAsInstalledApp(page);
+  await registerNewAccount(page, 'offq', PASSPHRASE);
+  await createVault(page, 'Brimful harbour');
+  await context.setOffline(true);
+  await page.evaluate(() => {
+    IDBObjectStore.prototype.put = () => {
+      throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+    };
+  });
+  await addChild(page, 'Nowhere to go');
+  const saveButton = page.locator('button[data-state]');
+  await expect(saveButton).toHaveAttribute('data-state', 'error', { timeout: 20_000 });
+  await expect(saveButton).toHaveAttribute('title', 'Save failed');
+  await expect(banner(page)).toHaveText(/^Offline$/);
+});

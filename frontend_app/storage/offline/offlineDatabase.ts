@@ -1,4 +1,4 @@
-export const OFFLINE_DATABASE_NAME = 'qls-offline-v1';
+const OFFLINE_DATABASE_NAME = 'qls-offline-v1';
 const OFFLINE_DATABASE_VERSION = 1;
 
 export const VAULT_LIST = 'vault_list';
