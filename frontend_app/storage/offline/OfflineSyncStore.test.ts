@@ -358,7 +358,7 @@ describe('OfflineSyncStore status', () => {
     expect(removed).toHaveBeenCalledTimes(1);
   });
 
-  it('a database that cannot open fails cache work for good while online work still reaches the service', async () => {
+  it('a database that cannot open fails cache work for good, and drains as a failed sync, while online work still reaches the service', async () => {
     const open = vi.fn(() => {
       const request = {} as IDBOpenDBRequest;
       queueMicrotask(() => (request.onerror as () => void)());
@@ -370,5 +370,7 @@ describe('OfflineSyncStore status', () => {
     await expect(h.cache.getPendingCount()).rejects.toThrow('IndexedDB open failed');
     await expect(h.cache.getPendingCount()).rejects.toThrow('IndexedDB open failed');
     expect(open).toHaveBeenCalledTimes(1);
+    await h.store.drainSyncQueue();
+    expect(h.store.status).toMatchObject({ state: 'error', lastSyncedAt: null });
   });
 });

@@ -31,8 +31,11 @@ interface StagedRecord {
 
 interface DrainOutcome {
   failed: boolean;
-  /** Some writes were given up after their last attempt: their changes never reached the service. */
-  dropped?: boolean;
+  /**
+   * Changes may have been lost: writes were given up after their last attempt, or the queue itself
+   * could not be read or written.
+   */
+  lost?: boolean;
   conflictVaultId?: string;
 }
 
@@ -154,7 +157,7 @@ export class OfflineSyncStore implements VaultStore {
     try {
       outcome = await this.sendQueue();
     } catch {
-      outcome = { failed: true };
+      outcome = { failed: true, lost: true };
     } finally {
       this.draining = false;
     }
@@ -171,14 +174,17 @@ export class OfflineSyncStore implements VaultStore {
    * version; any other choice drops them and caches the service's version for the next open.
    */
   async resolveConflict(vaultId: string, choice: string): Promise<void> {
-    let failed = false;
+    let outcome: DrainOutcome;
     try {
-      if (choice === 'local') failed = !(await this.sendVaultWrites(vaultId));
-      else await this.takeServiceVersion(vaultId);
+      if (choice === 'local') outcome = { failed: !(await this.sendVaultWrites(vaultId)) };
+      else {
+        await this.takeServiceVersion(vaultId);
+        outcome = { failed: false };
+      }
     } catch {
-      failed = true;
+      outcome = { failed: true, lost: true };
     }
-    await this.reportOutcome({ failed });
+    await this.reportOutcome(outcome);
   }
 
   private async sendQueue(): Promise<DrainOutcome | null> {
@@ -200,7 +206,7 @@ export class OfflineSyncStore implements VaultStore {
 
   private async countFailedRun(write: QueuedWrite, outcome: DrainOutcome): Promise<void> {
     outcome.failed = true;
-    if (await this.cache.recordFailedRun(seqsOf(write), MAX_ATTEMPTS)) outcome.dropped = true;
+    if (await this.cache.recordFailedRun(seqsOf(write), MAX_ATTEMPTS)) outcome.lost = true;
   }
 
   /**
@@ -257,7 +263,7 @@ export class OfflineSyncStore implements VaultStore {
     const { lastSyncedAt } = this.status;
     if (outcome.conflictVaultId) {
       this.reporter.report({ state: 'conflict', pendingCount, lastSyncedAt, conflictVaultId: outcome.conflictVaultId });
-    } else if (outcome.failed && (pendingCount > 0 || outcome.dropped)) {
+    } else if (outcome.failed && (pendingCount > 0 || outcome.lost)) {
       // Changes given up are not "synced", even when nothing is left to send.
       this.reporter.report({ state: 'error', pendingCount, lastSyncedAt });
     } else {
