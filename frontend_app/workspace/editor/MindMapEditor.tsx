@@ -532,6 +532,7 @@ export const MindMapEditor = forwardRef<MindMapEditorHandle, MindMapEditorProps>
             onDates={(start, end) => apply((s) => ops.setDates(s, s.selectedId, start, end))}
             vaultLink={
               props.onRequestLinkableVaults && {
+                onOpen: openVaultLink,
                 currentVaultId: props.vaultId ?? '',
                 vaults: props.linkableVaults ?? [],
                 loading: props.linkableVaultsLoading ?? false,

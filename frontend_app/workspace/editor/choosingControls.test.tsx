@@ -104,6 +104,13 @@ describe('the editor applies what the choosing controls report', () => {
     expect(node('b').link).toBeNull();
   });
 
+  it('the toolbar Link button opens the dialog the same way', () => {
+    const { onRequestLinkableVaults } = renderEditor('a');
+    fireEvent.click(screen.getByRole('button', { name: 'Link' }));
+    expect(onRequestLinkableVaults).toHaveBeenCalledTimes(1);
+    expect(screen.getByRole('dialog', { name: 'Link to a vault' })).toBeTruthy();
+  });
+
   it('offers no vault link when the page cannot list vaults', () => {
     renderEditor('a', { onRequestLinkableVaults: undefined });
     press('k', { ctrlKey: true });

@@ -9,6 +9,8 @@ export type ChoosingPanel = 'colour' | 'icons' | 'dates' | 'vaultLink';
 
 /** What the vault-link dialog needs; absent when the page offers no vault links. */
 export interface VaultLinkChoice {
+  /** Opens the dialog for the selected node, asking the page for the vaults first. */
+  onOpen: () => void;
   currentVaultId: string;
   vaults: readonly LinkableVault[];
   loading: boolean;
@@ -33,9 +35,6 @@ export interface ChoosingButtonsProps {
   buttonClassName: string;
 }
 
-// The pickers' buttons open and close them; the dialogs close only through their own controls.
-const OPEN_ONLY: ReadonlySet<ChoosingPanel> = new Set(['dates', 'vaultLink']);
-
 /** A toolbar button with its popover below it; a press outside both closes the popover. */
 function Popover({ open, onClose, children }: { open: boolean; onClose: () => void; children: [ReactNode, ReactNode] }) {
   const anchor = useRef<HTMLSpanElement>(null);
@@ -51,7 +50,7 @@ function Popover({ open, onClose, children }: { open: boolean; onClose: () => vo
 /** The toolbar's colour, icon, date and vault-link buttons and the controls they open. */
 export function ChoosingButtons(props: ChoosingButtonsProps) {
   const { open, onToggle, buttonClassName } = props;
-  const button = (panel: ChoosingPanel, label: string, title: string, extra: { style?: CSSProperties; active?: boolean } = {}) => (
+  const button = (label: string, title: string, onClick: () => void, extra: { style?: CSSProperties; active?: boolean } = {}) => (
     <button
       type="button"
       className={`mm-btn ${buttonClassName}${extra.active ? ' active' : ''}`}
@@ -59,7 +58,7 @@ export function ChoosingButtons(props: ChoosingButtonsProps) {
       title={title}
       aria-pressed={extra.active}
       style={extra.style}
-      onClick={() => onToggle(panel, OPEN_ONLY.has(panel) ? true : undefined)}
+      onClick={onClick}
     >
       {label}
     </button>
@@ -68,7 +67,7 @@ export function ChoosingButtons(props: ChoosingButtonsProps) {
   return (
     <>
       <Popover open={open.has('colour')} onClose={() => onToggle('colour', false)}>
-        {button('colour', 'Colour', 'Color (F4)', { style: props.colour ? { background: props.colour } : undefined })}
+        {button('Colour', 'Color (F4)', () => onToggle('colour'), { style: props.colour ? { background: props.colour } : undefined })}
         <ColourPicker
           open
           currentColour={props.colour}
@@ -81,14 +80,18 @@ export function ChoosingButtons(props: ChoosingButtonsProps) {
         />
       </Popover>
       <Popover open={open.has('icons')} onClose={() => onToggle('icons', false)}>
-        {button('icons', 'Icons', 'Icons (I)')}
+        {button('Icons', 'Icons (I)', () => onToggle('icons'))}
         <IconPicker open currentIcons={props.icons} onSelect={props.onIcon} onClose={() => onToggle('icons', false)} showToast={props.showToast} />
       </Popover>
-      {button('dates', 'Dates', 'Dates (D)')}
+      {/* The dialogs close only through their own controls. */}
+      {button('Dates', 'Dates (D)', () => onToggle('dates', true))}
       {props.vaultLink &&
-        button('vaultLink', 'Link', linked ? `Linked to ${linked.label || linked.id} (Ctrl+K)` : 'Link this node to another vault (Ctrl+K)', {
-          active: linked !== null,
-        })}
+        button(
+          'Link',
+          linked ? `Linked to ${linked.label || linked.id} (Ctrl+K)` : 'Link this node to another vault (Ctrl+K)',
+          props.vaultLink.onOpen,
+          { active: linked !== null },
+        )}
       <DateRangeDialog
         open={open.has('dates')}
         start={props.startDate}
