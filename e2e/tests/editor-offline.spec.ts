@@ -1,6 +1,7 @@
 import type { APIRequestContext, Browser, BrowserContext, Page } from '@playwright/test';
 import { expect, test } from '../fixtures/service';
 import { registerNewAccount } from '../fixtures/account';
+import { createFirstVault } from '../fixtures/vault';
 
 const PASSPHRASE = 'correct horse battery staple';
 // Argon2id runs on the page's thread: unlocking takes seconds on a busy machine.
@@ -20,16 +21,6 @@ async function runAsInstalledApp(page: Page): Promise<void> {
 
 const banner = (page: Page) => page.locator('.mm-offline-banner:not(.mm-offline-banner--synced)');
 const node = (page: Page, text: string) => page.locator('[data-node]', { hasText: text });
-
-/** Creates a vault from the vault list and waits for its map; answers the vault id. */
-async function createVault(page: Page, name: string): Promise<string> {
-  await page.getByRole('button', { name: 'Create your first vault' }).click();
-  await page.getByPlaceholder('Vault name...').fill(name);
-  await page.getByRole('button', { name: 'Create', exact: true }).click();
-  await expect(page).toHaveURL(/\/vaults\/[^/?]+$/);
-  await expect(page.locator('[data-node="root"]')).toBeVisible();
-  return decodeURIComponent(new URL(page.url()).pathname.split('/').pop()!);
-}
 
 /** Adds a child of the root; the autosave follows a second later. */
 async function addChild(page: Page, text: string): Promise<void> {
@@ -64,7 +55,7 @@ test('installed app: an edit saved offline reopens from the cache, drains when t
 }) => {
   await runAsInstalledApp(page);
   await registerNewAccount(page, 'off', PASSPHRASE);
-  await createVault(page, 'Marmalade harbour');
+  await createFirstVault(page, 'Marmalade harbour');
   await expect(banner(page)).toHaveCount(0);
 
   await context.setOffline(true);
@@ -100,7 +91,7 @@ test('installed app: an offline edit waits for its own account; another account 
 }) => {
   await runAsInstalledApp(page);
   const alice = await registerNewAccount(page, 'offa', PASSPHRASE);
-  const aliceVault = await createVault(page, 'Alice harbour');
+  const aliceVault = await createFirstVault(page, 'Alice harbour');
   await context.setOffline(true);
   await addChild(page, 'Alice kippers');
   await expect(banner(page)).toContainText('Offline — 2 unsaved changes', { timeout: 20_000 });
@@ -112,7 +103,7 @@ test('installed app: an offline edit waits for its own account; another account 
   await context.setOffline(false);
 
   await registerNewAccount(page, 'offb', PASSPHRASE);
-  await createVault(page, 'Bob harbour');
+  await createFirstVault(page, 'Bob harbour');
   await addChild(page, 'Bob sprats');
   await expect(page.locator('button[data-state]')).toHaveAttribute('data-state', 'saved', { timeout: 20_000 });
   await expect(banner(page)).toHaveCount(0);
@@ -156,7 +147,7 @@ async function reloadAndUnlock(page: Page): Promise<void> {
 async function conflictingEdits(page: Page, context: BrowserContext, browser: Browser, baseURL: string): Promise<void> {
   await runAsInstalledApp(page);
   const username = await registerNewAccount(page, 'offc', PASSPHRASE);
-  await createVault(page, 'Quarrel harbour');
+  await createFirstVault(page, 'Quarrel harbour');
   await addChild(page, 'Base idea');
   await saved(page);
   await context.setOffline(true);
@@ -227,7 +218,7 @@ test('installed app: in a conflict, "My offline edits" that fail to upload show 
 test('installed app: an offline save that cannot be kept on the device fails and queues nothing', async ({ page, context }) => {
   await runAsInstalledApp(page);
   await registerNewAccount(page, 'offq', PASSPHRASE);
-  await createVault(page, 'Brimful harbour');
+  await createFirstVault(page, 'Brimful harbour');
   await context.setOffline(true);
   await page.evaluate(() => {
     IDBObjectStore.prototype.put = () => {
