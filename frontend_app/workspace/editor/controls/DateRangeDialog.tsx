@@ -31,7 +31,6 @@ export function DateRangeDialog({ open, start, end, onSave, onClose }: DateRange
 
   if (!open) return null;
   const onFieldKey = (event: KeyboardEvent<HTMLInputElement>) => {
-    event.stopPropagation();
     if (event.key === 'Escape') onClose();
   };
   const report = (from: string | null, to: string | null) => {

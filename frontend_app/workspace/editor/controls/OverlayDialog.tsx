@@ -10,7 +10,10 @@ export interface OverlayDialogProps {
   children: ReactNode;
 }
 
-/** A dialog over a dimmed overlay that closes it on a click, with a glyph, a title and a close button. */
+/**
+ * A dialog over a dimmed overlay that closes it on a click, with a glyph, a title and a close
+ * button. Keys stay in the dialog: Enter on one of its buttons must not also add a node behind it.
+ */
 export function OverlayDialog({ title, glyph, className, onClose, children }: OverlayDialogProps) {
   return (
     <>
@@ -18,6 +21,7 @@ export function OverlayDialog({ title, glyph, className, onClose, children }: Ov
       <div
         role="dialog"
         aria-label={title}
+        onKeyDown={(event) => event.stopPropagation()}
         className={`${className} fixed left-1/2 z-50 flex -translate-x-1/2 flex-col gap-3 rounded-xl border border-slate-700 bg-surface-1 p-4 text-sm text-slate-200 shadow-xl`}
       >
         <header className="flex items-center gap-2">

@@ -45,7 +45,6 @@ export function VaultLinkDialog({ open, currentVaultId, vaults, loading, linkedV
   if (!open) return null;
   const listed = linkCandidates(vaults, currentVaultId, query);
   const onFieldKey = (event: KeyboardEvent<HTMLInputElement>) => {
-    event.stopPropagation();
     if (event.key === 'Escape') onClose();
     else if (event.key === 'Enter' && !loading && listed.length === 1) {
       event.preventDefault();

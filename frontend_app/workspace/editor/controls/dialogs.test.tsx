@@ -44,6 +44,15 @@ describe('DateRangeDialog', () => {
     expect(document.activeElement).toBe(field('Start date'));
   });
 
+  it('keeps keys pressed on its buttons from the page', () => {
+    renderDialog(null, null);
+    const reachedWindow = vi.fn();
+    window.addEventListener('keydown', reachedWindow);
+    for (const name of ['Save', 'Cancel', 'Clear dates', 'Close']) fireEvent.keyDown(screen.getByRole('button', { name }), { key: 'Enter' });
+    window.removeEventListener('keydown', reachedWindow);
+    expect(reachedWindow).not.toHaveBeenCalled();
+  });
+
   it('closes on Escape in a field and on the overlay, keeping keys from the page', () => {
     const { onClose, onSave, container } = renderDialog(null, null);
     const reachedWindow = vi.fn();
