@@ -118,6 +118,46 @@ function Editor({ initial, scene, handle }) {
   });
 }
 
+// Each selection round visits the 20 sample nodes once; one selection is below the clock's resolution.
+const SELECT_ROUNDS = 5;
+
+/** The layout the editor's operations use, sharing measurements between edits like the canvas does. */
+function oursLayoutFunction(imageSizes) {
+  const parts = editorPartsFunction(imageSizes);
+  const cache = new LayoutCache();
+  return (root) => layoutTree(root, 0, 0, parts, cache);
+}
+
+/** The editor-state step and the drawing's update; answers the new editor state. */
+function selectInOurs(state, scene, id) {
+  const next = selectNode(state, id);
+  scene.set({ selectedId: next.selectedId });
+  settle();
+  return next;
+}
+
+function addChildInOurs(handle, parentId, layoutOf) {
+  flushSync(() => handle.setState((s) => addChildTo(s, parentId, undefined, layoutOf).state));
+  settle();
+}
+
+function selectInMindElixir(mind, topic) {
+  mind.selectNode(topic);
+  settle();
+}
+
+/** Adds a child and answers the time until it is on screen. */
+async function addChildInMindElixir(mind, parentId) {
+  const topic = mind.findEle(parentId);
+  const t = performance.now();
+  await mind.addChild(topic);
+  settle();
+  const ms = performance.now() - t;
+  // The new topic opens its text editor; close it so the next edit starts alike.
+  document.activeElement?.blur?.();
+  return ms;
+}
+
 async function benchOurs(size) {
   const tree = generateMap(size);
   const samples = sampleIds(tree, 20);
@@ -135,17 +175,15 @@ async function benchOurs(size) {
   settle();
   const openMs = performance.now() - startOpen;
   const groups = stage().querySelectorAll('[data-node]').length;
+  // Both editors start each measured step with the garbage of the steps before collected.
+  await collectGarbage();
 
   // A selection: the editor-state step and the drawing's update, timed over the whole batch
   // because one step is below the clock's resolution.
   let editorState = handle.state;
   const selectStart = performance.now();
-  for (const id of samples) {
-    editorState = selectNode(editorState, id);
-    scene.set({ selectedId: editorState.selectedId });
-    settle();
-  }
-  const selectMs = (performance.now() - selectStart) / samples.length;
+  for (let round = 0; round < SELECT_ROUNDS; round += 1) for (const id of samples) editorState = selectInOurs(editorState, scene, id);
+  const selectMs = (performance.now() - selectStart) / (SELECT_ROUNDS * samples.length);
 
   const renameId = samples[0];
   if (!stage().querySelector(`[data-node="${renameId}"]`)) throw new Error('the node to rename is not drawn');
@@ -170,14 +208,10 @@ async function benchOurs(size) {
   await collectGarbage();
   const heapOpen = performance.memory.usedJSHeapSize;
   const editMs = [];
-  const parts = editorPartsFunction(initial.imageSizes);
-  const cache = new LayoutCache();
-  const layoutOf = (root) => layoutTree(root, 0, 0, parts, cache);
+  const layoutOf = oursLayoutFunction(initial.imageSizes);
   for (let i = 0; i < 50; i += 1) {
-    const parent = samples[i % samples.length];
     const t = performance.now();
-    flushSync(() => handle.setState((s) => addChildTo(s, parent, undefined, layoutOf).state));
-    settle();
+    addChildInOurs(handle, samples[i % samples.length], layoutOf);
     editMs.push(performance.now() - t);
   }
   await collectGarbage();
@@ -225,45 +259,49 @@ async function benchMindElixir(size) {
   settle();
   const openMs = performance.now() - startOpen;
   const groups = stage().querySelectorAll('[data-nodeid]').length;
+  await collectGarbage();
 
   const topics = samples.map((id) => mind.findEle(id));
   const selectStart = performance.now();
-  for (const topic of topics) {
-    mind.selectNode(topic);
-    settle();
-  }
-  const selectMs = (performance.now() - selectStart) / topics.length;
+  for (let round = 0; round < SELECT_ROUNDS; round += 1) for (const topic of topics) selectInMindElixir(mind, topic);
+  const selectMs = (performance.now() - selectStart) / (SELECT_ROUNDS * topics.length);
 
+  await collectGarbage();
   const editMs = [];
-  for (let i = 0; i < 10; i += 1) {
-    const topic = mind.findEle(samples[i % samples.length]);
-    const t = performance.now();
-    await mind.addChild(topic);
-    settle();
-    editMs.push(performance.now() - t);
-    // The new topic opens its text editor; close it so the next edit starts alike.
-    document.activeElement?.blur?.();
-  }
+  for (let i = 0; i < 10; i += 1) editMs.push(await addChildInMindElixir(mind, samples[i % samples.length]));
   return { groups, openMs, selectMs, editMs: median(editMs) };
 }
 
 const WARM_UP_SIZE = 300;
+const WARM_UP_STEPS = 10;
 
-/** Opens a small map first and clears the stage, so the measured run does not also compile the code. */
+/**
+ * Opens a small map first, selects and adds nodes in it, and clears the
+ * stage, so that no measured step also compiles its code. Both editors warm
+ * up the same steps.
+ */
 async function warmUp(editor) {
+  const tree = generateMap(WARM_UP_SIZE);
+  const ids = sampleIds(tree, WARM_UP_STEPS);
   if (editor === 'ours') {
-    const opened = readDocumentIntoEditor({ version: 'tree', root: generateMap(WARM_UP_SIZE) });
+    const opened = readDocumentIntoEditor({ version: 'tree', root: tree });
+    const handle = {};
+    const scene = new SceneStore();
     const reactRoot = createRoot(stage());
-    flushSync(() =>
-      reactRoot.render(h(Editor, { initial: { ...opened, state: createEditorState(opened.root) }, scene: new SceneStore(), handle: {} })),
-    );
+    flushSync(() => reactRoot.render(h(Editor, { initial: { ...opened, state: createEditorState(opened.root) }, scene, handle })));
     settle();
+    const layoutOf = oursLayoutFunction(opened.imageSizes);
+    let state = handle.state;
+    for (const id of ids) state = selectInOurs(state, scene, id);
+    for (const id of ids) addChildInOurs(handle, id, layoutOf);
     reactRoot.unmount();
   } else {
     await import('mind-elixir/style.css');
-    const mind = new MindElixir({ el: stage(), direction: MindElixir.SIDE, contextMenu: false, toolBar: false, keypress: false });
-    await mind.init({ nodeData: { ...toMindElixir(generateMap(WARM_UP_SIZE)), root: true } });
+    const mind = new MindElixir({ el: stage(), direction: MindElixir.SIDE, contextMenu: false, toolBar: false, keypress: false, allowUndo: true });
+    await mind.init({ nodeData: { ...toMindElixir(tree), root: true } });
     settle();
+    for (const id of ids) selectInMindElixir(mind, mind.findEle(id));
+    for (const id of ids) await addChildInMindElixir(mind, id);
     mind.destroy();
   }
   stage().replaceChildren();

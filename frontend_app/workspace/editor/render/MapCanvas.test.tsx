@@ -101,6 +101,41 @@ describe('map drawing', () => {
     expect(group(ROOT_ID)!.getAttribute('class')).not.toContain('mm-selected');
   });
 
+  it('keeps every group\'s classes in step with the scene through a run of changes', () => {
+    const { group, scene, layout } = draw();
+    const sorted = (element: Element) => [...element.classList].sort().join(' ');
+    const classesOf = (id: string) => {
+      const g = group(id)!;
+      return `${sorted(g)} | ${sorted(g.querySelector(':scope > .mm-node-box')!)}`;
+    };
+    const expected = (id: string) => {
+      const s = scene.get();
+      const selected = s.selectedId === id;
+      const classes = ['mm-node-group'];
+      if (selected) classes.push('mm-selected');
+      if (s.multiSelection.has(id)) classes.push('mm-multi-selected');
+      if (s.dropTargetId === id) classes.push('mm-drop-target');
+      if (s.focusSet && !s.focusSet.has(id)) classes.push('mm-faded');
+      return `${classes.sort().join(' ')} | mm-node-box${selected ? ' mm-node-selected' : ''}`;
+    };
+    const steps: Array<Partial<Parameters<SceneStore['set']>[0]>> = [
+      { selectedId: 'red' },
+      { selectedId: 'plain', multiSelection: new Set(['red', 'green']) },
+      { dropTargetId: 'red' },
+      { selectedId: 'red', dropTargetId: null },
+      { focusSet: new Set(['red', 'plain']) },
+      { selectedId: 'green', multiSelection: new Set(['plain']) },
+      { focusSet: null, multiSelection: new Set() },
+      { selectedId: ROOT_ID },
+    ];
+    for (const step of steps) {
+      act(() => scene.set(step));
+      for (const id of layout.keys()) {
+        if (group(id)) expect(classesOf(id), `${JSON.stringify(step)} ${id}`).toBe(expected(id));
+      }
+    }
+  });
+
   it('joins a left child at the root\'s left edge and hides the closed side, keeping its boxes', () => {
     const { view, layout } = draw();
     const root = layout.get(ROOT_ID)!;

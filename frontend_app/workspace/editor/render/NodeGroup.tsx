@@ -22,14 +22,20 @@ interface NodeGroupProps {
 
 /**
  * Selection, multi-selection, drop target and fading are classes written
- * straight onto the drawn group, so changing them redraws nothing.
+ * straight onto the drawn group, so changing them redraws nothing. Only the
+ * classes whose flag changed since `before` are touched; null touches all.
  */
-function applyClassFlags(group: SVGGElement, flags: number): void {
-  group.classList.toggle('mm-selected', (flags & NodeFlag.selected) !== 0);
-  group.classList.toggle('mm-multi-selected', (flags & NodeFlag.multiSelected) !== 0);
-  group.classList.toggle('mm-drop-target', (flags & NodeFlag.dropTarget) !== 0);
-  group.classList.toggle('mm-faded', (flags & NodeFlag.faded) !== 0);
-  group.querySelector(':scope > .mm-node-box')?.classList.toggle('mm-node-selected', (flags & NodeFlag.selected) !== 0);
+function applyClassFlags(group: SVGGElement, flags: number, before: number | null): void {
+  const changed = before === null ? CLASS_FLAGS : (flags ^ before) & CLASS_FLAGS;
+  if (changed === 0) return;
+  if (changed & NodeFlag.selected) {
+    const selected = (flags & NodeFlag.selected) !== 0;
+    group.classList.toggle('mm-selected', selected);
+    group.querySelector(':scope > .mm-node-box')?.classList.toggle('mm-node-selected', selected);
+  }
+  if (changed & NodeFlag.multiSelected) group.classList.toggle('mm-multi-selected', (flags & NodeFlag.multiSelected) !== 0);
+  if (changed & NodeFlag.dropTarget) group.classList.toggle('mm-drop-target', (flags & NodeFlag.dropTarget) !== 0);
+  if (changed & NodeFlag.faded) group.classList.toggle('mm-faded', (flags & NodeFlag.faded) !== 0);
 }
 
 interface NodeBodyProps {
@@ -116,11 +122,16 @@ function NodeGroupView({ box, depth, rootLeftFolded = false, rootRightFolded = f
   const { node, parts, w, h, direction } = box;
   const group = useRef<SVGGElement>(null);
   const [drawFlags, setDrawFlags] = useState(() => scene.flagsOf(node.id) & ~CLASS_FLAGS);
+  const drawn = useRef(drawFlags);
+  drawn.current = drawFlags;
   useLayoutEffect(() => {
+    let applied: number | null = null;
     const follow = () => {
       const flags = scene.flagsOf(node.id);
-      if (group.current) applyClassFlags(group.current, flags);
-      setDrawFlags(flags & ~CLASS_FLAGS);
+      if (group.current) applyClassFlags(group.current, flags, applied);
+      applied = flags;
+      const draw = flags & ~CLASS_FLAGS;
+      if (draw !== drawn.current) setDrawFlags(draw);
     };
     follow();
     return scene.subscribeNode(node.id, follow);

@@ -45,6 +45,14 @@ export function boxInWindow(box: { x: number; y: number; w: number; h: number },
   );
 }
 
+/**
+ * True when nothing of the node's subtree can be drawn in the window: every
+ * box of it, and so every connector between them, lies above or below it.
+ */
+export function subtreeOutsideWindow(box: { subtreeTop: number; subtreeBottom: number }, window: DrawingWindow): boolean {
+  return box.subtreeTop - ABOVE_BOX > window.bottom || box.subtreeBottom < window.top;
+}
+
 export function segmentInWindow(x1: number, y1: number, x2: number, y2: number, window: DrawingWindow): boolean {
   return (
     Math.min(x1, x2) <= window.right &&

@@ -5,8 +5,9 @@ import { connectorPath, laidOutChildren, type MapLayout } from '../core/layout';
 import type { RootFolds } from '../core/operations';
 import { mapVar } from './mapTheme';
 import { NodeGroup } from './NodeGroup';
+import { chunkNodeGroups } from './nodeChunks';
 import { ownColourOf } from './nodeVisual';
-import { boxInWindow, segmentInWindow, type DrawingWindow } from './drawingWindow';
+import { boxInWindow, segmentInWindow, subtreeOutsideWindow, type DrawingWindow } from './drawingWindow';
 import type { SceneStore } from './sceneStore';
 import { useFocusSet } from './sceneStore';
 
@@ -49,6 +50,7 @@ export function renderConnectors(
     const { node, depth, inherited } = pending.pop()!;
     const parentBox = layout.get(node.id);
     if (!parentBox || parentBox.node !== node) continue;
+    if (area && subtreeOutsideWindow(parentBox, area)) continue;
     const handedDown = ownColourOf(node) ?? inherited;
     const parentCentreX = parentBox.x + parentBox.w / 2;
     const parentMiddle = parentBox.y + parentBox.h / 2;
@@ -90,6 +92,7 @@ export function renderNodeTree(
     const { node, depth } = pending.pop()!;
     const box = layout.get(node.id);
     if (!box || box.node !== node) continue;
+    if (area && subtreeOutsideWindow(box, area)) continue;
     const children = drawnChildren(node, depth, folds);
     for (let i = children.length - 1; i >= 0; i -= 1) pending.push({ node: children[i], depth: depth + 1 });
     if (area && !boxInWindow(box, area)) continue;
@@ -117,5 +120,5 @@ export const ConnectorLayer = memo(function ConnectorLayer({ root, layout, folds
 });
 
 export const NodeLayer = memo(function NodeLayer({ root, layout, folds, area }: LayerProps) {
-  return <g className="mm-nodes">{renderNodeTree(root, layout, folds, area)}</g>;
+  return <g className="mm-nodes">{chunkNodeGroups(renderNodeTree(root, layout, folds, area))}</g>;
 });

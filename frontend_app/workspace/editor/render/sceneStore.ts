@@ -69,6 +69,14 @@ export class SceneStore {
   set(patch: Partial<SceneState>): void {
     const before = this.state;
     const after = { ...before, ...patch };
+    this.state = after;
+    const everything = before.focusSet !== after.focusSet || before.narrowScreen !== after.narrowScreen;
+    if (everything) {
+      for (const listeners of this.nodeListeners.values()) for (const listener of listeners) listener();
+      for (const listener of this.sceneListeners) listener();
+      return;
+    }
+    if (before.dragging !== after.dragging) for (const listener of this.sceneListeners) listener();
     const touched = new Set<string>();
     if (before.selectedId !== after.selectedId) touched.add(before.selectedId).add(after.selectedId);
     if (before.dropTargetId !== after.dropTargetId) {
@@ -81,17 +89,10 @@ export class SceneStore {
       if (before.rename) touched.add(before.rename.id);
       if (after.rename) touched.add(after.rename.id);
     }
-    const everything = before.focusSet !== after.focusSet || before.narrowScreen !== after.narrowScreen;
-    const sceneOnly = before.dragging !== after.dragging;
-    this.state = after;
-    if (sceneOnly && !everything) for (const listener of this.sceneListeners) listener();
-    if (touched.size === 0 && !everything) return;
-    if (everything) {
-      for (const listeners of this.nodeListeners.values()) for (const listener of listeners) listener();
-      for (const listener of this.sceneListeners) listener();
-      return;
+    for (const id of touched) {
+      const listeners = this.nodeListeners.get(id);
+      if (listeners) for (const listener of listeners) listener();
     }
-    for (const id of touched) this.nodeListeners.get(id)?.forEach((listener) => listener());
   }
 
   flagsOf(id: string): number {

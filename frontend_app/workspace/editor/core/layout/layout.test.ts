@@ -176,6 +176,25 @@ describe('layoutTree', () => {
     expect(layout.get(tip.id)!.x).toBe(30_000 * 120);
   });
 
+  it('bounds each subtree by the highest and lowest box in it, free positions included', () => {
+    const low = node('low', { customX: 900, customY: 4_000 });
+    const dated = node('dated', { startDate: '2025-01-01T10:00' });
+    const branch = node('branch', {}, [node('b1'), low, dated]);
+    const layout = layoutTree(root([branch, node('other', { side: 'left' })]));
+    const within = (id: string): string[] => {
+      const ids = [id];
+      for (const child of layout.get(id)!.node.children) ids.push(...within(child.id));
+      return ids;
+    };
+    for (const [id, box] of layout) {
+      const boxes = within(id).map((inside) => layout.get(inside)!);
+      expect(box.subtreeTop, id).toBe(Math.min(...boxes.map((b) => b.y)));
+      expect(box.subtreeBottom, id).toBe(Math.max(...boxes.map((b) => b.y + b.h)));
+    }
+    expect(layout.get('root')!.subtreeBottom).toBe(4_000 + 36);
+    expect(layout.get(low.id)).toMatchObject({ subtreeTop: 4_000, subtreeBottom: 4_036 });
+  });
+
   it('reuses measurements of unchanged nodes and measures replaced ones afresh', () => {
     const a = node('A');
     const b = node('B');

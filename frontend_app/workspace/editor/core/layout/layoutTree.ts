@@ -1,4 +1,4 @@
-import type { MapNode } from '../../../document';
+import { ROOT_ID, type MapNode } from '../../../document';
 import { HORIZONTAL_GAP, SIBLING_GAP } from './layoutConstants';
 import { nodeBoxSize, type LayoutBox } from './nodeBox';
 import { nodeParts, type NodeParts } from './nodeParts';
@@ -117,6 +117,85 @@ function measureSubtrees(root: MapNode, measurements: Measurements): void {
   }
 }
 
+interface PlaceFrame {
+  node: MapNode;
+  box: LayoutBox;
+  children: MapNode[];
+  /** Measurements of the children by position, looked up once; undefined for entries that are not nodes. */
+  measuredChildren: Array<Measured | undefined>;
+  next: number;
+  /** The node's computed place, which its children follow even when it stands at a free position. */
+  x: number;
+  isRoot: boolean;
+  /** Top of the next child's subtree on the right, and on the left (only the root has both). */
+  rightCursor: number;
+  leftCursor: number;
+}
+
+// Shared by every leaf: it is never written to.
+const NO_MEASUREMENTS: Array<Measured | undefined> = [];
+
+function enter(
+  node: MapNode,
+  measured: Measured,
+  x: number,
+  centreY: number,
+  direction: 'left' | 'right',
+  isRoot: boolean,
+  measurements: Measurements,
+): PlaceFrame {
+  const { parts, w, h } = measured;
+  const free = hasFreePosition(node);
+  const box: LayoutBox = {
+    x: free ? node.customX! : x,
+    y: free ? node.customY! : centreY - (h + parts.visualTopExtra) / 2 + parts.visualTopExtra,
+    w,
+    h,
+    direction,
+    visualTopExtra: parts.visualTopExtra,
+    subtreeH: measured.subtreeH!,
+    subtreeTop: 0,
+    subtreeBottom: 0,
+    node,
+    parts,
+  };
+  box.subtreeTop = box.y;
+  box.subtreeBottom = box.y + h;
+  const children = laidOutChildren(node);
+  const measuredChildren: Array<Measured | undefined> = children.length > 0 ? new Array(children.length) : NO_MEASUREMENTS;
+  // Each run of children is centred on the node's centre line; the root has one run per side.
+  let rightTotal = 0;
+  let rightCount = 0;
+  let leftTotal = 0;
+  let leftCount = 0;
+  for (let i = 0; i < children.length; i += 1) {
+    const child = children[i];
+    if (!isNodeObject(child)) continue;
+    const childMeasured = measurements.get(child);
+    measuredChildren[i] = childMeasured;
+    if (isRoot && child.side === 'left') {
+      leftTotal += childMeasured.subtreeH!;
+      leftCount += 1;
+    } else {
+      rightTotal += childMeasured.subtreeH!;
+      rightCount += 1;
+    }
+  }
+  const rightCursor = centreY - (rightTotal + SIBLING_GAP * Math.max(0, rightCount - 1)) / 2;
+  const leftCursor = centreY - (leftTotal + SIBLING_GAP * Math.max(0, leftCount - 1)) / 2;
+  return {
+    node,
+    box,
+    children,
+    measuredChildren,
+    next: 0,
+    x,
+    isRoot,
+    rightCursor,
+    leftCursor,
+  };
+}
+
 /**
  * One box per visible node. Children of the root grow right unless their
  * `side` is "left"; deeper nodes grow the way their parent grows. Siblings
@@ -135,86 +214,41 @@ export function layoutTree(
   const measurements = new Measurements(partsFunction, cache);
   measureSubtrees(root, measurements);
 
-  // Placing, parents before children; a node enters the result when its subtree is done.
-  const nodes: MapNode[] = [root];
-  const xs: number[] = [x0];
-  const centres: number[] = [y0];
-  const directions: Array<'left' | 'right'> = ['right'];
-  const finished: Array<LayoutBox | null> = [null];
-  // Children's places: x and centre line per child position; non-nodes are skipped.
-  let childXs: number[] = [];
-  let childCentres: number[] = [];
-  const placeRun = (children: MapNode[], onSide: (child: MapNode) => boolean, parentX: number, parentW: number, centreY: number, side: 'left' | 'right') => {
-    let total = 0;
-    let count = 0;
-    for (const child of children) {
-      if (!isNodeObject(child) || !onSide(child)) continue;
-      total += measurements.get(child).subtreeH!;
-      count += 1;
-    }
-    if (count === 0) return;
-    let cursor = centreY - (total + SIBLING_GAP * (count - 1)) / 2;
-    children.forEach((child, index) => {
-      if (!isNodeObject(child) || !onSide(child)) return;
-      const measured = measurements.get(child);
-      childXs[index] = side === 'right' ? parentX + parentW + HORIZONTAL_GAP : parentX - measured.w - HORIZONTAL_GAP;
-      childCentres[index] = cursor + measured.subtreeH! / 2;
-      cursor += measured.subtreeH! + SIBLING_GAP;
-    });
-  };
-  const everyChild = () => true;
-  const onRight = (child: MapNode) => child.side !== 'left';
-  const onLeft = (child: MapNode) => child.side === 'left';
-  while (nodes.length > 0) {
-    const node = nodes.pop()!;
-    const x = xs.pop()!;
-    const centreY = centres.pop()!;
-    const direction = directions.pop()!;
-    const done = finished.pop()!;
-    if (done) {
-      result.set(node.id, done);
+  // Placing, parents before children, one child at a time so that the
+  // result is filled in the measuring order: a node when its subtree is done.
+  const frames: PlaceFrame[] = [enter(root, measurements.get(root), x0, y0, 'right', root.id === ROOT_ID, measurements)];
+  while (frames.length > 0) {
+    const frame = frames[frames.length - 1];
+    if (frame.next >= frame.children.length) {
+      frames.pop();
+      const box = frame.box;
+      result.set(frame.node.id, box);
+      const parent = frames[frames.length - 1];
+      if (parent) {
+        if (box.subtreeTop < parent.box.subtreeTop) parent.box.subtreeTop = box.subtreeTop;
+        if (box.subtreeBottom > parent.box.subtreeBottom) parent.box.subtreeBottom = box.subtreeBottom;
+      }
       continue;
     }
-    const { parts, w, h, subtreeH } = measurements.get(node);
-    const free = hasFreePosition(node);
-    const box: LayoutBox = {
-      x: free ? node.customX! : x,
-      y: free ? node.customY! : centreY - (h + parts.visualTopExtra) / 2 + parts.visualTopExtra,
-      w,
-      h,
-      direction,
-      visualTopExtra: parts.visualTopExtra,
-      subtreeH: subtreeH!,
-      node,
-      parts,
-    };
-    nodes.push(node);
-    xs.push(0);
-    centres.push(0);
-    directions.push(direction);
-    finished.push(box);
-
-    const children = laidOutChildren(node);
-    if (children.length === 0) continue;
-    // The children's places follow from the node's computed place, never from its free position.
-    childXs = new Array(children.length);
-    childCentres = new Array(children.length);
-    const isRoot = node.id === 'root';
-    if (isRoot) {
-      placeRun(children, onRight, x, w, centreY, 'right');
-      placeRun(children, onLeft, x, w, centreY, 'left');
+    const index = frame.next;
+    frame.next += 1;
+    const measured = frame.measuredChildren[index];
+    if (!measured) continue;
+    const child = frame.children[index];
+    const direction = frame.isRoot ? (child.side === 'left' ? 'left' : 'right') : frame.box.direction;
+    const subtreeH = measured.subtreeH!;
+    let centreY: number;
+    let x: number;
+    if (frame.isRoot && direction === 'left') {
+      centreY = frame.leftCursor + subtreeH / 2;
+      frame.leftCursor += subtreeH + SIBLING_GAP;
     } else {
-      placeRun(children, everyChild, x, w, centreY, direction);
+      centreY = frame.rightCursor + subtreeH / 2;
+      frame.rightCursor += subtreeH + SIBLING_GAP;
     }
-    for (let i = children.length - 1; i >= 0; i -= 1) {
-      const child = children[i];
-      if (!isNodeObject(child)) continue;
-      nodes.push(child);
-      xs.push(childXs[i]);
-      centres.push(childCentres[i]);
-      directions.push(isRoot ? (child.side === 'left' ? 'left' : 'right') : direction);
-      finished.push(null);
-    }
+    if (direction === 'right') x = frame.x + frame.box.w + HORIZONTAL_GAP;
+    else x = frame.x - measured.w - HORIZONTAL_GAP;
+    frames.push(enter(child, measured, x, centreY, direction, child.id === ROOT_ID, measurements));
   }
   return result;
 }

@@ -25,6 +25,9 @@ export interface LayoutBox {
   direction: 'left' | 'right';
   visualTopExtra: number;
   subtreeH: number;
+  /** Top of the highest and bottom of the lowest box of the node's laid-out subtree, its own box included. */
+  subtreeTop: number;
+  subtreeBottom: number;
   node: MapNode;
   parts: NodeParts;
 }
