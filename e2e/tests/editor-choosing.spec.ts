@@ -1,17 +1,16 @@
 import type { Page } from '@playwright/test';
 import { expect, test } from '../fixtures/service';
 import { registerNewAccount } from '../fixtures/account';
+import { createFirstVault } from '../fixtures/vault';
 
 const PASSPHRASE = 'correct horse battery staple';
 
 test.describe.configure({ timeout: 180_000 });
 
-async function newMapVault(page: Page, name: string, first: boolean): Promise<void> {
-  if (first) await page.getByRole('button', { name: 'Create your first vault' }).click();
-  else {
-    await page.getByRole('button', { name: 'New', exact: true }).click();
-    await page.getByRole('menuitem', { name: /Mind map/ }).click();
-  }
+/** Creates one more map vault from the vault list's New menu and waits for its map. */
+async function createAnotherVault(page: Page, name: string): Promise<void> {
+  await page.getByRole('button', { name: 'New', exact: true }).click();
+  await page.getByRole('menuitem', { name: /Mind map/ }).click();
   await page.getByPlaceholder('Vault name...').fill(name);
   await page.getByRole('button', { name: 'Create', exact: true }).click();
   await expect(page).toHaveURL(/\/vaults\/[^/?]+$/);
@@ -31,10 +30,10 @@ const toastKey = (page: Page) => page.locator('.mm-shortcut-toast-key');
 
 test('F4, I, D and Ctrl+K open the choosing controls, and each choice shows on the node', async ({ page }) => {
   await registerNewAccount(page, 'pal', PASSPHRASE);
-  await newMapVault(page, 'Destination', true);
+  await createFirstVault(page, 'Destination');
   await page.getByRole('button', { name: 'Back' }).click();
   await expect(page.getByRole('heading', { name: 'Your Vaults' })).toBeVisible();
-  await newMapVault(page, 'Source', false);
+  await createAnotherVault(page, 'Source');
   await addChild(page, 'Alpha');
 
   // Colour: the grid starts on the default cell; down to Red, right to its second shade.
@@ -94,7 +93,7 @@ test('the trays the interface settings switch on dock at their sides and colour 
     localStorage.setItem('quorrelstead-ui', JSON.stringify({ state: trays, version: 0 }));
   });
   await registerNewAccount(page, 'tray', PASSPHRASE);
-  await newMapVault(page, 'Trays', true);
+  await createFirstVault(page, 'Trays');
   await addChild(page, 'North');
   await page.keyboard.press('Enter');
   await page.locator('.mm-edit-textarea').fill('South');
