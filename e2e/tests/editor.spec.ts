@@ -38,8 +38,9 @@ async function unlock(page: Page): Promise<void> {
 
 const saveButton = (page: Page) => page.locator('button[data-state]');
 
+// Stored, and no later change waits for the next autosave.
 async function waitForSaved(page: Page): Promise<void> {
-  await expect(saveButton(page)).toHaveAttribute('data-state', 'saved', { timeout: 20_000 });
+  await expect(saveButton(page)).toHaveAttribute('title', 'All changes saved', { timeout: 20_000 });
 }
 
 async function filesUnder(dir: string): Promise<string[]> {

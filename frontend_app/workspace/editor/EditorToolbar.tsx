@@ -11,6 +11,8 @@ export interface EditorToolbarProps {
   onBack: () => void;
   onSave: () => void;
   saving: boolean;
+  /** Map changes not yet stored (a changed title alone is stored by "Rename" or the autosave). */
+  unsaved: boolean;
   saveSucceeded: boolean;
   error: string;
   canUndo: boolean;
@@ -30,15 +32,25 @@ export interface EditorToolbarProps {
   settings?: ReactNode;
 }
 
+function saveTooltip(props: EditorToolbarProps): string {
+  if (props.saving) return 'Saving…';
+  if (props.error) return props.error;
+  return props.unsaved ? 'Unsaved changes — click to save (Ctrl+S)' : 'All changes saved';
+}
+
 export const TOOLBAR_BUTTON = 'rounded-md px-2.5 py-1 text-sm text-slate-200 hover:bg-surface-2 disabled:opacity-40';
 
 /** The editor's top bar: back, title, version label, undo and redo, view and save. */
 export function EditorToolbar(props: EditorToolbarProps) {
-  const saveLook = props.error
-    ? 'bg-red-600 text-white'
-    : props.saveSucceeded
-      ? 'bg-emerald-600 text-white mm-save-success'
-      : 'bg-accent text-white';
+  const saveLook = [
+    props.error ? 'bg-red-600 text-white' : props.saveSucceeded ? 'bg-emerald-600 text-white mm-save-success' : 'bg-accent text-white',
+    props.unsaved && 'mm-save-btn--dirty',
+    props.saving && 'mm-save-btn--saving',
+    props.error && 'mm-save-btn--err',
+    props.saveSucceeded && 'mm-save-btn--ok',
+  ]
+    .filter(Boolean)
+    .join(' ');
   return (
     <header className="mm-toolbar flex flex-wrap items-center gap-2 border-b border-slate-800 bg-surface-1 px-3 py-2">
       <button type="button" className={TOOLBAR_BUTTON} onClick={props.onBack}>
@@ -83,8 +95,9 @@ export function EditorToolbar(props: EditorToolbarProps) {
       <button
         type="button"
         className={`rounded-md px-3 py-1 text-sm font-medium ${saveLook}`}
-        disabled={props.saving}
-        title={props.error || 'Save (Ctrl+S)'}
+        data-tour="save"
+        disabled={props.saving || (!props.unsaved && !props.error)}
+        title={saveTooltip(props)}
         data-state={props.error ? 'error' : props.saveSucceeded ? 'saved' : 'idle'}
         onClick={props.onSave}
       >

@@ -2,7 +2,7 @@ import { forwardRef, useCallback, useEffect, useImperativeHandle, useMemo, useRe
 import { useThemeStore } from '../../app/stores/themeStore';
 import { forEachNode, readDocumentIntoEditor, ROOT_ID, snapshotDocument, type MapDocument, type MapNode } from '../document';
 import { reachableBoxes } from './core/gestures';
-import { editorPartsFunction, layoutTree, useMapLayout, type LayoutBox, type MapLayout } from './core/layout';
+import { editorLayoutFunction, editorPartsFunction, useMapLayout, type LayoutBox, type MapLayout } from './core/layout';
 import * as ops from './core/operations';
 import type { EditorState } from './core/operations';
 import { findNode } from './core/tree';
@@ -124,7 +124,7 @@ export const MindMapEditor = forwardRef<MindMapEditorHandle, MindMapEditorProps>
   const layout = useMapLayout(state.root, partsFunction);
   const layoutRef = useRef<MapLayout>(layout);
   layoutRef.current = layout;
-  const layoutOf = useCallback((root: MapNode) => layoutTree(root, 0, 0, partsFunction), [partsFunction]);
+  const layoutOf = useMemo(() => editorLayoutFunction(partsFunction), [partsFunction]);
   const reachable = useCallback(
     (): LayoutBox[] => reachableBoxes(layoutRef.current, stateRef.current.root, stateRef.current.rootFolds),
     [],
@@ -507,6 +507,7 @@ export const MindMapEditor = forwardRef<MindMapEditorHandle, MindMapEditorProps>
         onBack={props.onBack}
         onSave={() => void startSave()}
         saving={props.saving}
+        unsaved={state.changed}
         saveSucceeded={props.saveMsg}
         error={props.error}
         canUndo={state.history.index > 0}
