@@ -15,6 +15,8 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 const SIZES = [1000, 10000, 50000];
 // The machine may be shared: ours and mind-elixir take turns, and each figure is the median of the rounds.
 const ROUNDS = { 1000: 3, 10000: 3, 50000: 1 };
+// The editor page still draws every node; that drawing is measured too, up to 10,000 nodes, for comparison only.
+const WHOLE_DRAWING_SIZES = new Set([1000, 10000]);
 const appModules = path.join(repo, 'frontend_app/node_modules');
 const outDir = await buildBenchPage(here, 'qls-editor-bench-', {
   resolve: {
@@ -70,12 +72,15 @@ try {
   console.log('Ours draws the nodes near the viewport; mind-elixir draws every node. Selection is the editor-state');
   console.log('step plus the drawing update (averaged over 100); edit is adding a child (median of 50, mind-elixir 10).');
   console.log('Both editors first run every measured step on a small map, and collect garbage before each step.');
+  console.log('The targets and speed-ups are for the drawing near the viewport; "ours, whole" draws every node.');
   console.log('nodes   editor        drawn    open ms  select ms   edit ms  keystroke ms  49 undos ms  history MB');
   for (const size of SIZES) {
     const oursRounds = [];
+    const wholeRounds = [];
     const theirRounds = [];
     for (let round = 0; round < ROUNDS[size]; round += 1) {
       oursRounds.push(await measure('ours', size));
+      if (WHOLE_DRAWING_SIZES.has(size)) wholeRounds.push(await measure('ours-whole', size));
       theirRounds.push(await measure('mind-elixir', size));
     }
     const ours = medianOfRounds(oursRounds);
@@ -86,6 +91,13 @@ try {
         `  ${fixed(ours.editMs, 2).padStart(8)}  ${fixed(ours.keystrokeMs, 2).padStart(12)}  ${fixed(ours.undoMs).padStart(11)}` +
         `  ${fixed(ours.historyHeapMb, 2).padStart(10)}   (${ours.historyEntries} entries)`,
     );
+    if (wholeRounds.length > 0) {
+      const whole = medianOfRounds(wholeRounds);
+      console.log(
+        `${label}  ours, whole   ${String(whole.groups).padStart(6)}  ${fixed(whole.openMs).padStart(9)}  ${fixed(whole.selectMs, 3).padStart(9)}` +
+          `  ${fixed(whole.editMs, 2).padStart(8)}   (every node drawn, as the editor page draws today; edit median of 10)`,
+      );
+    }
     console.log(
       `${label}  mind-elixir   ${String(theirs.groups).padStart(6)}  ${fixed(theirs.openMs).padStart(9)}  ${fixed(theirs.selectMs, 3).padStart(9)}` +
         `  ${fixed(theirs.editMs, 2).padStart(8)}`,

@@ -6,7 +6,7 @@ import { flushSync } from 'react-dom';
 import { createRoot } from 'react-dom/client';
 import MindElixir from 'mind-elixir';
 import { readDocumentIntoEditor } from '../../frontend_app/workspace/document';
-import { editorPartsFunction, LayoutCache, layoutTree, useMapLayout } from '../../frontend_app/workspace/editor/core/layout';
+import { editorLayoutFunction, editorPartsFunction, layoutTree, useMapLayout } from '../../frontend_app/workspace/editor/core/layout';
 import {
   addChildTo,
   createEditorState,
@@ -99,13 +99,14 @@ const noActions = {
   onCancelRename() {},
 };
 
-function Editor({ initial, scene, handle }) {
+function Editor({ initial, scene, handle, wholeMap = false }) {
   const [state, setState] = useState(initial.state);
   handle.state = state;
   handle.setState = setState;
   const parts = useMemo(() => editorPartsFunction(initial.imageSizes), [initial.imageSizes]);
+  // The operations lay out with the view's measurements, as the editor's do.
+  handle.layoutOf = useMemo(() => editorLayoutFunction(parts), [parts]);
   const layout = useMapLayout(state.root, parts);
-  handle.layout = layout;
   return h(MapCanvas, {
     root: state.root,
     layout,
@@ -114,19 +115,12 @@ function Editor({ initial, scene, handle }) {
     rootFolds: state.rootFolds,
     scene,
     actions: noActions,
-    drawNearViewportOnly: true,
+    drawNearViewportOnly: !wholeMap,
   });
 }
 
 // Each selection round visits the 20 sample nodes once; one selection is below the clock's resolution.
 const SELECT_ROUNDS = 5;
-
-/** The layout the editor's operations use, sharing measurements between edits like the canvas does. */
-function oursLayoutFunction(imageSizes) {
-  const parts = editorPartsFunction(imageSizes);
-  const cache = new LayoutCache();
-  return (root) => layoutTree(root, 0, 0, parts, cache);
-}
 
 /** The editor-state step and the drawing's update; answers the new editor state. */
 function selectInOurs(state, scene, id) {
@@ -136,8 +130,8 @@ function selectInOurs(state, scene, id) {
   return next;
 }
 
-function addChildInOurs(handle, parentId, layoutOf) {
-  flushSync(() => handle.setState((s) => addChildTo(s, parentId, undefined, layoutOf).state));
+function addChildInOurs(handle, parentId) {
+  flushSync(() => handle.setState((s) => addChildTo(s, parentId, undefined, handle.layoutOf).state));
   settle();
 }
 
@@ -158,7 +152,11 @@ async function addChildInMindElixir(mind, parentId) {
   return ms;
 }
 
-async function benchOurs(size) {
+/**
+ * With `wholeMap` every node is drawn, as the editor page draws today; then
+ * only open, selection and ten edits are measured, like mind-elixir.
+ */
+async function benchOurs(size, wholeMap) {
   const tree = generateMap(size);
   const samples = sampleIds(tree, 20);
   await collectGarbage();
@@ -170,7 +168,7 @@ async function benchOurs(size) {
   const opened = readDocumentIntoEditor({ version: 'tree', root: tree });
   const initial = { ...opened, state: createEditorState(opened.root, opened.selectedNodeId) };
   const reactRoot = createRoot(stage());
-  flushSync(() => reactRoot.render(h(Editor, { initial, scene, handle })));
+  flushSync(() => reactRoot.render(h(Editor, { initial, scene, handle, wholeMap })));
   // The canvas measures itself while committing and draws what lies near the viewport at once.
   settle();
   const openMs = performance.now() - startOpen;
@@ -184,6 +182,17 @@ async function benchOurs(size) {
   const selectStart = performance.now();
   for (let round = 0; round < SELECT_ROUNDS; round += 1) for (const id of samples) editorState = selectInOurs(editorState, scene, id);
   const selectMs = (performance.now() - selectStart) / (SELECT_ROUNDS * samples.length);
+  if (wholeMap) {
+    await collectGarbage();
+    const editMs = [];
+    for (let i = 0; i < 10; i += 1) {
+      const t = performance.now();
+      addChildInOurs(handle, samples[i % samples.length]);
+      editMs.push(performance.now() - t);
+    }
+    reactRoot.unmount();
+    return { groups, openMs, selectMs, editMs: median(editMs) };
+  }
 
   const renameId = samples[0];
   if (!stage().querySelector(`[data-node="${renameId}"]`)) throw new Error('the node to rename is not drawn');
@@ -208,10 +217,9 @@ async function benchOurs(size) {
   await collectGarbage();
   const heapOpen = performance.memory.usedJSHeapSize;
   const editMs = [];
-  const layoutOf = oursLayoutFunction(initial.imageSizes);
   for (let i = 0; i < 50; i += 1) {
     const t = performance.now();
-    addChildInOurs(handle, samples[i % samples.length], layoutOf);
+    addChildInOurs(handle, samples[i % samples.length]);
     editMs.push(performance.now() - t);
   }
   await collectGarbage();
@@ -283,17 +291,17 @@ const WARM_UP_STEPS = 10;
 async function warmUp(editor) {
   const tree = generateMap(WARM_UP_SIZE);
   const ids = sampleIds(tree, WARM_UP_STEPS);
-  if (editor === 'ours') {
+  if (editor !== 'mind-elixir') {
     const opened = readDocumentIntoEditor({ version: 'tree', root: tree });
     const handle = {};
     const scene = new SceneStore();
     const reactRoot = createRoot(stage());
-    flushSync(() => reactRoot.render(h(Editor, { initial: { ...opened, state: createEditorState(opened.root) }, scene, handle })));
+    const initial = { ...opened, state: createEditorState(opened.root) };
+    flushSync(() => reactRoot.render(h(Editor, { initial, scene, handle, wholeMap: editor === 'ours-whole' })));
     settle();
-    const layoutOf = oursLayoutFunction(opened.imageSizes);
     let state = handle.state;
     for (const id of ids) state = selectInOurs(state, scene, id);
-    for (const id of ids) addChildInOurs(handle, id, layoutOf);
+    for (const id of ids) addChildInOurs(handle, id);
     reactRoot.unmount();
   } else {
     await import('mind-elixir/style.css');
@@ -309,5 +317,5 @@ async function warmUp(editor) {
 
 window.runBench = async (editor, size) => {
   await warmUp(editor);
-  return editor === 'ours' ? benchOurs(size) : benchMindElixir(size);
+  return editor === 'mind-elixir' ? benchMindElixir(size) : benchOurs(size, editor === 'ours-whole');
 };

@@ -8,4 +8,4 @@ export { connectorPath } from './connectorPath';
 export { laidOutChildren, LayoutCache, layoutTree } from './layoutTree';
 export type { MapLayout, NodePartsFunction } from './layoutTree';
 export { attachmentIdOfLine, clampPictureSize, isAttachmentLine, scalePicture } from '../../../document';
-export { editorPartsFunction, useMapLayout } from './useMapLayout';
+export { editorLayoutFunction, editorPartsFunction, useMapLayout } from './useMapLayout';

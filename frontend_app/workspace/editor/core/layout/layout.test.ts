@@ -2,6 +2,7 @@ import { describe, expect, it } from 'vitest';
 import type { MapNode } from '../../../document';
 import {
   connectorPath,
+  editorLayoutFunction,
   inlineEditorBox,
   LayoutCache,
   layoutTree,
@@ -205,6 +206,28 @@ describe('layoutTree', () => {
     expect(second.get(a.id)!.parts).toBe(first.get(a.id)!.parts);
     expect(second.get(b.id)!.w).toBe(textWidth('A much longer title') + 36);
     expect(second).toEqual(layoutTree(root([a, renamed])));
+  });
+});
+
+describe('the editor\'s layouts', () => {
+  it('share measurements between every layout function of one parts function', () => {
+    let measured = 0;
+    const countingParts = () => (n: MapNode) => {
+      measured += 1;
+      return nodeParts(n);
+    };
+    const counting = countingParts();
+    const a = node('A');
+    const tree = root([a, node('B', {}, [node('B1')])]);
+    editorLayoutFunction(counting)(tree);
+    expect(measured).toBe(4);
+    const added = root([...tree.children, node('C')]);
+    expect(editorLayoutFunction(counting)(added)).toEqual(layoutTree(added));
+    // Only the new root and the new node.
+    expect(measured).toBe(6);
+    // Another parts function (other picture sizes, say) measures everything itself.
+    editorLayoutFunction(countingParts())(added);
+    expect(measured).toBe(6 + 5);
   });
 });
 
