@@ -1,6 +1,7 @@
 import type { Page } from '@playwright/test';
 import { expect, test } from '../fixtures/service';
 import { registerNewAccount } from '../fixtures/account';
+import { addNode, waitForAllSaved } from '../fixtures/mapEditing';
 import { createFirstVault } from '../fixtures/vault';
 
 const PASSPHRASE = 'correct horse battery staple';
@@ -17,14 +18,6 @@ async function createAnotherVault(page: Page, name: string): Promise<void> {
   await expect(page.locator('[data-node="root"]')).toBeVisible();
 }
 
-async function addChild(page: Page, text: string): Promise<void> {
-  await page.keyboard.press('Tab');
-  const field = page.locator('.mm-edit-textarea');
-  await field.fill(text);
-  await field.press('Enter');
-  await expect(field).toHaveCount(0);
-}
-
 const selectedNode = (page: Page) => page.locator('[data-node].mm-selected');
 const toastKey = (page: Page) => page.locator('.mm-shortcut-toast-key');
 
@@ -34,7 +27,7 @@ test('F4, I, D and Ctrl+K open the choosing controls, and each choice shows on t
   await page.getByRole('button', { name: 'Back' }).click();
   await expect(page.getByRole('heading', { name: 'Your Vaults' })).toBeVisible();
   await createAnotherVault(page, 'Source');
-  await addChild(page, 'Alpha');
+  await addNode(page, 'Tab', 'Alpha');
 
   // Colour: the grid starts on the default cell; down to Red, right to its second shade.
   await page.keyboard.press('F4');
@@ -83,7 +76,7 @@ test('F4, I, D and Ctrl+K open the choosing controls, and each choice shows on t
   await expect(selectedNode(page).locator('.mm-vault-link')).toContainText('Destination');
 
   // The choices are stored with the map.
-  await expect(page.locator('button[data-state]')).toHaveAttribute('data-state', 'saved', { timeout: 20_000 });
+  await waitForAllSaved(page);
 });
 
 test('the trays the interface settings switch on dock at their sides and colour and mark the selection; the gear opens settings', async ({ page }) => {
@@ -94,11 +87,8 @@ test('the trays the interface settings switch on dock at their sides and colour 
   });
   await registerNewAccount(page, 'tray', PASSPHRASE);
   await createFirstVault(page, 'Trays');
-  await addChild(page, 'North');
-  await page.keyboard.press('Enter');
-  await page.locator('.mm-edit-textarea').fill('South');
-  await page.locator('.mm-edit-textarea').press('Enter');
-  await expect(page.locator('.mm-edit-textarea')).toHaveCount(0);
+  await addNode(page, 'Tab', 'North');
+  await addNode(page, 'Enter', 'South');
 
   const canvas = (await page.locator('svg.mm-canvas').boundingBox())!;
   const colourTray = page.getByRole('toolbar', { name: 'Colour tray' });

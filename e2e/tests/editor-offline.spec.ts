@@ -1,6 +1,7 @@
 import type { APIRequestContext, Browser, BrowserContext, Page } from '@playwright/test';
 import { expect, test } from '../fixtures/service';
 import { registerNewAccount } from '../fixtures/account';
+import { addNode } from '../fixtures/mapEditing';
 import { createFirstVault } from '../fixtures/vault';
 
 const PASSPHRASE = 'correct horse battery staple';
@@ -25,11 +26,7 @@ const node = (page: Page, text: string) => page.locator('[data-node]', { hasText
 /** Adds a child of the root; the autosave follows a second later. */
 async function addChild(page: Page, text: string): Promise<void> {
   await page.locator('[data-node="root"]').click();
-  await page.keyboard.press('Tab');
-  const field = page.locator('.mm-edit-textarea');
-  await expect(field).toBeFocused();
-  await field.fill(text);
-  await field.press('Enter');
+  await addNode(page, 'Tab', text);
 }
 
 /**

@@ -1,6 +1,8 @@
 import type { CDPSession, Page } from '@playwright/test';
 import { expect, test } from '../fixtures/service';
 import { registerNewAccount } from '../fixtures/account';
+import { addNode } from '../fixtures/mapEditing';
+import { createFirstVault } from '../fixtures/vault';
 
 // A phone-sized window with a touch screen: the editor takes its touch layout.
 test.use({ viewport: { width: 390, height: 800 }, hasTouch: true });
@@ -26,16 +28,9 @@ function finger(cdp: CDPSession) {
 
 async function mapWithTwoChildren(page: Page): Promise<void> {
   await registerNewAccount(page, 'touch', 'correct horse battery staple');
-  await page.getByRole('button', { name: 'Create your first vault' }).click();
-  await page.getByPlaceholder('Vault name...').fill('Fingers');
-  await page.getByRole('button', { name: 'Create', exact: true }).click();
-  await expect(page.locator('[data-node="root"]')).toBeVisible();
-  for (const [key, text] of [['Tab', 'Held'], ['Enter', 'Tapped']]) {
-    await page.keyboard.press(key);
-    await renameField(page).fill(text);
-    await renameField(page).press('Enter');
-    await expect(renameField(page)).toHaveCount(0);
-  }
+  await createFirstVault(page, 'Fingers');
+  await addNode(page, 'Tab', 'Held');
+  await addNode(page, 'Enter', 'Tapped');
   await expect(selectedNode(page)).toContainText('Tapped');
 }
 

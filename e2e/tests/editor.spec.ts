@@ -3,6 +3,8 @@ import path from 'node:path';
 import type { Page } from '@playwright/test';
 import { expect, test } from '../fixtures/service';
 import { registerNewAccount } from '../fixtures/account';
+import { createFirstVault as createVault } from '../fixtures/vault';
+import { addNode, waitForAllSaved as waitForSaved } from '../fixtures/mapEditing';
 
 const PASSPHRASE = 'correct horse battery staple';
 // Argon2id runs on the page's thread: registration and unlock take seconds on a busy machine.
@@ -12,36 +14,12 @@ test.describe.configure({ timeout: 180_000 });
 
 const register = (page: Page) => registerNewAccount(page, 'ed', PASSPHRASE);
 
-async function createVault(page: Page, name: string): Promise<string> {
-  await page.getByRole('button', { name: 'Create your first vault' }).click();
-  await page.getByPlaceholder('Vault name...').fill(name);
-  await page.getByRole('button', { name: 'Create', exact: true }).click();
-  await expect(page).toHaveURL(/\/vaults\/[^/?]+$/);
-  await expect(page.locator('[data-node="root"]')).toBeVisible();
-  return decodeURIComponent(new URL(page.url()).pathname.split('/').pop()!);
-}
-
-/** Adds a node with a key (Tab: child, Enter: sibling) and names it in the in-place editor. */
-async function addNode(page: Page, key: 'Tab' | 'Enter', text: string): Promise<void> {
-  await page.keyboard.press(key);
-  const field = page.locator('.mm-edit-textarea');
-  await expect(field).toBeFocused();
-  await field.fill(text);
-  await field.press('Enter');
-  await expect(field).toHaveCount(0);
-}
-
 async function unlock(page: Page): Promise<void> {
   await page.getByPlaceholder('Enter your passphrase').fill(PASSPHRASE);
   await page.getByRole('button', { name: 'Unlock' }).click();
 }
 
 const saveButton = (page: Page) => page.locator('button[data-state]');
-
-// Stored, and no later change waits for the next autosave.
-async function waitForSaved(page: Page): Promise<void> {
-  await expect(saveButton(page)).toHaveAttribute('title', 'All changes saved', { timeout: 20_000 });
-}
 
 async function filesUnder(dir: string): Promise<string[]> {
   const entries = await readdir(dir, { withFileTypes: true, recursive: true });

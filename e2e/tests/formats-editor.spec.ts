@@ -2,6 +2,8 @@ import { readFile } from 'node:fs/promises';
 import type { Download, Page } from '@playwright/test';
 import { expect, test } from '../fixtures/service';
 import { registerNewAccount } from '../fixtures/account';
+import { addNode, waitForAllSaved } from '../fixtures/mapEditing';
+import { createFirstVault } from '../fixtures/vault';
 
 // The editor's Export menu writes every format as a download, and the vault
 // list's Import menu reads each of those files back into a new map.
@@ -11,15 +13,6 @@ const PASSPHRASE = 'correct horse battery staple';
 test.describe.configure({ timeout: 300_000 });
 
 const register = (page: Page) => registerNewAccount(page, 'fx', PASSPHRASE);
-
-async function addNode(page: Page, key: 'Tab' | 'Enter', text: string): Promise<void> {
-  await page.keyboard.press(key);
-  const field = page.locator('.mm-edit-textarea');
-  await expect(field).toBeFocused();
-  await field.fill(text);
-  await field.press('Enter');
-  await expect(field).toHaveCount(0);
-}
 
 async function exportAs(page: Page, label: string): Promise<{ name: string; bytes: Buffer }> {
   await page.getByRole('group', { name: 'Export' }).getByRole('button', { name: 'Export' }).click();
@@ -50,13 +43,10 @@ const FORMATS = [
 
 test('each format exported from the editor downloads whole and imports back from the vault list as the same map', async ({ page }) => {
   await register(page);
-  await page.getByRole('button', { name: 'Create your first vault' }).click();
-  await page.getByPlaceholder('Vault name...').fill('Orbit');
-  await page.getByRole('button', { name: 'Create', exact: true }).click();
-  await expect(page.locator('[data-node="root"]')).toBeVisible();
+  await createFirstVault(page, 'Orbit');
   await addNode(page, 'Tab', 'Perihelion');
   await addNode(page, 'Enter', 'Aphelion');
-  await expect(page.locator('button[data-state]')).toHaveAttribute('data-state', 'saved', { timeout: 20_000 });
+  await waitForAllSaved(page);
 
   const files: Array<{ format: (typeof FORMATS)[number]; name: string; bytes: Buffer }> = [];
   for (const format of FORMATS) {
