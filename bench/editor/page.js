@@ -1,7 +1,7 @@
 // Runs inside Chromium. Each call opens one generated map in one editor (ours
 // or the mind-elixir yardstick) on a fresh page and times open, selection,
 // one structural edit, and for ours also rename keystrokes, undo and memory.
-import { createElement as h, useMemo, useState } from 'react';
+import { createElement as h, useEffect, useMemo, useState } from 'react';
 import { flushSync } from 'react-dom';
 import { createRoot } from 'react-dom/client';
 import MindElixir from 'mind-elixir';
@@ -107,6 +107,8 @@ function Editor({ initial, scene, handle, wholeMap = false }) {
   // The operations lay out with the view's measurements, as the editor's do.
   handle.layoutOf = useMemo(() => editorLayoutFunction(parts), [parts]);
   const layout = useMapLayout(state.root, parts);
+  // As in the editor: the drawing follows the editor state's selection.
+  useEffect(() => scene.set({ selectedId: state.selectedId }), [scene, state.selectedId]);
   return h(MapCanvas, {
     root: state.root,
     layout,
@@ -122,12 +124,10 @@ function Editor({ initial, scene, handle, wholeMap = false }) {
 // Each selection round visits the 20 sample nodes once; one selection is below the clock's resolution.
 const SELECT_ROUNDS = 5;
 
-/** The editor-state step and the drawing's update; answers the new editor state. */
-function selectInOurs(state, scene, id) {
-  const next = selectNode(state, id);
-  scene.set({ selectedId: next.selectedId });
+/** A selection through the editor state, as a click or an arrow key makes it, until it is on screen. */
+function selectInOurs(handle, id) {
+  flushSync(() => handle.setState((s) => selectNode(s, id)));
   settle();
-  return next;
 }
 
 function addChildInOurs(handle, parentId) {
@@ -178,9 +178,8 @@ async function benchOurs(size, wholeMap) {
 
   // A selection: the editor-state step and the drawing's update, timed over the whole batch
   // because one step is below the clock's resolution.
-  let editorState = handle.state;
   const selectStart = performance.now();
-  for (let round = 0; round < SELECT_ROUNDS; round += 1) for (const id of samples) editorState = selectInOurs(editorState, scene, id);
+  for (let round = 0; round < SELECT_ROUNDS; round += 1) for (const id of samples) selectInOurs(handle, id);
   const selectMs = (performance.now() - selectStart) / (SELECT_ROUNDS * samples.length);
   if (wholeMap) {
     await collectGarbage();
@@ -299,8 +298,7 @@ async function warmUp(editor) {
     const initial = { ...opened, state: createEditorState(opened.root) };
     flushSync(() => reactRoot.render(h(Editor, { initial, scene, handle, wholeMap: editor === 'ours-whole' })));
     settle();
-    let state = handle.state;
-    for (const id of ids) state = selectInOurs(state, scene, id);
+    for (const id of ids) selectInOurs(handle, id);
     for (const id of ids) addChildInOurs(handle, id);
     reactRoot.unmount();
   } else {

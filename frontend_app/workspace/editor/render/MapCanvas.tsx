@@ -1,4 +1,4 @@
-import { forwardRef, useCallback, useLayoutEffect, useMemo, useRef, useState, type SVGProps } from 'react';
+import { forwardRef, memo, useCallback, useLayoutEffect, useMemo, useRef, useState, type SVGProps } from 'react';
 import type { MapNode, Point } from '../../document';
 import type { MapLayout } from '../core/layout';
 import type { RootFolds } from '../core/operations';
@@ -58,9 +58,11 @@ function useCanvasSize(element: SVGSVGElement | null, enabled: boolean): { width
 /**
  * The map as one SVG element: a dotted canvas that stays put, and one layer
  * moved by the pan and scaled by the zoom holding the connectors under the
- * nodes. Pointer handlers passed as SVG props belong to the caller.
+ * nodes. Pointer handlers passed as SVG props belong to the caller. A
+ * render of the editor that changes none of the props (a new selection
+ * reaches the drawing through the scene store) leaves the canvas alone.
  */
-export const MapCanvas = forwardRef<SVGSVGElement, MapCanvasProps>(function MapCanvas(
+export const MapCanvas = memo(forwardRef<SVGSVGElement, MapCanvasProps>(function MapCanvas(
   {
     root,
     layout,
@@ -161,4 +163,4 @@ export const MapCanvas = forwardRef<SVGSVGElement, MapCanvasProps>(function MapC
       </MapRenderContext.Provider>
     </svg>
   );
-});
+}));

@@ -1,4 +1,4 @@
-import { useCallback, useRef, useState } from 'react';
+import { useCallback, useMemo, useRef, useState } from 'react';
 import { readViewState, type Point } from '../../../document';
 import { applyView as clampedView, nudgePan as nudged, pinchZoom, toCanvas as screenToCanvas, zoomBy as zoomed, type MapViewValue } from './mapView';
 
@@ -62,19 +62,23 @@ export function useMapView(viewState: unknown) {
     [],
   );
 
-  return {
-    pan: view.pan,
-    zoom: view.zoom,
-    applyView,
-    zoomBy,
-    nudgePan,
-    beginPan,
-    continuePan,
-    endPan,
-    isPanning,
-    beginPinch,
-    continuePinch,
-    endGesture,
-    toCanvas,
-  };
+  // The same object until the view moves, so handlers built on it stay the same too.
+  return useMemo(
+    () => ({
+      pan: view.pan,
+      zoom: view.zoom,
+      applyView,
+      zoomBy,
+      nudgePan,
+      beginPan,
+      continuePan,
+      endPan,
+      isPanning,
+      beginPinch,
+      continuePinch,
+      endGesture,
+      toCanvas,
+    }),
+    [view, applyView, zoomBy, nudgePan, beginPan, continuePan, endPan, isPanning, beginPinch, continuePinch, endGesture, toCanvas],
+  );
 }
