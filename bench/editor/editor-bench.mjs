@@ -69,8 +69,8 @@ try {
   // One small warm-up run each, so that the first measured size is not also the one that compiles the code.
   await measure('ours', 1000);
   await measure('mind-elixir', 1000);
-  console.log('Ours draws the nodes near the viewport; mind-elixir draws every node. Selection is the editor-state');
-  console.log('step plus the drawing update (averaged over 100); edit is adding a child (median of 50, mind-elixir 10).');
+  console.log('Ours draws the nodes near the viewport; mind-elixir draws every node. Selection goes through the editor');
+  console.log('state to the drawing (averaged over 100); edit is adding a child (median of 50, mind-elixir 10).');
   console.log('Both editors first run every measured step on a small map, and collect garbage before each step.');
   console.log('The targets and speed-ups are for the drawing near the viewport; "ours, whole" draws every node.');
   console.log('nodes   editor        drawn    open ms  select ms   edit ms  keystroke ms  49 undos ms  history MB');
