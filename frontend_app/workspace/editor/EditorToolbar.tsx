@@ -28,6 +28,8 @@ export interface EditorToolbarProps {
   exportMenu?: ReactNode;
   /** The colour, icon, date and vault-link buttons. */
   choosing?: ReactNode;
+  /** The URL, search and shortcuts buttons. */
+  panels?: ReactNode;
   /** The settings button. */
   settings?: ReactNode;
 }
@@ -90,6 +92,7 @@ export function EditorToolbar(props: EditorToolbarProps) {
         </button>
       )}
       {props.choosing}
+      {props.panels}
       {props.exportMenu}
       {props.settings}
       <button

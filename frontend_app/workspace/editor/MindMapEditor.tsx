@@ -1,5 +1,6 @@
 import { forwardRef, useCallback, useEffect, useImperativeHandle, useMemo, useRef, useState } from 'react';
 import { useThemeStore } from '../../app/stores/themeStore';
+import { useUiPrefsStore } from '../../app/stores/uiPrefsStore';
 import { forEachNode, readDocumentIntoEditor, ROOT_ID, snapshotDocument, type MapDocument, type MapNode } from '../document';
 import { reachableBoxes } from './core/gestures';
 import { editorLayoutFunction, editorPartsFunction, useMapLayout, type LayoutBox, type MapLayout } from './core/layout';
@@ -22,6 +23,11 @@ import { ChoosingButtons, type ChoosingPanel } from './controls/ChoosingButtons'
 import { SettingsButton } from './controls/SettingsButton';
 import { TrayDock } from './controls/TrayDock';
 import type { LinkableVault } from './controls/VaultLinkDialog';
+import { PanelButtons, type ToolPanel } from './panels/PanelButtons';
+import { SearchBar } from './panels/SearchBar';
+import { ShortcutsPanel } from './panels/ShortcutsPanel';
+import { UrlDialog } from './panels/UrlDialog';
+import { useMapSearch } from './panels/useMapSearch';
 import { useAutosave } from './saving/useAutosave';
 
 const TOAST_MS = 1600;
@@ -67,7 +73,7 @@ export interface MindMapEditorHandle {
   saveNow(): Promise<boolean>;
 }
 
-type Panel = 'shortcuts' | ChoosingPanel | 'url' | 'labels' | 'search';
+type Panel = ToolPanel | ChoosingPanel | 'labels';
 
 // Escape leaves these open: they close only through their own controls.
 const KEPT_ON_ESCAPE: readonly Panel[] = ['dates', 'url', 'vaultLink'];
@@ -112,7 +118,8 @@ export const MindMapEditor = forwardRef<MindMapEditorHandle, MindMapEditorProps>
   const [focusMode, setFocusMode] = useState(loaded.focusMode);
   const [focusAnchor, setFocusAnchor] = useState<string | null>(loaded.focusAnchorId);
   const [imageSizes] = useState(loaded.imageSizes);
-  const [panels, setPanels] = useState<ReadonlySet<Panel>>(new Set());
+  // A pinned shortcuts card reopens with the editor.
+  const [panels, setPanels] = useState<ReadonlySet<Panel>>(() => new Set(useUiPrefsStore.getState().shortcutsPinned ? ['shortcuts'] : []));
   const [notesFor, setNotesFor] = useState<string | null>(null);
   const notesDraft = useRef('');
   const [toast, setToast] = useState<string | null>(null);
@@ -139,6 +146,10 @@ export const MindMapEditor = forwardRef<MindMapEditorHandle, MindMapEditorProps>
       focusSet,
     });
   }, [scene, state.selectedId, state.multiSelection, state.rename, focusSet]);
+
+  const search = useMapSearch(state.root, panels.has('search'), (id) => apply((s) => ops.selectNode(s, id)));
+  useEffect(() => scene.set({ searchHits: new Set(search.hits) }), [scene, search.hits]);
+  const [searchFocus, setSearchFocus] = useState(0);
 
   const showToast = useCallback((text: string, durationMs = TOAST_MS) => {
     clearTimeout(toastTimer.current);
@@ -246,6 +257,11 @@ export const MindMapEditor = forwardRef<MindMapEditorHandle, MindMapEditorProps>
       return next;
     });
   }, []);
+
+  const openSearch = useCallback(() => {
+    togglePanel('search', true);
+    setSearchFocus((request) => request + 1);
+  }, [togglePanel]);
 
   const addNode = useCallback(
     (add: (s: EditorState) => ops.AddResult) => {
@@ -369,7 +385,7 @@ export const MindMapEditor = forwardRef<MindMapEditorHandle, MindMapEditorProps>
           togglePanel('labels');
           return;
         case 'search':
-          togglePanel('search', true);
+          openSearch();
           return;
         case 'vaultLink':
           openVaultLink();
@@ -416,7 +432,7 @@ export const MindMapEditor = forwardRef<MindMapEditorHandle, MindMapEditorProps>
           return;
       }
     },
-    [addNode, apply, focusMode, focusSet, layoutOf, openNotes, openVaultLink, reachable, saveNotes, startSave, toggleFocus, togglePanel, view],
+    [addNode, apply, focusMode, focusSet, layoutOf, openNotes, openSearch, openVaultLink, reachable, saveNotes, startSave, toggleFocus, togglePanel, view],
   );
 
   const keyContext = useRef({ notesOpen: false, iconPickerOpen: false, colourPickerOpen: false, focusMode: false });
@@ -457,7 +473,7 @@ export const MindMapEditor = forwardRef<MindMapEditorHandle, MindMapEditorProps>
       contextMenuNode: (id) => apply((s) => ops.selectNode(s, id)),
       clickBackground: () => {
         togglePanel('colour', false);
-        togglePanel('shortcuts', false);
+        if (!useUiPrefsStore.getState().shortcutsPinned) togglePanel('shortcuts', false);
       },
       pressBackground: () => apply(ops.clearMultiSelection),
       marqueeSelect: (ids) =>
@@ -545,6 +561,7 @@ export const MindMapEditor = forwardRef<MindMapEditorHandle, MindMapEditorProps>
             buttonClassName={TOOLBAR_BUTTON}
           />
         }
+        panels={<PanelButtons open={panels as ReadonlySet<ToolPanel>} onSearch={openSearch} onToggle={togglePanel} buttonClassName={TOOLBAR_BUTTON} />}
         settings={<SettingsButton initialTab="appearance" toolbarButton />}
         exportMenu={
           props.onExport && (
@@ -587,6 +604,15 @@ export const MindMapEditor = forwardRef<MindMapEditorHandle, MindMapEditorProps>
               onClose={() => setNotesFor(null)}
             />
           )}
+          {panels.has('search') && <SearchBar search={search} focusRequest={searchFocus} onClose={() => togglePanel('search', false)} />}
+          <ShortcutsPanel open={panels.has('shortcuts')} onClose={() => togglePanel('shortcuts', false)} />
+          <UrlDialog
+            open={panels.has('url')}
+            urls={selectedNode?.urls ?? []}
+            onAdd={(entry) => apply((s) => ops.addUrl(s, s.selectedId, entry))}
+            onRemove={(index) => apply((s) => ops.removeUrl(s, s.selectedId, index))}
+            onClose={() => togglePanel('url', false)}
+          />
           <KeyToast text={toast} />
         </div>
       </TrayDock>
