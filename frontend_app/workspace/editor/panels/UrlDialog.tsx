@@ -65,7 +65,7 @@ export function UrlDialog({ open, urls, onAdd, onClose, onRemove }: UrlDialogPro
         <button type="button" className={`${BUTTON} bg-surface-2`} onClick={onClose}>
           Cancel
         </button>
-        <button type="button" className={`${BUTTON} bg-accent text-white`} disabled={!canAdd} onClick={add}>
+        <button type="button" className={`${BUTTON} bg-accent text-white disabled:opacity-40`} disabled={!canAdd} onClick={add}>
           Add URL
         </button>
       </footer>
