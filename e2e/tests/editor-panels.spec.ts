@@ -52,3 +52,28 @@ test('F1, U and Ctrl+F open the shortcuts card, the URL dialog and the search ba
 
   await waitForAllSaved(page);
 });
+
+test('a pinned shortcuts card stays through canvas clicks, keeps where it was dragged and reopens with the editor', async ({ page }) => {
+  await registerNewAccount(page, 'pin', PASSPHRASE);
+  await createFirstVault(page, 'Pinned');
+  await page.getByRole('button', { name: 'Shortcuts', exact: true }).click();
+  const card = page.locator('.mm-shortcuts-panel');
+  await card.getByRole('switch', { name: 'Always on' }).click();
+  await page.locator('svg.mm-canvas').click({ position: { x: 20, y: 20 } });
+  await expect(card).toBeVisible();
+
+  const header = card.getByText('Keyboard Shortcuts');
+  const before = (await header.boundingBox())!;
+  await page.mouse.move(before.x + 5, before.y + 5);
+  await page.mouse.down();
+  await page.mouse.move(before.x - 120, before.y + 60, { steps: 4 });
+  await page.mouse.up();
+  const moved = (await card.boundingBox())!;
+
+  await page.getByRole('button', { name: 'Back' }).click();
+  await page.locator('li.vault-row').getByRole('link', { name: 'Pinned' }).click();
+  await expect(page.locator('[data-node="root"]')).toBeVisible();
+  const reopened = (await card.boundingBox())!;
+  expect([Math.round(reopened.x), Math.round(reopened.y)]).toEqual([Math.round(moved.x), Math.round(moved.y)]);
+  expect(Math.round(moved.x)).toBeLessThan(Math.round(before.x) - 100);
+});
