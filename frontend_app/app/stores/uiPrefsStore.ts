@@ -13,7 +13,7 @@ import { THEME_STORAGE_KEY } from './themeStore';
 export type KeyboardLayout = 'freemind' | 'mac';
 export type DensityPreset = 'lean' | 'standard' | 'large';
 export type TrayPosition = 'top' | 'bottom' | 'left' | 'right';
-/** Where a dragged editor panel was left, in window pixels. */
+/** Where a dragged editor panel was left, in pixels from the top left of the area it floats in. */
 export interface PanelPosition {
   x: number;
   y: number;
