@@ -78,3 +78,40 @@ test('each format exported from the editor downloads whole and imports back from
     await expect(page.locator('[data-node]', { hasText: 'Aphelion' }), format.label).toHaveCount(1);
   }
 });
+
+test('a map reaching far beyond the drawn part of the screen exports every node as PNG and PDF', async ({ page }) => {
+  const BRANCHES = 150;
+  const branches = Array.from({ length: BRANCHES }, (_, i) => `<node TEXT="Branch ${i + 1}" POSITION="right"/>`).join('\n');
+  await register(page);
+  await importFile(page, 'FreePlane', 'Tall map.mm', Buffer.from(`<map version="1.0.1">\n<node TEXT="Root">\n${branches}\n</node>\n</map>`));
+  await expect(page).toHaveURL(/\/vaults\/[^/?]+$/);
+
+  // On screen the canvas draws only what is near the viewport.
+  const canvas = page.locator('svg.mm-canvas');
+  await expect(canvas).toHaveAttribute('data-partial', 'true');
+  await expect(canvas.locator('[data-node="root"]')).toBeVisible();
+  expect(await canvas.locator('[data-node]').count()).toBeLessThan(BRANCHES + 1);
+
+  // The picture is drawn from the SVG text; count the nodes each export serialised.
+  await page.evaluate(() => {
+    const serialise = XMLSerializer.prototype.serializeToString;
+    const counts: number[] = [];
+    (window as unknown as { exportedNodeCounts: number[] }).exportedNodeCounts = counts;
+    XMLSerializer.prototype.serializeToString = function (node: Node) {
+      const text = serialise.call(this, node);
+      if (text.startsWith('<svg')) counts.push(text.match(/ data-node="/g)?.length ?? 0);
+      return text;
+    };
+  });
+  const png = await exportAs(page, 'PNG image');
+  expect([...png.bytes.subarray(0, 8)]).toEqual([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]);
+  // A tall column of branches gives a picture much taller than wide.
+  expect(png.bytes.readUInt32BE(20)).toBeGreaterThan(png.bytes.readUInt32BE(16) * 3);
+  const pdf = await exportAs(page, 'PDF document');
+  expect(pdf.bytes.subarray(0, 5).toString('latin1')).toBe('%PDF-');
+  expect(await page.evaluate(() => (window as unknown as { exportedNodeCounts: number[] }).exportedNodeCounts)).toEqual([BRANCHES + 1, BRANCHES + 1]);
+
+  // The whole drawing made for the pictures is gone again; the screen still draws near the viewport only.
+  await expect(page.locator('svg.mm-canvas')).toHaveCount(1);
+  await expect(canvas).toHaveAttribute('data-partial', 'true');
+});

@@ -15,6 +15,7 @@ import { useMobileLayout } from './canvas/useMobileLayout';
 import { fitView, panToShow } from './canvas/viewFitting';
 import { EditorToolbar, TOOLBAR_BUTTON } from './EditorToolbar';
 import { EditorExportMenu, type OnExport } from './exporting/EditorExportMenu';
+import type { WholeMapCanvasProps } from './exporting/wholeMapDrawing';
 import { resolveEditorKey, type EditorKeyAction } from './keyboard/editorKeys';
 import { spatialNeighbour, type ArrowDirection } from './keyboard/spatialNavigation';
 import { KeyToast } from './KeyToast';
@@ -503,6 +504,19 @@ export const MindMapEditor = forwardRef<MindMapEditorHandle, MindMapEditorProps>
     [apply],
   );
 
+  const canvasDrawing: WholeMapCanvasProps = {
+    root: state.root,
+    layout,
+    pan: view.pan,
+    zoom: view.zoom,
+    rootFolds: state.rootFolds,
+    scene,
+    actions: renderActions,
+  };
+  const canvasDrawingRef = useRef(canvasDrawing);
+  canvasDrawingRef.current = canvasDrawing;
+  const wholeMap = useCallback(() => canvasDrawingRef.current, []);
+
   const notesNode = notesFor ? findNode(state.root, notesFor)?.node : undefined;
   const selectedNode = useMemo(() => findNode(state.root, state.selectedId)?.node, [state.root, state.selectedId]);
   const selectedColour = typeof selectedNode?.color === 'string' && selectedNode.color !== '' ? selectedNode.color : null;
@@ -571,6 +585,7 @@ export const MindMapEditor = forwardRef<MindMapEditorHandle, MindMapEditorProps>
               versionDate={props.versionDate ?? ''}
               snapshot={snapshot}
               svgRef={svgRef}
+              wholeMap={wholeMap}
               onExport={props.onExport}
               showToast={showToast}
               buttonClassName={TOOLBAR_BUTTON}
@@ -582,13 +597,8 @@ export const MindMapEditor = forwardRef<MindMapEditorHandle, MindMapEditorProps>
         <div className="relative min-h-0 flex-1 overflow-hidden" style={{ cursor: pointer.grabbing ? 'grabbing' : undefined }}>
           <MapCanvas
             ref={svgRef}
-            root={state.root}
-            layout={layout}
-            pan={view.pan}
-            zoom={view.zoom}
-            rootFolds={state.rootFolds}
-            scene={scene}
-            actions={renderActions}
+            {...canvasDrawing}
+            drawNearViewportOnly
             marquee={pointer.marquee}
             data-zoom={view.zoom}
             {...pointer.handlers}

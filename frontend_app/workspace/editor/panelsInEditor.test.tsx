@@ -7,13 +7,17 @@ import { n } from './core/operations/testTrees';
 import { MindMapEditor } from './MindMapEditor';
 
 const initialPrefs = useUiPrefsStore.getState();
+// The canvas draws only near its viewport, so it needs a size, which jsdom never lays out.
+const CANVAS_SIZE = [['clientWidth', 800], ['clientHeight', 600]] as const;
 beforeEach(() => {
   vi.useFakeTimers();
   useUiPrefsStore.setState({ ...initialPrefs, colourTrayEnabled: false, iconTrayEnabled: false }, true);
+  for (const [name, value] of CANVAS_SIZE) Object.defineProperty(SVGElement.prototype, name, { configurable: true, get: () => value });
 });
 afterEach(() => {
   cleanup();
   vi.useRealTimers();
+  for (const [name] of CANVAS_SIZE) delete (SVGElement.prototype as { clientWidth?: number; clientHeight?: number })[name];
 });
 
 function documentWith(selected: string): MapDocument {

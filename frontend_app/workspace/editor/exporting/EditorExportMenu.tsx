@@ -3,9 +3,10 @@ import { exportBaseName } from '../../../formats/exportFileName';
 import { exportFormats, type ExportFormat } from '../../../formats/formatTables';
 import { ExportMenu } from '../../../formats/menus/ExportMenu';
 import type { ShowToast } from '../../../formats/menus/exportToasts';
-import { exportPdf, exportPng } from '../../../formats/picture/pictureExports';
+import { exportPdf, exportPng, type PictureExportRequest } from '../../../formats/picture/pictureExports';
 import type { SaveExportResult } from '../../../formats/saveExportFile';
 import type { MapDocument } from '../../document';
+import { withWholeMapSvg, type WholeMapCanvasProps } from './wholeMapDrawing';
 
 export type OnExport = (row: ExportFormat, document: MapDocument, baseName: string) => Promise<SaveExportResult>;
 
@@ -16,7 +17,10 @@ export interface EditorExportMenuProps {
   versionDate: string;
   /** The map as it is now, unsaved edits included. */
   snapshot: () => MapDocument;
+  /** The live canvas, which may draw only near the viewport. */
   svgRef: RefObject<SVGSVGElement | null>;
+  /** The live canvas' drawing props as they are now, to draw the whole map for pictures. */
+  wholeMap: () => WholeMapCanvasProps;
   onExport: OnExport;
   showToast: ShowToast;
   buttonClassName: string;
@@ -27,13 +31,18 @@ export function EditorExportMenu(props: EditorExportMenuProps) {
   const [open, setOpen] = useState(false);
   const buttonRef = useRef<HTMLButtonElement>(null);
   const baseName = () => exportBaseName(props.title, props.versionLabel);
-  const picture = () => ({
-    svg: props.svgRef.current,
-    fileBaseName: baseName(),
-    versionLabel: props.versionLabel,
-    versionDate: props.versionDate,
-    showToast: props.showToast,
-  });
+  const exportPicture = (exporter: (request: PictureExportRequest) => Promise<void>, failureMessage: string) => {
+    const live = props.svgRef.current;
+    if (!live) return;
+    const request = (svg: SVGSVGElement): PictureExportRequest => ({
+      svg,
+      fileBaseName: baseName(),
+      versionLabel: props.versionLabel,
+      versionDate: props.versionDate,
+      showToast: props.showToast,
+    });
+    withWholeMapSvg(live, props.wholeMap(), (svg) => exporter(request(svg))).catch(() => props.showToast(failureMessage));
+  };
   return (
     <div role="group" aria-label="Export" className="relative">
       <button
@@ -50,8 +59,8 @@ export function EditorExportMenu(props: EditorExportMenuProps) {
         <ExportMenu
           exportFormats={exportFormats}
           onExport={(row) => props.onExport(row, props.snapshot(), baseName())}
-          onExportPng={() => void exportPng(picture())}
-          onExportPdf={() => void exportPdf(picture())}
+          onExportPng={() => exportPicture(exportPng, 'PNG export failed')}
+          onExportPdf={() => exportPicture(exportPdf, 'PDF export failed')}
           onClose={() => setOpen(false)}
           showToast={props.showToast}
           anchorRef={buttonRef}
