@@ -2,6 +2,7 @@ import type { Page } from '@playwright/test';
 import { expect, test } from '../fixtures/service';
 import { registerNewAccount } from '../fixtures/account';
 import { addNode, waitForAllSaved } from '../fixtures/mapEditing';
+import { openTallMap } from '../fixtures/tallMap';
 import { createFirstVault } from '../fixtures/vault';
 
 const PASSPHRASE = 'correct horse battery staple';
@@ -76,4 +77,37 @@ test('a pinned shortcuts card stays through canvas clicks, keeps where it was dr
   const reopened = (await card.boundingBox())!;
   expect([Math.round(reopened.x), Math.round(reopened.y)]).toEqual([Math.round(moved.x), Math.round(moved.y)]);
   expect(Math.round(moved.x)).toBeLessThan(Math.round(before.x) - 100);
+});
+
+test('on a map taller than the drawn part of the screen, the node a search, Home or an arrow selects is drawn in view and renames in place', async ({ page }) => {
+  await registerNewAccount(page, 'tall', PASSPHRASE);
+  await openTallMap(page, 'Tall map', 150);
+  const canvas = page.locator('svg.mm-canvas');
+  await expect(canvas).toHaveAttribute('data-partial', 'true');
+  await expect(nodeNamed(page, 'Branch 150')).toHaveCount(0);
+
+  await page.keyboard.press('Control+f');
+  await page.getByPlaceholder('Search nodes…').fill('Branch 150');
+  await expect(selectedNode(page)).toHaveText('Branch 150');
+  await expect(selectedNode(page)).toBeInViewport();
+  await page.keyboard.press('Escape');
+  await expect(page.locator('.mm-search-bar')).toHaveCount(0);
+  // The top of the column is left behind, out of the drawn part.
+  await expect(page.locator('[data-node]', { hasText: /^Branch 1$/ })).toHaveCount(0);
+
+  await page.keyboard.press('F2');
+  const editor = page.locator('.mm-edit-textarea');
+  await expect(editor).toBeFocused();
+  await editor.fill('Last branch');
+  await editor.press('Enter');
+  await expect(selectedNode(page)).toHaveText('Last branch');
+
+  await page.keyboard.press('Home');
+  await expect(selectedNode(page)).toHaveAttribute('data-node', 'root');
+  await expect(selectedNode(page)).toBeInViewport();
+  await page.keyboard.press('ArrowRight');
+  await expect(selectedNode(page)).toContainText('Branch');
+  await expect(selectedNode(page)).toBeInViewport();
+
+  await waitForAllSaved(page);
 });

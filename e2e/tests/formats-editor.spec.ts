@@ -3,6 +3,7 @@ import type { Download, Page } from '@playwright/test';
 import { expect, test } from '../fixtures/service';
 import { registerNewAccount } from '../fixtures/account';
 import { addNode, waitForAllSaved } from '../fixtures/mapEditing';
+import { openTallMap } from '../fixtures/tallMap';
 import { createFirstVault } from '../fixtures/vault';
 
 // The editor's Export menu writes every format as a download, and the vault
@@ -81,15 +82,12 @@ test('each format exported from the editor downloads whole and imports back from
 
 test('a map reaching far beyond the drawn part of the screen exports every node as PNG and PDF', async ({ page }) => {
   const BRANCHES = 150;
-  const branches = Array.from({ length: BRANCHES }, (_, i) => `<node TEXT="Branch ${i + 1}" POSITION="right"/>`).join('\n');
   await register(page);
-  await importFile(page, 'FreePlane', 'Tall map.mm', Buffer.from(`<map version="1.0.1">\n<node TEXT="Root">\n${branches}\n</node>\n</map>`));
-  await expect(page).toHaveURL(/\/vaults\/[^/?]+$/);
+  await openTallMap(page, 'Tall map', BRANCHES);
 
   // On screen the canvas draws only what is near the viewport.
   const canvas = page.locator('svg.mm-canvas');
   await expect(canvas).toHaveAttribute('data-partial', 'true');
-  await expect(canvas.locator('[data-node="root"]')).toBeVisible();
   expect(await canvas.locator('[data-node]').count()).toBeLessThan(BRANCHES + 1);
 
   // The picture is drawn from the SVG text; count the nodes each export serialised.
