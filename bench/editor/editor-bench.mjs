@@ -15,7 +15,8 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 const SIZES = [1000, 10000, 50000];
 // The machine may be shared: ours and mind-elixir take turns, and each figure is the median of the rounds.
 const ROUNDS = { 1000: 3, 10000: 3, 50000: 1 };
-// The editor page still draws every node; that drawing is measured too, up to 10,000 nodes, for comparison only.
+// The editor page draws near the viewport, as "ours" does. Drawing the whole map, as a PNG or PDF export
+// does off-screen, is measured too, up to 10,000 nodes, for comparison only.
 const WHOLE_DRAWING_SIZES = new Set([1000, 10000]);
 const appModules = path.join(repo, 'frontend_app/node_modules');
 const outDir = await buildBenchPage(here, 'qls-editor-bench-', {
@@ -69,10 +70,10 @@ try {
   // One small warm-up run each, so that the first measured size is not also the one that compiles the code.
   await measure('ours', 1000);
   await measure('mind-elixir', 1000);
-  console.log('Ours draws the nodes near the viewport; mind-elixir draws every node. Selection goes through the editor');
+  console.log('Ours draws the nodes near the viewport, as the editor page does; mind-elixir draws every node. Selection goes through the editor');
   console.log('state to the drawing (averaged over 100); edit is adding a child (median of 50, mind-elixir 10).');
   console.log('Both editors first run every measured step on a small map, and collect garbage before each step.');
-  console.log('The targets and speed-ups are for the drawing near the viewport; "ours, whole" draws every node.');
+  console.log('The targets and speed-ups are for the editor page\'s drawing near the viewport; "ours, whole" draws the whole map, as picture exports do.');
   console.log('nodes   editor        drawn    open ms  select ms   edit ms  keystroke ms  49 undos ms  history MB');
   for (const size of SIZES) {
     const oursRounds = [];
@@ -95,7 +96,7 @@ try {
       const whole = medianOfRounds(wholeRounds);
       console.log(
         `${label}  ours, whole   ${String(whole.groups).padStart(6)}  ${fixed(whole.openMs).padStart(9)}  ${fixed(whole.selectMs, 3).padStart(9)}` +
-          `  ${fixed(whole.editMs, 2).padStart(8)}   (every node drawn, as the editor page draws today; edit median of 10)`,
+          `  ${fixed(whole.editMs, 2).padStart(8)}   (the whole map drawn, as for a picture export; edit median of 10)`,
       );
     }
     console.log(

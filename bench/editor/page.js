@@ -153,7 +153,7 @@ async function addChildInMindElixir(mind, parentId) {
 }
 
 /**
- * With `wholeMap` every node is drawn, as the editor page draws today; then
+ * With `wholeMap` every node is drawn, as a picture export draws the map; then
  * only open, selection and ten edits are measured, like mind-elixir.
  */
 async function benchOurs(size, wholeMap) {
