@@ -1,6 +1,8 @@
 import { forwardRef, useCallback, useEffect, useImperativeHandle, useMemo, useRef, useState } from 'react';
 import { useThemeStore } from '../../app/stores/themeStore';
 import { useUiPrefsStore } from '../../app/stores/uiPrefsStore';
+import { normaliseLabelName } from '../../app/labels/labelList';
+import { useLabelLibrary } from '../../app/labels/useLabelLibrary';
 import { forEachNode, readDocumentIntoEditor, ROOT_ID, snapshotDocument, type MapDocument, type MapNode } from '../document';
 import { reachableBoxes } from './core/gestures';
 import { editorLayoutFunction, editorPartsFunction, useMapLayout, type LayoutBox, type MapLayout } from './core/layout';
@@ -24,6 +26,7 @@ import { ChoosingButtons, type ChoosingPanel } from './controls/ChoosingButtons'
 import { SettingsButton } from './controls/SettingsButton';
 import { TrayDock } from './controls/TrayDock';
 import type { LinkableVault } from './controls/VaultLinkDialog';
+import { LabelsDialog } from './panels/LabelsDialog';
 import { PanelButtons, type ToolPanel } from './panels/PanelButtons';
 import { SearchBar } from './panels/SearchBar';
 import { ShortcutsPanel } from './panels/ShortcutsPanel';
@@ -74,7 +77,7 @@ export interface MindMapEditorHandle {
   saveNow(): Promise<boolean>;
 }
 
-type Panel = ToolPanel | ChoosingPanel | 'labels';
+type Panel = ToolPanel | ChoosingPanel;
 
 // Escape leaves these open: they close only through their own controls.
 const KEPT_ON_ESCAPE: readonly Panel[] = ['dates', 'url', 'vaultLink'];
@@ -504,6 +507,12 @@ export const MindMapEditor = forwardRef<MindMapEditorHandle, MindMapEditorProps>
     [apply],
   );
 
+  const labelLibrary = useLabelLibrary();
+  const labelColour = useMemo(() => {
+    const colours = new Map(labelLibrary.labels.map((label) => [label.name, label.color]));
+    return (name: string) => colours.get(normaliseLabelName(name));
+  }, [labelLibrary.labels]);
+
   const canvasDrawing: WholeMapCanvasProps = {
     root: state.root,
     layout,
@@ -512,6 +521,7 @@ export const MindMapEditor = forwardRef<MindMapEditorHandle, MindMapEditorProps>
     rootFolds: state.rootFolds,
     scene,
     actions: renderActions,
+    labelColour,
   };
   const canvasDrawingRef = useRef(canvasDrawing);
   canvasDrawingRef.current = canvasDrawing;
@@ -622,6 +632,14 @@ export const MindMapEditor = forwardRef<MindMapEditorHandle, MindMapEditorProps>
             onAdd={(entry) => apply((s) => ops.addUrl(s, s.selectedId, entry))}
             onRemove={(index) => apply((s) => ops.removeUrl(s, s.selectedId, index))}
             onClose={() => togglePanel('url', false)}
+          />
+          <LabelsDialog
+            open={panels.has('labels')}
+            nodeText={typeof selectedNode?.text === 'string' ? selectedNode.text : ''}
+            tags={selectedNode?.tags ?? []}
+            onSetTags={(names) => apply((s) => ops.setTags(s, s.selectedId, names))}
+            library={labelLibrary}
+            onClose={() => togglePanel('labels', false)}
           />
           <KeyToast text={toast} />
         </div>
