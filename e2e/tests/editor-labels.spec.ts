@@ -54,3 +54,29 @@ test('T opens the labels dialog; a label added bands its node in its colour, and
   await page.keyboard.press('Escape');
   await expect(dialog).toHaveCount(0);
 });
+
+test('a label added in one browser shows in its colour in another browser of the same account', async ({ page, browser, baseURL }) => {
+  const username = await registerNewAccount(page, 'lbl2', PASSPHRASE);
+  await createFirstVault(page, 'Shared labels');
+  await addNode(page, 'Tab', 'Saltmarsh');
+  await page.getByRole('button', { name: 'Tags', exact: true }).click();
+  const dialog = page.locator('.mm-tag-dialog');
+  await dialog.getByLabel('Label color').fill(GREEN);
+  await dialog.getByPlaceholder('Add label…').fill('tide');
+  await dialog.getByRole('button', { name: 'Save to lib' }).click();
+  await expect(nodeNamed(page, 'Saltmarsh').locator(`rect[fill="${GREEN}"]`)).toHaveCount(1);
+  await waitForAllSaved(page);
+
+  const otherBrowser = await browser.newContext({ baseURL });
+  try {
+    const other = await otherBrowser.newPage();
+    await other.goto('/login');
+    await other.getByPlaceholder('your_username').fill(username);
+    await other.getByPlaceholder('••••••••••••').fill(PASSPHRASE);
+    await other.getByRole('button', { name: 'Sign in' }).click();
+    await other.getByText('Shared labels').click({ timeout: KEY_WORK_TIMEOUT });
+    await expect(nodeNamed(other, 'Saltmarsh').locator(`rect[fill="${GREEN}"]`)).toHaveCount(1);
+  } finally {
+    await otherBrowser.close();
+  }
+});
