@@ -1,34 +1,15 @@
 // @vitest-environment jsdom
 import { act, cleanup, render } from '@testing-library/react';
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, describe, expect, it } from 'vitest';
 import { normalizeNode, ROOT_ID } from '../../document';
 import { layoutTree } from '../core/layout';
 import { n } from '../core/operations/testTrees';
-import { MapCanvas, SceneStore, type MapRenderActions } from '../render';
+import { MapCanvas, SceneStore } from '../render';
+import { canvasSizedForEachTest, recordingRenderActions as actions } from '../render/testing/canvasTesting';
 import { withWholeMapSvg, type WholeMapCanvasProps } from './wholeMapDrawing';
 
-const CANVAS_SIZE = [['clientWidth', 400], ['clientHeight', 300]] as const;
-beforeEach(() => {
-  for (const [name, value] of CANVAS_SIZE) Object.defineProperty(SVGElement.prototype, name, { configurable: true, get: () => value });
-});
-afterEach(() => {
-  cleanup();
-  for (const [name] of CANVAS_SIZE) delete (SVGElement.prototype as { clientWidth?: number; clientHeight?: number })[name];
-});
-
-function actions(): MapRenderActions {
-  return {
-    onToggleCheckbox: vi.fn(),
-    onCycleProgress: vi.fn(),
-    onToggleFold: vi.fn(),
-    onToggleRootFold: vi.fn(),
-    onOpenPicture: vi.fn(),
-    onOpenVaultLink: vi.fn(),
-    onRenameDraftChange: vi.fn(),
-    onCommitRename: vi.fn(),
-    onCancelRename: vi.fn(),
-  };
-}
+canvasSizedForEachTest(400, 300);
+afterEach(cleanup);
 
 /** A live canvas drawn near its viewport over a map reaching far beyond it. */
 function liveCanvasOverLargeMap() {

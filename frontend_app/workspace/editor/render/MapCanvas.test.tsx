@@ -4,23 +4,10 @@ import { afterEach, describe, expect, it, vi } from 'vitest';
 import { normalizeNode, ROOT_ID, type MapNode } from '../../document';
 import { layoutTree } from '../core/layout';
 import { n } from '../core/operations/testTrees';
-import { formatBadgeDate, MapCanvas, pieWedgePath, SceneStore, shiftNodeGroup, type MapRenderActions } from './index';
+import { formatBadgeDate, MapCanvas, pieWedgePath, SceneStore, shiftNodeGroup } from './index';
+import { clearCanvasSize, recordingRenderActions as actions, setCanvasSize } from './testing/canvasTesting';
 
 afterEach(cleanup);
-
-function actions(): MapRenderActions {
-  return {
-    onToggleCheckbox: vi.fn(),
-    onCycleProgress: vi.fn(),
-    onToggleFold: vi.fn(),
-    onToggleRootFold: vi.fn(),
-    onOpenPicture: vi.fn(),
-    onOpenVaultLink: vi.fn(),
-    onRenameDraftChange: vi.fn(),
-    onCommitRename: vi.fn(),
-    onCancelRename: vi.fn(),
-  };
-}
 
 const longTag = 'abcdefghijklmnopqrstuvw';
 function fixture(): MapNode {
@@ -273,15 +260,10 @@ describe('map drawing', () => {
 });
 
 describe('large maps on screen', () => {
-  afterEach(() => {
-    delete (SVGElement.prototype as { clientWidth?: number }).clientWidth;
-    delete (SVGElement.prototype as { clientHeight?: number }).clientHeight;
-  });
+  afterEach(clearCanvasSize);
 
   it('draws only what lies near the viewport when asked, and says the drawing is partial', () => {
-    for (const [name, value] of [['clientWidth', 400], ['clientHeight', 300]] as const) {
-      Object.defineProperty(SVGElement.prototype, name, { configurable: true, get: () => value });
-    }
+    setCanvasSize(400, 300);
     const root = normalizeNode(
       n(ROOT_ID, [n('near'), n('far', { customX: 50_000, customY: 50_000 }, [n('farChild', { customX: 60_000, customY: 50_000 })]), n('away', { customX: 9_000, customY: 0 })]),
     );
