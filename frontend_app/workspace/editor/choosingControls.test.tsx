@@ -1,10 +1,11 @@
 // @vitest-environment jsdom
-import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
+import { act, cleanup, fireEvent, screen, within } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { useUiPrefsStore } from '../../app/stores/uiPrefsStore';
-import { normalizeNode, ROOT_ID, type MapDocument, type MapNode } from '../document';
+import { normalizeNode, ROOT_ID, type MapDocument } from '../document';
 import { n } from './core/operations/testTrees';
-import { MindMapEditor, type MindMapEditorProps } from './MindMapEditor';
+import type { MindMapEditorProps } from './MindMapEditor';
+import { renderMindMapEditor } from './testing/renderEditor';
 
 beforeEach(() => {
   vi.useFakeTimers();
@@ -22,38 +23,18 @@ function documentWith(selected: string): MapDocument {
 
 /** The editor over a small map; answers the latest tree it reported. */
 function renderEditor(selected: string, props: Partial<MindMapEditorProps> = {}) {
-  let latest: MapNode | null = null;
   const onRequestLinkableVaults = vi.fn();
-  render(
-    <MindMapEditor
-      initialTree={documentWith(selected)}
-      title="Here"
-      onTitleChange={vi.fn()}
-      onSave={async () => true}
-      saving={false}
-      saveMsg={false}
-      error=""
-      titleChanged={false}
-      onRenameTitle={vi.fn()}
-      renamingTitle={false}
-      onBack={vi.fn()}
-      versionLabel="v1"
-      versionTooltip=""
-      onOpenVaultLink={vi.fn()}
-      onTreeChange={(document) => {
-        latest = document.root;
-      }}
-      vaultId="v1"
-      linkableVaults={[
-        { id: 'v1', title: 'Here' },
-        { id: 'v2', title: 'Old' },
-        { id: 'v3', title: 'Garden' },
-      ]}
-      onRequestLinkableVaults={onRequestLinkableVaults}
-      {...props}
-    />,
-  );
-  const node = (id: string) => latest!.children.find((child) => child.id === id)!;
+  const { node } = renderMindMapEditor(documentWith(selected), {
+    title: 'Here',
+    vaultId: 'v1',
+    linkableVaults: [
+      { id: 'v1', title: 'Here' },
+      { id: 'v2', title: 'Old' },
+      { id: 'v3', title: 'Garden' },
+    ],
+    onRequestLinkableVaults,
+    ...props,
+  });
   return { node, onRequestLinkableVaults };
 }
 

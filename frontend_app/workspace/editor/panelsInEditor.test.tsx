@@ -1,23 +1,23 @@
 // @vitest-environment jsdom
-import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
+import { act, cleanup, fireEvent, screen } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { useUiPrefsStore } from '../../app/stores/uiPrefsStore';
-import { normalizeNode, ROOT_ID, type MapDocument, type MapNode } from '../document';
+import { normalizeNode, ROOT_ID, type MapDocument } from '../document';
 import { n } from './core/operations/testTrees';
-import { MindMapEditor } from './MindMapEditor';
+import { clearCanvasSize, setCanvasSize } from './render/testing/canvasTesting';
+import { renderMindMapEditor } from './testing/renderEditor';
 
 const initialPrefs = useUiPrefsStore.getState();
-// The canvas draws only near its viewport, so it needs a size, which jsdom never lays out.
-const CANVAS_SIZE = [['clientWidth', 800], ['clientHeight', 600]] as const;
 beforeEach(() => {
   vi.useFakeTimers();
   useUiPrefsStore.setState({ ...initialPrefs, colourTrayEnabled: false, iconTrayEnabled: false }, true);
-  for (const [name, value] of CANVAS_SIZE) Object.defineProperty(SVGElement.prototype, name, { configurable: true, get: () => value });
+  // The canvas draws only near its viewport, so it needs a size.
+  setCanvasSize(800, 600);
 });
 afterEach(() => {
   cleanup();
   vi.useRealTimers();
-  for (const [name] of CANVAS_SIZE) delete (SVGElement.prototype as { clientWidth?: number; clientHeight?: number })[name];
+  clearCanvasSize();
 });
 
 function documentWith(selected: string): MapDocument {
@@ -31,36 +31,7 @@ function documentWith(selected: string): MapDocument {
 }
 
 /** The editor over a small map; answers the latest tree and selection it reported. */
-function renderEditor(selected = ROOT_ID) {
-  let latest: MapNode | null = null;
-  let selection = selected;
-  render(
-    <MindMapEditor
-      initialTree={documentWith(selected)}
-      title="Trip"
-      onTitleChange={vi.fn()}
-      onSave={async () => true}
-      saving={false}
-      saveMsg={false}
-      error=""
-      titleChanged={false}
-      onRenameTitle={vi.fn()}
-      renamingTitle={false}
-      onBack={vi.fn()}
-      versionLabel="v1"
-      versionTooltip=""
-      onOpenVaultLink={vi.fn()}
-      onTreeChange={(document) => {
-        latest = document.root;
-      }}
-      onSelectionChange={(id) => {
-        selection = id;
-      }}
-    />,
-  );
-  const node = (id: string) => latest!.children.find((child) => child.id === id)!;
-  return { node, selected: () => selection };
-}
+const renderEditor = (selected = ROOT_ID) => renderMindMapEditor(documentWith(selected));
 
 const press = (key: string, init: KeyboardEventInit = {}) => act(() => void window.dispatchEvent(new KeyboardEvent('keydown', { key, ...init })));
 const card = () => document.querySelector('.mm-shortcuts-panel');

@@ -4,9 +4,10 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { Label } from '../../../app/labels/labelList';
 import { useModeStore } from '../../../app/stores/modeStore';
 import { useUiPrefsStore } from '../../../app/stores/uiPrefsStore';
-import { normalizeNode, ROOT_ID, type MapDocument, type MapNode } from '../../document';
+import { normalizeNode, ROOT_ID } from '../../document';
 import { n } from '../core/operations/testTrees';
-import { MindMapEditor } from '../MindMapEditor';
+import { clearCanvasSize, setCanvasSize } from '../render/testing/canvasTesting';
+import { renderMindMapEditor } from '../testing/renderEditor';
 import { LABELS_TOGGLE_ATTRIBUTE, LabelsDialog } from './LabelsDialog';
 
 const initialPrefs = useUiPrefsStore.getState();
@@ -142,43 +143,18 @@ describe('LabelsDialog', () => {
 });
 
 describe('the labels dialog in the editor', () => {
-  // The canvas draws only near its viewport, so it needs a size, which jsdom never lays out.
-  const canvasSize = [['clientWidth', 800], ['clientHeight', 600]] as const;
   beforeEach(() => {
     useModeStore.setState({ mode: 'local' });
     localStorage.clear();
-    for (const [name, value] of canvasSize) Object.defineProperty(SVGElement.prototype, name, { configurable: true, get: () => value });
+    // The canvas draws only near its viewport, so it needs a size.
+    setCanvasSize(800, 600);
   });
-  afterEach(() => {
-    for (const [name] of canvasSize) delete (SVGElement.prototype as { clientWidth?: number; clientHeight?: number })[name];
-  });
+  afterEach(clearCanvasSize);
 
   function renderEditor() {
-    let latest: MapNode | null = null;
     const root = normalizeNode(n(ROOT_ID, { text: 'Trip' }, [n('a', { text: 'Flights' })]));
-    const document: MapDocument = { version: 'tree', root, view_state: { selected_node_id: 'a' } as never };
-    render(
-      <MindMapEditor
-        initialTree={document}
-        title="Trip"
-        onTitleChange={vi.fn()}
-        onSave={async () => true}
-        saving={false}
-        saveMsg={false}
-        error=""
-        titleChanged={false}
-        onRenameTitle={vi.fn()}
-        renamingTitle={false}
-        onBack={vi.fn()}
-        versionLabel="v1"
-        versionTooltip=""
-        onOpenVaultLink={vi.fn()}
-        onTreeChange={(next) => {
-          latest = next.root;
-        }}
-      />,
-    );
-    return { tagsOf: (id: string) => latest!.children.find((child) => child.id === id)!.tags };
+    const { node } = renderMindMapEditor({ version: 'tree', root, view_state: { selected_node_id: 'a' } as never });
+    return { tagsOf: (id: string) => node(id).tags };
   }
 
   const press = (key: string) => act(() => void window.dispatchEvent(new KeyboardEvent('keydown', { key })));
