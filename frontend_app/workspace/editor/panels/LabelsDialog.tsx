@@ -1,9 +1,8 @@
-import { useEffect, useRef, useState, type KeyboardEvent, type MouseEvent } from 'react';
+import { useEffect, useRef, useState, type KeyboardEvent } from 'react';
 import { useUiPrefsStore } from '../../../app/stores';
 import { FALLBACK_LABEL_COLOUR, normaliseLabelName } from '../../../app/labels/labelList';
 import type { LabelLibrary } from '../../../app/labels/useLabelLibrary';
-import { CrossGlyph } from '../controls/controlGlyphs';
-import { startPanelDrag } from '../controls/panelDrag';
+import { FloatingPanelHeader } from './FloatingPanelHeader';
 
 export interface LabelsDialogProps {
   open: boolean;
@@ -71,15 +70,6 @@ export function LabelsDialog({ open, nodeText, tags, onSetTags, library, onClose
     if (event.key === 'Escape') onClose();
     else if (event.key === 'Enter') add(false);
   };
-  const startDrag = (event: MouseEvent<HTMLElement>) => {
-    if (event.button !== 0 || (event.target instanceof Element && event.target.closest('button'))) return;
-    event.preventDefault();
-    startPanelDrag(event.currentTarget, event.clientX, event.clientY, (x, y) => setPosition({ x, y }));
-  };
-  const closeAndUnpin = () => {
-    setPinned(false);
-    onClose();
-  };
   const colourOf = (label: string) => library.labels.find((entry) => entry.name === label)?.color;
 
   return (
@@ -90,22 +80,17 @@ export function LabelsDialog({ open, nodeText, tags, onSetTags, library, onClose
       className="mm-tag-dialog absolute z-20 flex w-80 flex-col rounded-xl border border-slate-700 bg-surface-1 text-sm text-slate-200 shadow-xl"
       style={position ? { left: position.x, top: position.y } : DEFAULT_PLACE}
     >
-      <header className="mm-tag-dialog-header flex cursor-move select-none items-center gap-2 border-b border-slate-700 px-3 py-2" onMouseDown={startDrag}>
+      <FloatingPanelHeader
+        className="mm-tag-dialog-header"
+        pinned={pinned}
+        onPinnedChange={setPinned}
+        pinTitles={PIN_TITLE}
+        closeLabel="Close labels"
+        onMove={(x, y) => setPosition({ x, y })}
+        onClose={onClose}
+      >
         <span className="min-w-0 flex-1 truncate font-medium text-white">{dialogTitle(nodeText)}</span>
-        <button
-          type="button"
-          role="switch"
-          aria-checked={pinned}
-          title={pinned ? PIN_TITLE.on : PIN_TITLE.off}
-          className={`rounded px-2 py-0.5 text-xs ${pinned ? 'bg-accent text-white' : 'bg-surface-2 text-slate-300'}`}
-          onClick={() => setPinned(!pinned)}
-        >
-          Always on
-        </button>
-        <button type="button" className="rounded p-1 hover:bg-surface-2" title="Close labels" aria-label="Close labels" onClick={closeAndUnpin}>
-          <CrossGlyph />
-        </button>
-      </header>
+      </FloatingPanelHeader>
       <div className="flex flex-col gap-3 px-3 py-2">
         {tags.length === 0 ? (
           <p className="text-slate-400">No labels yet</p>

@@ -1,8 +1,6 @@
-import type { MouseEvent } from 'react';
 import { isMac, useKeyboardLayout, useUiPrefsStore } from '../../../app/stores';
-import { CrossGlyph } from '../controls/controlGlyphs';
-import { startPanelDrag } from '../controls/panelDrag';
 import { shortcutActions, shortcutGroups, shortcutLabel } from '../core/shortcuts';
+import { FloatingPanelHeader } from './FloatingPanelHeader';
 
 export interface ShortcutsPanelProps {
   open: boolean;
@@ -44,16 +42,6 @@ export function ShortcutsPanel({ open, onClose }: ShortcutsPanelProps) {
     })),
     { group: 'Selection', rows: selectionRows() },
   ];
-  const startDrag = (event: MouseEvent<HTMLElement>) => {
-    if (event.button !== 0 || (event.target instanceof Element && event.target.closest('button'))) return;
-    event.preventDefault();
-    startPanelDrag(event.currentTarget, event.clientX, event.clientY, (x, y) => setPosition({ x, y }));
-  };
-  const close = () => {
-    setPinned(false);
-    onClose();
-  };
-
   return (
     <div
       role="dialog"
@@ -61,22 +49,17 @@ export function ShortcutsPanel({ open, onClose }: ShortcutsPanelProps) {
       className={`mm-shortcuts-panel absolute z-20 flex max-h-[80%] w-80 flex-col rounded-xl border border-slate-700 bg-surface-1 text-sm text-slate-200 shadow-xl${position ? '' : ' right-3 top-3'}`}
       style={position ? { left: position.x, top: position.y } : undefined}
     >
-      <header className="mm-shortcuts-header flex cursor-move select-none items-center gap-2 border-b border-slate-700 px-3 py-2" onMouseDown={startDrag}>
+      <FloatingPanelHeader
+        className="mm-shortcuts-header"
+        pinned={pinned}
+        onPinnedChange={setPinned}
+        pinTitles={PIN_TITLE}
+        closeLabel="Close shortcuts"
+        onMove={(x, y) => setPosition({ x, y })}
+        onClose={onClose}
+      >
         <span className="flex-1 font-medium text-white">Keyboard Shortcuts</span>
-        <button
-          type="button"
-          role="switch"
-          aria-checked={pinned}
-          title={pinned ? PIN_TITLE.on : PIN_TITLE.off}
-          className={`rounded px-2 py-0.5 text-xs ${pinned ? 'bg-accent text-white' : 'bg-surface-2 text-slate-300'}`}
-          onClick={() => setPinned(!pinned)}
-        >
-          Always on
-        </button>
-        <button type="button" className="rounded p-1 hover:bg-surface-2" title="Close shortcuts" aria-label="Close shortcuts" onClick={close}>
-          <CrossGlyph />
-        </button>
-      </header>
+      </FloatingPanelHeader>
       <div className="mm-shortcuts-grid grid grid-cols-[auto_1fr] gap-x-3 gap-y-1 overflow-y-auto px-3 py-2">
         {groups.map(({ group, rows }) => (
           <section key={group} aria-label={group} className="col-span-2 grid grid-cols-subgrid gap-y-1">
