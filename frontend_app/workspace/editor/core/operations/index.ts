@@ -61,5 +61,5 @@ export {
   setRenameDraft,
   startRename,
 } from './renameOperations';
-export { duplicateFailureMessage, insertDuplicate, prepareDuplicate } from './duplicateSubtree';
-export type { AttachmentCopier, PreparedDuplicate } from './duplicateSubtree';
+export { duplicateFailureMessage, duplicateSubtree, insertDuplicate, prepareDuplicate } from './duplicateSubtree';
+export type { AttachmentCopier, DuplicateHost, PreparedDuplicate } from './duplicateSubtree';

@@ -16,6 +16,7 @@ import {
   cycleSelectionCheckboxes,
   cycleSelectionProgress,
   duplicateFailureMessage,
+  duplicateSubtree,
   endNodeDrag,
   insertDuplicate,
   moveAmongSiblings,
@@ -45,6 +46,7 @@ import {
   toggleIcon,
   toggleSelectionIcon,
   undo,
+  type DuplicateHost,
   type EditorState,
 } from './index';
 import { n, shape } from './testTrees';
@@ -369,6 +371,55 @@ describe('duplicateSubtree', () => {
     expect(copy.image!.attachment_id).toBeNull();
     expect(copy.text).toBe('S');
     expect(copy.notes).toMatch(/^see \[b\]\(attachment:\/\/local-/);
+  });
+
+  function host(start: EditorState, copyAttachment: DuplicateHost['copyAttachment']) {
+    let state = start;
+    const events: string[] = [];
+    const duplicateHost: DuplicateHost = {
+      current: () => state,
+      apply: (change) => {
+        state = change(state);
+      },
+      copyAttachment,
+      setCopying: (copying) => events.push(copying ? 'busy' : 'idle'),
+      showToast: (text) => events.push(`toast: ${text}`),
+    };
+    return { duplicateHost, events, state: () => state };
+  }
+
+  it('inserts next to the source where it stands after the wait, after one toast for the failed copies', async () => {
+    let release!: () => void;
+    const copying = new Promise<void>((resolve) => {
+      release = resolve;
+    });
+    const editorHost = host(editor(source()), async () => {
+      await copying;
+      throw new Error('copy refused');
+    });
+    const running = duplicateSubtree('s', editorHost.duplicateHost);
+    expect(editorHost.events).toEqual(['busy']);
+    // Another edit commits while the file is being copied.
+    editorHost.duplicateHost.apply((s) => moveAmongSiblings(s, 's', 'down'));
+    release();
+    await running;
+
+    const after = editorHost.state();
+    expect(editorHost.events).toEqual(['busy', 'idle', 'toast: 1 file could not be copied to the duplicate']);
+    expect(after.root.children.map((child) => child.id)).toEqual(['t', 's', after.selectedId]);
+    expect(after.root.children[2].image!.attachment_id).toBeNull();
+    expect(undo(after).root.children.map((child) => child.id)).toEqual(['t', 's']);
+  });
+
+  it('copies a subtree without files without a busy badge or a toast', async () => {
+    const editorHost = host(editor(fixture()), async () => null);
+    await duplicateSubtree('a', editorHost.duplicateHost);
+    expect(editorHost.events).toEqual([]);
+    expect(shape(editorHost.state().root)).toMatch(/^root\(a\(a1 a2\) n\d+_\d+\(n\d+_\d+ n\d+_\d+\) <b c\)$/);
+    const start = editor(fixture());
+    const refused = host(start, async () => null);
+    await duplicateSubtree(ROOT_ID, refused.duplicateHost);
+    expect(refused.state()).toBe(start);
   });
 
   it('drops the copy when the source went away during the copies', async () => {
