@@ -252,26 +252,49 @@ describe('layout after edits', () => {
     const cache = new LayoutCache();
     const cachedLayout = (r: MapNode) => layoutTree(r, 0, 0, undefined, cache);
     let state = ops.createEditorState(
-      n('root', [n('a', [n('a1', [n('a11')]), n('a2')]), n('b', { side: 'left' }, [n('b1')]), n('c', { startDate: '2025-01-01T10:00' })]),
+      n('root', [
+        n('a', [n('a1', [n('a11'), n('a12', [n('a121')])]), n('a2')]),
+        n('b', { side: 'left' }, [n('b1'), n('b2', [n('b21')])]),
+        n('c', { startDate: '2025-01-01T10:00' }, [n('c1')]),
+      ]),
     );
-    const steps: Array<(s: typeof state) => typeof state> = [
-      (s) => ops.addChildTo(s, 'a11', undefined, cachedLayout).state,
-      (s) => ops.setDates(s, 'a2', '2025-02-02T08:00', null),
-      (s) => ops.toggleFold(s, 'a1'),
-      (s) => ops.addSiblingAfter(s, 'b1', cachedLayout).state,
-      (s) => ops.commitRename(ops.setRenameDraft(ops.startRename(s, 'b'), 'A much longer title than before')),
-      (s) => ops.reparentNode(s, 'c', 'b1'),
-      (s) => ops.toggleFold(s, 'a1'),
-      (s) => ops.undo(ops.undo(s)),
-      (s) => ops.removeNode(s, 'a2'),
+    const drag = (id: string, dx: number, dy: number) => (s: typeof state) =>
+      ops.endNodeDrag(s, { draggedId: id, dropTargetId: null, dx, dy }, cachedLayout(s.root));
+    const steps: Array<[string, (s: typeof state) => typeof state]> = [
+      ['add a child deep on the right', (s) => ops.addChildTo(s, 'a11', undefined, cachedLayout).state],
+      ['give a node dates', (s) => ops.setDates(s, 'a2', '2025-02-02T08:00', null)],
+      ['fold a subtree', (s) => ops.toggleFold(s, 'a1')],
+      ['add a sibling on the left', (s) => ops.addSiblingAfter(s, 'b1', cachedLayout).state],
+      ['widen a parent by renaming it', (s) => ops.commitRename(ops.setRenameDraft(ops.startRename(s, 'b'), 'A much longer title than before'))],
+      ['move a node elsewhere', (s) => ops.reparentNode(s, 'c', 'b1')],
+      ['unfold the subtree', (s) => ops.toggleFold(s, 'a1')],
+      ['undo twice', (s) => ops.undo(ops.undo(s))],
+      ['drag a node inside a subtree to a free place', drag('a121', 300, -50)],
+      ['grow a sibling above the subtree holding it', (s) => ops.addChildTo(s, 'a11', undefined, cachedLayout).state],
+      ['drag a whole branch to a free place', drag('a1', -20, 400)],
+      ['add under the free branch', (s) => ops.addChildTo(s, 'a12', undefined, cachedLayout).state],
+      ['grow the branch before it', (s) => ops.addChildTo(s, 'a', undefined, cachedLayout).state],
+      ['remove a node', (s) => ops.removeNode(s, 'a2')],
     ];
     cachedLayout(state.root);
-    for (const step of steps) {
+    for (const [label, step] of steps) {
       state = step(state);
       const cached = cachedLayout(state.root);
       const fresh = layoutTree(state.root);
-      expect([...cached.keys()]).toEqual([...fresh.keys()]);
-      for (const [id, box] of fresh) expect(cached.get(id)).toEqual(box);
+      expect([...cached.keys()], label).toEqual([...fresh.keys()]);
+      for (const [id, box] of fresh) expect(cached.get(id), `${label}: ${id}`).toEqual(box);
     }
+  });
+
+  it('keeps the boxes of a side an edit did not move', async () => {
+    const ops = await import('../operations');
+    const { n } = await import('../operations/testTrees');
+    const cache = new LayoutCache();
+    const cachedLayout = (r: MapNode) => layoutTree(r, 0, 0, undefined, cache);
+    const state = ops.createEditorState(n('root', [n('a', [n('a1')]), n('b', { side: 'left' }, [n('b1', [n('b11')])])]));
+    const before = cachedLayout(state.root);
+    const after = cachedLayout(ops.addChildTo(state, 'a1', undefined, cachedLayout).state.root);
+    for (const id of ['b', 'b1', 'b11']) expect(after.get(id), id).toBe(before.get(id));
+    expect(after.get('a')).not.toBe(before.get('a'));
   });
 });

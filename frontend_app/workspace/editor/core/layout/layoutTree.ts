@@ -13,22 +13,38 @@ interface Measured {
   h: number;
   /** Height the node's laid-out subtree needs; known once the subtree was measured. */
   subtreeH?: number;
+  /** Boxes in the laid-out subtree, the node's own included; known with `subtreeH`. */
+  boxCount?: number;
+  /** Whether a node of the laid-out subtree, this one included, stands at a free position. */
+  holdsFreePosition?: boolean;
+  /** Where the subtree was last placed: the run, the node's computed place, and its box's index in that run's order. */
+  placedInRun?: number;
+  placedX?: number;
+  placedCentreY?: number;
+  placedDirection?: 'left' | 'right';
+  placedEnd?: number;
 }
 
 /**
- * Remembers each node's measurements, and the height of its subtree, by node
- * object. Only valid for trees that are never changed in place (the
- * editor's), and for one parts function: a different function starts the
- * cache afresh. With it, a layout after an edit measures only new nodes.
+ * Remembers each node's measurements, the height of its subtree, and where
+ * the last run placed it, by node object. Only valid for trees that are never
+ * changed in place (the editor's), and for one parts function: a different
+ * function starts the cache afresh. With it, a layout after an edit measures
+ * only new nodes, and moves the boxes of unchanged subtrees instead of placing
+ * them node by node.
  */
 export class LayoutCache {
   private partsFunction: NodePartsFunction | null = null;
   private measured = new WeakMap<MapNode, Measured>();
+  /** The boxes of the last run in the order it gave them, and that run's number. */
+  lastOrder: LayoutBox[] = [];
+  lastRun = 0;
 
   lookup(node: MapNode, partsFunction: NodePartsFunction): Measured | undefined {
     if (partsFunction !== this.partsFunction) {
       this.partsFunction = partsFunction;
       this.measured = new WeakMap();
+      this.lastOrder = [];
       return undefined;
     }
     return this.measured.get(node);
@@ -83,24 +99,40 @@ interface MeasureFrame {
   next: number;
   childHeights: number;
   childCount: number;
+  boxCount: number;
+  holdsFreePosition: boolean;
+}
+
+function measureFrame(node: MapNode): MeasureFrame {
+  return {
+    node,
+    children: laidOutChildren(node),
+    next: 0,
+    childHeights: 0,
+    childCount: 0,
+    boxCount: 1,
+    holdsFreePosition: hasFreePosition(node),
+  };
 }
 
 /** Gives every node of the subtree its subtree height, descending only where it is not known yet. */
 function measureSubtrees(root: MapNode, measurements: Measurements): void {
   if (measurements.get(root).subtreeH !== undefined) return;
-  const frames: MeasureFrame[] = [{ node: root, children: laidOutChildren(root), next: 0, childHeights: 0, childCount: 0 }];
+  const frames: MeasureFrame[] = [measureFrame(root)];
   while (frames.length > 0) {
     const frame = frames[frames.length - 1];
     if (frame.next < frame.children.length) {
       const child = frame.children[frame.next];
       frame.next += 1;
       if (!isNodeObject(child)) continue;
-      const known = measurements.get(child).subtreeH;
-      if (known === undefined) {
-        frames.push({ node: child, children: laidOutChildren(child), next: 0, childHeights: 0, childCount: 0 });
+      const known = measurements.get(child);
+      if (known.subtreeH === undefined) {
+        frames.push(measureFrame(child));
       } else {
-        frame.childHeights += known;
+        frame.childHeights += known.subtreeH;
         frame.childCount += 1;
+        frame.boxCount += known.boxCount!;
+        frame.holdsFreePosition ||= known.holdsFreePosition!;
       }
       continue;
     }
@@ -109,16 +141,21 @@ function measureSubtrees(root: MapNode, measurements: Measurements): void {
     const ownHeight = measured.h + measured.parts.visualTopExtra;
     measured.subtreeH =
       frame.childCount === 0 ? ownHeight : Math.max(ownHeight, frame.childHeights + SIBLING_GAP * (frame.childCount - 1));
+    measured.boxCount = frame.boxCount;
+    measured.holdsFreePosition = frame.holdsFreePosition;
     const parent = frames[frames.length - 1];
     if (parent) {
       parent.childHeights += measured.subtreeH;
       parent.childCount += 1;
+      parent.boxCount += frame.boxCount;
+      parent.holdsFreePosition ||= frame.holdsFreePosition;
     }
   }
 }
 
 interface PlaceFrame {
   node: MapNode;
+  measured: Measured;
   box: LayoutBox;
   children: MapNode[];
   /** Measurements of the children by position, looked up once; undefined for entries that are not nodes. */
@@ -126,6 +163,7 @@ interface PlaceFrame {
   next: number;
   /** The node's computed place, which its children follow even when it stands at a free position. */
   x: number;
+  centreY: number;
   isRoot: boolean;
   /** Top of the next child's subtree on the right, and on the left (only the root has both). */
   rightCursor: number;
@@ -134,6 +172,25 @@ interface PlaceFrame {
 
 // Shared by every leaf: it is never written to.
 const NO_MEASUREMENTS: Array<Measured | undefined> = [];
+
+function placedBox(node: MapNode, measured: Measured, x: number, centreY: number, direction: 'left' | 'right'): LayoutBox {
+  const { parts, w, h } = measured;
+  const free = hasFreePosition(node);
+  const y = free ? node.customY! : centreY - (h + parts.visualTopExtra) / 2 + parts.visualTopExtra;
+  return {
+    x: free ? node.customX! : x,
+    y,
+    w,
+    h,
+    direction,
+    visualTopExtra: parts.visualTopExtra,
+    subtreeH: measured.subtreeH!,
+    subtreeTop: y,
+    subtreeBottom: y + h,
+    node,
+    parts,
+  };
+}
 
 function enter(
   node: MapNode,
@@ -144,23 +201,6 @@ function enter(
   isRoot: boolean,
   measurements: Measurements,
 ): PlaceFrame {
-  const { parts, w, h } = measured;
-  const free = hasFreePosition(node);
-  const box: LayoutBox = {
-    x: free ? node.customX! : x,
-    y: free ? node.customY! : centreY - (h + parts.visualTopExtra) / 2 + parts.visualTopExtra,
-    w,
-    h,
-    direction,
-    visualTopExtra: parts.visualTopExtra,
-    subtreeH: measured.subtreeH!,
-    subtreeTop: 0,
-    subtreeBottom: 0,
-    node,
-    parts,
-  };
-  box.subtreeTop = box.y;
-  box.subtreeBottom = box.y + h;
   const children = laidOutChildren(node);
   const measuredChildren: Array<Measured | undefined> = children.length > 0 ? new Array(children.length) : NO_MEASUREMENTS;
   // Each run of children is centred on the node's centre line; the root has one run per side.
@@ -181,19 +221,61 @@ function enter(
       rightCount += 1;
     }
   }
-  const rightCursor = centreY - (rightTotal + SIBLING_GAP * Math.max(0, rightCount - 1)) / 2;
-  const leftCursor = centreY - (leftTotal + SIBLING_GAP * Math.max(0, leftCount - 1)) / 2;
   return {
     node,
-    box,
+    measured,
+    box: placedBox(node, measured, x, centreY, direction),
     children,
     measuredChildren,
     next: 0,
     x,
+    centreY,
     isRoot,
-    rightCursor,
-    leftCursor,
+    rightCursor: centreY - (rightTotal + SIBLING_GAP * Math.max(0, rightCount - 1)) / 2,
+    leftCursor: centreY - (leftTotal + SIBLING_GAP * Math.max(0, leftCount - 1)) / 2,
   };
+}
+
+/** The boxes of one run, in order, with their index by node id. */
+class PlacedBoxes {
+  readonly order: LayoutBox[] = [];
+  readonly byId: MapLayout = new Map();
+
+  add(box: LayoutBox): number {
+    this.byId.set(box.node.id, box);
+    return this.order.push(box) - 1;
+  }
+
+  /** Adds the boxes `from[start..end]` moved by (dx, dy); unmoved boxes are kept as they are. */
+  addMoved(from: LayoutBox[], start: number, end: number, dx: number, dy: number): number {
+    for (let i = start; i <= end; i += 1) {
+      const box = from[i];
+      this.add(
+        dx === 0 && dy === 0
+          ? box
+          : {
+              x: box.x + dx,
+              y: box.y + dy,
+              w: box.w,
+              h: box.h,
+              direction: box.direction,
+              visualTopExtra: box.visualTopExtra,
+              subtreeH: box.subtreeH,
+              subtreeTop: box.subtreeTop + dy,
+              subtreeBottom: box.subtreeBottom + dy,
+              node: box.node,
+              parts: box.parts,
+            },
+      );
+    }
+    return this.order.length - 1;
+  }
+}
+
+/** Widens a parent's subtree extent by a finished child's. */
+function extendSubtree(parent: LayoutBox, child: LayoutBox): void {
+  if (child.subtreeTop < parent.subtreeTop) parent.subtreeTop = child.subtreeTop;
+  if (child.subtreeBottom > parent.subtreeBottom) parent.subtreeBottom = child.subtreeBottom;
 }
 
 /**
@@ -209,25 +291,34 @@ export function layoutTree(
   partsFunction: NodePartsFunction = defaultParts,
   cache?: LayoutCache,
 ): MapLayout {
-  const result: MapLayout = new Map();
-  if (!isNodeObject(root)) return result;
+  if (!isNodeObject(root)) return new Map();
   const measurements = new Measurements(partsFunction, cache);
   measureSubtrees(root, measurements);
+  const placed = new PlacedBoxes();
+  const run = cache ? cache.lastRun + 1 : 0;
+  // An unchanged subtree placed by the last run keeps the shape it had: its boxes only move with it.
+  const lastOrder = cache?.lastOrder ?? [];
+  const remember = (measured: Measured, x: number, centreY: number, direction: 'left' | 'right', end: number) => {
+    if (!cache) return;
+    measured.placedInRun = run;
+    measured.placedX = x;
+    measured.placedCentreY = centreY;
+    measured.placedDirection = direction;
+    measured.placedEnd = end;
+  };
 
   // Placing, parents before children, one child at a time so that the
   // result is filled in the measuring order: a node when its subtree is done.
-  const frames: PlaceFrame[] = [enter(root, measurements.get(root), x0, y0, 'right', root.id === ROOT_ID, measurements)];
+  const rootMeasured = measurements.get(root);
+  const frames: PlaceFrame[] = [enter(root, rootMeasured, x0, y0, 'right', root.id === ROOT_ID, measurements)];
   while (frames.length > 0) {
     const frame = frames[frames.length - 1];
     if (frame.next >= frame.children.length) {
       frames.pop();
       const box = frame.box;
-      result.set(frame.node.id, box);
+      remember(frame.measured, frame.x, frame.centreY, box.direction, placed.add(box));
       const parent = frames[frames.length - 1];
-      if (parent) {
-        if (box.subtreeTop < parent.box.subtreeTop) parent.box.subtreeTop = box.subtreeTop;
-        if (box.subtreeBottom > parent.box.subtreeBottom) parent.box.subtreeBottom = box.subtreeBottom;
-      }
+      if (parent) extendSubtree(parent.box, box);
       continue;
     }
     const index = frame.next;
@@ -248,7 +339,24 @@ export function layoutTree(
     }
     if (direction === 'right') x = frame.x + frame.box.w + HORIZONTAL_GAP;
     else x = frame.x - measured.w - HORIZONTAL_GAP;
+
+    if (measured.placedInRun === run - 1 && run > 0 && measured.placedDirection === direction) {
+      const dx = x - measured.placedX!;
+      const dy = centreY - measured.placedCentreY!;
+      // Free positions stay where they are while the rest moves, so such a subtree is reused only in place.
+      if ((dx === 0 && dy === 0) || !measured.holdsFreePosition) {
+        const lastEnd = measured.placedEnd!;
+        const end = placed.addMoved(lastOrder, lastEnd - measured.boxCount! + 1, lastEnd, dx, dy);
+        remember(measured, x, centreY, direction, end);
+        extendSubtree(frame.box, placed.order[end]);
+        continue;
+      }
+    }
     frames.push(enter(child, measured, x, centreY, direction, child.id === ROOT_ID, measurements));
   }
-  return result;
+  if (cache) {
+    cache.lastOrder = placed.order;
+    cache.lastRun = run;
+  }
+  return placed.byId;
 }
