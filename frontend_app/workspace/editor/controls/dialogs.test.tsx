@@ -2,6 +2,7 @@
 import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { DateRangeDialog } from './DateRangeDialog';
+import { SettingsButton } from './SettingsButton';
 import { VaultLinkDialog, type VaultLinkDialogProps } from './VaultLinkDialog';
 
 afterEach(() => {
@@ -141,5 +142,20 @@ describe('VaultLinkDialog', () => {
     expect(screen.queryByRole('button', { name: 'Remove link' })).toBeNull();
     fireEvent.click(container.querySelector('.mm-overlay')!);
     expect(onClose).toHaveBeenCalledTimes(1);
+  });
+});
+
+describe('SettingsButton', () => {
+  it.each([
+    { props: {}, tab: 'appearance', toolbar: false },
+    { props: { initialTab: 'interface' as const, toolbarButton: true }, tab: 'interface', toolbar: true },
+  ])('opens the settings hub on the $tab tab', ({ props, tab, toolbar }) => {
+    render(<SettingsButton {...props} />);
+    const button = screen.getByRole('button', { name: 'Settings' });
+    expect([button.title, button.dataset.label]).toEqual(['Settings', 'Settings']);
+    expect(button.classList.contains('mm-btn') && button.classList.contains('mm-essential')).toBe(toolbar);
+    expect(screen.queryByRole('dialog')).toBeNull();
+    fireEvent.click(button);
+    expect(screen.getByRole('dialog', { name: 'Settings' }).dataset.tab).toBe(tab);
   });
 });
