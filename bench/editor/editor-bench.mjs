@@ -4,7 +4,10 @@
 // Targets at 10,000 nodes: open under 400 ms, selection and rename keystroke
 // under 16 ms, one structural edit under 50 ms, 50 history entries under
 // 40 MB; open, select and edit at least 3x faster than mind-elixir. At
-// 50,000 nodes: open under 2.5 s.
+// 50,000 nodes: open under 2.5 s. Times are checked both until the editor's
+// work is done and until the next frame is drawn; the speed-ups compare the
+// frames, which is when the user sees the change (mind-elixir leaves most of
+// the cost of a selection to painting its whole drawing).
 import { rmSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -33,7 +36,8 @@ const server = await serveFolder(outDir);
 const address = `${server.origin}/`;
 
 const browser = await launchChromium({
-  args: ['--enable-precise-memory-info'],
+  // Frames are drawn as soon as they are asked for, so a time until the next frame holds no wait for the screen.
+  args: ['--enable-precise-memory-info', '--disable-frame-rate-limit', '--disable-gpu-vsync'],
   playwrightFrom: path.join(here, 'package.json'),
 });
 
@@ -71,10 +75,14 @@ try {
   await measure('ours', 1000);
   await measure('mind-elixir', 1000);
   console.log('Ours draws the nodes near the viewport, as the editor page does; mind-elixir draws every node. Selection goes through the editor');
-  console.log('state to the drawing (averaged over 100); edit is adding a child (median of 50, mind-elixir 10).');
+  console.log('state to the drawing; edit is adding a child. Each time is given twice, as "work/frame": until the editor\'s work (script,');
+  console.log('style and layout) is done, and until the next frame is drawn. Work: selection averaged over 100, edit median of 50');
+  console.log('(mind-elixir 10). Frame: medians of 20 selections, 10 edits and 5 keystrokes, each from a still drawing.');
   console.log('Both editors first run every measured step on a small map, and collect garbage before each step.');
-  console.log('The targets and speed-ups are for the editor page\'s drawing near the viewport; "ours, whole" draws the whole map, as picture exports do.');
-  console.log('nodes   editor        drawn    open ms  select ms   edit ms  keystroke ms  49 undos ms  history MB');
+  console.log('Targets and speed-ups are checked on both figures of the editor page\'s drawing near the viewport, except the speed-ups,');
+  console.log('which compare frames. "ours, whole" draws the whole map, as picture exports do.');
+  console.log('nodes   editor        drawn     open ms (work/frame)   select ms      edit ms        keystroke ms   49 undos ms  history MB');
+  const pair = (work, frame, digits) => `${fixed(work, digits)}/${fixed(frame, digits)}`.padStart(14);
   for (const size of SIZES) {
     const oursRounds = [];
     const wholeRounds = [];
@@ -87,36 +95,32 @@ try {
     const ours = medianOfRounds(oursRounds);
     const theirs = medianOfRounds(theirRounds);
     const label = String(size).padStart(6);
+    const common = (r) =>
+      `${String(r.groups).padStart(6)}  ${pair(r.openMs, r.openFrameMs, 1)}  ${pair(r.selectMs, r.selectFrameMs, 2)}  ${pair(r.editMs, r.editFrameMs, 2)}`;
     console.log(
-      `${label}  ours          ${String(ours.groups).padStart(6)}  ${fixed(ours.openMs).padStart(9)}  ${fixed(ours.selectMs, 3).padStart(9)}` +
-        `  ${fixed(ours.editMs, 2).padStart(8)}  ${fixed(ours.keystrokeMs, 2).padStart(12)}  ${fixed(ours.undoMs).padStart(11)}` +
+      `${label}  ours          ${common(ours)}  ${pair(ours.keystrokeMs, ours.keystrokeFrameMs, 2)}  ${fixed(ours.undoMs).padStart(11)}` +
         `  ${fixed(ours.historyHeapMb, 2).padStart(10)}   (${ours.historyEntries} entries)`,
     );
     if (wholeRounds.length > 0) {
-      const whole = medianOfRounds(wholeRounds);
-      console.log(
-        `${label}  ours, whole   ${String(whole.groups).padStart(6)}  ${fixed(whole.openMs).padStart(9)}  ${fixed(whole.selectMs, 3).padStart(9)}` +
-          `  ${fixed(whole.editMs, 2).padStart(8)}   (the whole map drawn, as for a picture export; edit median of 10)`,
-      );
+      console.log(`${label}  ours, whole   ${common(medianOfRounds(wholeRounds))}   (the whole map drawn, as for a picture export)`);
     }
-    console.log(
-      `${label}  mind-elixir   ${String(theirs.groups).padStart(6)}  ${fixed(theirs.openMs).padStart(9)}  ${fixed(theirs.selectMs, 3).padStart(9)}` +
-        `  ${fixed(theirs.editMs, 2).padStart(8)}`,
-    );
+    console.log(`${label}  mind-elixir   ${common(theirs)}`);
     const ratios = {
-      open: theirs.openMs / ours.openMs,
-      select: theirs.selectMs / ours.selectMs,
-      edit: theirs.editMs / ours.editMs,
+      open: theirs.openFrameMs / ours.openFrameMs,
+      select: theirs.selectFrameMs / ours.selectFrameMs,
+      edit: theirs.editFrameMs / ours.editFrameMs,
     };
+    const workRatios = [theirs.openMs / ours.openMs, theirs.selectMs / ours.selectMs, theirs.editMs / ours.editMs];
     console.log(
-      `${label}  speed-up vs mind-elixir: open ${fixed(ratios.open)}x, select ${fixed(ratios.select)}x, edit ${fixed(ratios.edit)}x`,
+      `${label}  speed-up vs mind-elixir until the frame: open ${fixed(ratios.open)}x, select ${fixed(ratios.select)}x, edit ${fixed(ratios.edit)}x` +
+        `  (work only: ${workRatios.map((r) => `${fixed(r)}x`).join(', ')})`,
     );
     if (size === 10000) {
       const notes = [
-        check('open 10k < 400 ms', ours.openMs < 400),
-        check('select 10k < 16 ms', ours.selectMs < 16),
-        check('keystroke 10k < 16 ms', ours.keystrokeMs < 16),
-        check('edit 10k < 50 ms', ours.editMs < 50),
+        check('open 10k < 400 ms', Math.max(ours.openMs, ours.openFrameMs) < 400),
+        check('select 10k < 16 ms', Math.max(ours.selectMs, ours.selectFrameMs) < 16),
+        check('keystroke 10k < 16 ms', Math.max(ours.keystrokeMs, ours.keystrokeFrameMs) < 16),
+        check('edit 10k < 50 ms', Math.max(ours.editMs, ours.editFrameMs) < 50),
         check('50 history entries 10k < 40 MB', ours.historyHeapMb < 40),
         check('open 3x mind-elixir', ratios.open >= 3),
         check('select 3x mind-elixir', ratios.select >= 3),
@@ -125,7 +129,7 @@ try {
       if (notes) console.log(`        10,000 nodes:${notes}`);
     }
     if (size === 50000) {
-      const note = check('open 50k < 2.5 s', ours.openMs < 2500);
+      const note = check('open 50k < 2.5 s', Math.max(ours.openMs, ours.openFrameMs) < 2500);
       if (note) console.log(`        50,000 nodes:${note}`);
     }
   }

@@ -1,6 +1,9 @@
 // Runs inside Chromium. Each call opens one generated map in one editor (ours
 // or the mind-elixir yardstick) on a fresh page and times open, selection,
 // one structural edit, and for ours also rename keystrokes, undo and memory.
+// Open, selection, edit and keystroke are timed twice: until the editor's work
+// is done (script, style and layout, forced at once), and until the next frame
+// is drawn, which adds what the change leaves to the browser's painting.
 import { createElement as h, useEffect, useMemo, useState } from 'react';
 import { flushSync } from 'react-dom';
 import { createRoot } from 'react-dom/client';
@@ -64,6 +67,34 @@ const stage = () => document.getElementById('stage');
 // Reading a layout property makes the browser finish style and layout now.
 const settle = () => stage().offsetHeight;
 
+/** Resolves with the time once the next frame is drawn: after its style, layout and paint. */
+function nextFrameDrawn() {
+  return new Promise((resolve) => {
+    requestAnimationFrame(() => {
+      // A message posted from the frame's callbacks runs once the frame's main-thread work is over.
+      const channel = new MessageChannel();
+      channel.port1.onmessage = () => resolve(performance.now());
+      channel.port2.postMessage(null);
+    });
+  });
+}
+
+// Longer than the eased outline of a selection, so that each measured frame starts from a still drawing.
+const BETWEEN_FRAME_SAMPLES_MS = 150;
+const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+/** The median time from starting `step` (which may answer a promise) until the next frame is drawn. */
+async function medianUntilFrame(ids, step) {
+  const times = [];
+  for (const id of ids) {
+    await pause(BETWEEN_FRAME_SAMPLES_MS);
+    const t = performance.now();
+    await step(id);
+    times.push((await nextFrameDrawn()) - t);
+  }
+  return median(times);
+}
+
 const OPEN_PAN = { x: 160, y: 300 };
 
 /**
@@ -123,6 +154,8 @@ function Editor({ initial, scene, handle, wholeMap = false }) {
 
 // Each selection round visits the 20 sample nodes once; one selection is below the clock's resolution.
 const SELECT_ROUNDS = 5;
+// Edits timed until their frame, for both editors.
+const FRAME_EDITS = 10;
 
 /** A selection through the editor state, as a click or an arrow key makes it, until it is on screen. */
 function selectInOurs(handle, id) {
@@ -172,6 +205,7 @@ async function benchOurs(size, wholeMap) {
   // The canvas measures itself while committing and draws what lies near the viewport at once.
   settle();
   const openMs = performance.now() - startOpen;
+  const openFrameMs = (await nextFrameDrawn()) - startOpen;
   const groups = stage().querySelectorAll('[data-node]').length;
   // Both editors start each measured step with the garbage of the steps before collected.
   await collectGarbage();
@@ -181,6 +215,7 @@ async function benchOurs(size, wholeMap) {
   const selectStart = performance.now();
   for (let round = 0; round < SELECT_ROUNDS; round += 1) for (const id of samples) selectInOurs(handle, id);
   const selectMs = (performance.now() - selectStart) / (SELECT_ROUNDS * samples.length);
+  const selectFrameMs = await medianUntilFrame(samples, (id) => selectInOurs(handle, id));
   if (wholeMap) {
     await collectGarbage();
     const editMs = [];
@@ -189,8 +224,9 @@ async function benchOurs(size, wholeMap) {
       addChildInOurs(handle, samples[i % samples.length]);
       editMs.push(performance.now() - t);
     }
+    const editFrameMs = await medianUntilFrame(samples.slice(0, FRAME_EDITS), (id) => addChildInOurs(handle, id));
     reactRoot.unmount();
-    return { groups, openMs, selectMs, editMs: median(editMs) };
+    return { groups, openMs, openFrameMs, selectMs, selectFrameMs, editMs: median(editMs), editFrameMs };
   }
 
   const renameId = samples[0];
@@ -211,6 +247,14 @@ async function benchOurs(size, wholeMap) {
     settle();
     keystrokeMs.push(performance.now() - t);
   }
+  const keystrokeFrameMs = await medianUntilFrame(['x', 'y', 'z', 'w', 'v'], (letter) => {
+    draft += letter;
+    flushSync(() => {
+      handle.setState((s) => setRenameDraft(s, draft));
+      scene.set({ rename: { id: renameId, draft } });
+    });
+    settle();
+  });
   flushSync(() => scene.set({ rename: null }));
 
   await collectGarbage();
@@ -231,13 +275,18 @@ async function benchOurs(size, wholeMap) {
     settle();
   }
   const undoMs = performance.now() - t;
+  const editFrameMs = await medianUntilFrame(samples.slice(0, FRAME_EDITS), (id) => addChildInOurs(handle, id));
   reactRoot.unmount();
   return {
     groups,
     openMs,
+    openFrameMs,
     selectMs,
+    selectFrameMs,
     keystrokeMs: median(keystrokeMs),
+    keystrokeFrameMs,
     editMs: median(editMs),
+    editFrameMs,
     undoMs,
     historyEntries,
     historyHeapMb: (heapHistory - heapOpen) / 1048576,
@@ -265,6 +314,7 @@ async function benchMindElixir(size) {
   if (failure instanceof Error) throw failure;
   settle();
   const openMs = performance.now() - startOpen;
+  const openFrameMs = (await nextFrameDrawn()) - startOpen;
   const groups = stage().querySelectorAll('[data-nodeid]').length;
   await collectGarbage();
 
@@ -272,11 +322,13 @@ async function benchMindElixir(size) {
   const selectStart = performance.now();
   for (let round = 0; round < SELECT_ROUNDS; round += 1) for (const topic of topics) selectInMindElixir(mind, topic);
   const selectMs = (performance.now() - selectStart) / (SELECT_ROUNDS * topics.length);
+  const selectFrameMs = await medianUntilFrame(topics, (topic) => selectInMindElixir(mind, topic));
 
   await collectGarbage();
   const editMs = [];
   for (let i = 0; i < 10; i += 1) editMs.push(await addChildInMindElixir(mind, samples[i % samples.length]));
-  return { groups, openMs, selectMs, editMs: median(editMs) };
+  const editFrameMs = await medianUntilFrame(samples.slice(0, FRAME_EDITS), (id) => addChildInMindElixir(mind, id));
+  return { groups, openMs, openFrameMs, selectMs, selectFrameMs, editMs: median(editMs), editFrameMs };
 }
 
 const WARM_UP_SIZE = 300;
