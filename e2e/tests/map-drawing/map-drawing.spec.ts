@@ -96,3 +96,28 @@ test('node drawings fill their laid-out boxes, with the badge above and bands in
   expect(measured.separators).toEqual(['rgba(255, 255, 255, 0.133)']);
   expect(measured.foldLabel).toBe('+3');
 });
+
+test('hover brightens a box, the selected box glows and outline changes ease', async ({ page }) => {
+  await openHarness(page);
+  await page.evaluate((tree) => (window as any).mapDrawingHarness.draw(tree, { selectedId: 'red', dropTargetId: 'target' }), fixture);
+  const boxStyle = (id: string) =>
+    page.evaluate((nodeId) => {
+      const style = getComputedStyle(document.querySelector(`[data-node="${nodeId}"] > .mm-node-box`)!);
+      return { filter: style.filter, transitionDuration: style.transitionDuration, transitionProperty: style.transitionProperty };
+    }, id);
+
+  expect((await boxStyle('red')).filter).toMatch(/^drop-shadow\(rgb\(124, 58, 237\) 0px 0px 6px\)$/);
+  expect((await boxStyle('target')).filter).toMatch(/^drop-shadow\(rgba\(34, 197, 94, 0\.53\d*\) 0px 0px 8px\)$/);
+  const plain = await boxStyle('plain');
+  expect(plain.filter).toBe('none');
+  expect(plain.transitionProperty).toContain('stroke-width');
+  expect(plain.transitionDuration.split(', ')[0]).toBe('0.12s');
+
+  // The filter eases in too: read it once the change has run its course.
+  const settledFilter = (id: string) => expect.poll(async () => (await boxStyle(id)).filter);
+  await page.hover('[data-node="plain"] > .mm-node-box');
+  await settledFilter('plain').toBe('brightness(1.08)');
+  await page.hover('[data-node="red"] > .mm-node-box');
+  await settledFilter('red').toMatch(/^brightness\(1\.08\) drop-shadow\(rgb\(124, 58, 237\) 0px 0px 6px\)$/);
+  await settledFilter('plain').toBe('none');
+});
