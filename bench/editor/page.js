@@ -19,6 +19,7 @@ import {
   undo,
 } from '../../frontend_app/workspace/editor/core/operations';
 import { MapCanvas, SceneStore } from '../../frontend_app/workspace/editor/render';
+import { ignoredRenderActions } from '../../frontend_app/workspace/editor/render/testing/ignoredRenderActions';
 
 const WORDS = ['Plan', 'Budget', 'Research', 'Launch', 'Review', 'Design', 'Hiring', 'Risks', 'Notes', 'Ideas'];
 
@@ -118,18 +119,6 @@ async function collectGarbage() {
   await window.benchCollectGarbage();
 }
 
-const noActions = {
-  onToggleCheckbox() {},
-  onCycleProgress() {},
-  onToggleFold() {},
-  onToggleRootFold() {},
-  onOpenPicture() {},
-  onOpenVaultLink() {},
-  onRenameDraftChange() {},
-  onCommitRename() {},
-  onCancelRename() {},
-};
-
 function Editor({ initial, scene, handle, wholeMap = false }) {
   const [state, setState] = useState(initial.state);
   handle.state = state;
@@ -147,7 +136,7 @@ function Editor({ initial, scene, handle, wholeMap = false }) {
     zoom: initial.zoom,
     rootFolds: state.rootFolds,
     scene,
-    actions: noActions,
+    actions: ignoredRenderActions,
     drawNearViewportOnly: !wholeMap,
   });
 }

@@ -3,20 +3,8 @@ import { flushSync } from 'react-dom';
 import { createRoot } from 'react-dom/client';
 import { normalizeNode, type MapNode } from '../../../workspace/document';
 import { layoutTree } from '../../../workspace/editor/core/layout';
-import { MapCanvas, SceneStore, type MapRenderActions } from '../../../workspace/editor/render';
-
-const ignore = () => {};
-const noActions: MapRenderActions = {
-  onToggleCheckbox: ignore,
-  onCycleProgress: ignore,
-  onToggleFold: ignore,
-  onToggleRootFold: ignore,
-  onOpenPicture: ignore,
-  onOpenVaultLink: ignore,
-  onRenameDraftChange: ignore,
-  onCommitRename: ignore,
-  onCancelRename: ignore,
-};
+import { MapCanvas, SceneStore } from '../../../workspace/editor/render';
+import { ignoredRenderActions } from '../../../workspace/editor/render/testing/ignoredRenderActions';
 
 /** Draws the map as the editor does and gives back its SVG element. */
 export function drawMap(tree: MapNode): SVGSVGElement {
@@ -33,7 +21,7 @@ export function drawMap(tree: MapNode): SVGSVGElement {
         zoom={1}
         rootFolds={{ left: false, right: false }}
         scene={new SceneStore()}
-        actions={noActions}
+        actions={ignoredRenderActions}
       />,
     ),
   );

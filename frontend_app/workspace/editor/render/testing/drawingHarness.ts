@@ -5,20 +5,8 @@ import { flushSync } from 'react-dom';
 import { createRoot, type Root } from 'react-dom/client';
 import { normalizeNode, type MapNode } from '../../../document';
 import { layoutTree } from '../../core/layout';
-import { MapCanvas, SceneStore, type MapRenderActions, type SceneState } from '../index';
-
-const ignore = () => {};
-const noActions: MapRenderActions = {
-  onToggleCheckbox: ignore,
-  onCycleProgress: ignore,
-  onToggleFold: ignore,
-  onToggleRootFold: ignore,
-  onOpenPicture: ignore,
-  onOpenVaultLink: ignore,
-  onRenameDraftChange: ignore,
-  onCommitRename: ignore,
-  onCancelRename: ignore,
-};
+import { MapCanvas, SceneStore, type SceneState } from '../index';
+import { ignoredRenderActions } from './ignoredRenderActions';
 
 let reactRoot: Root | null = null;
 let scene = new SceneStore();
@@ -40,7 +28,7 @@ function draw(tree: MapNode, sceneState: Partial<Omit<SceneState, 'multiSelectio
         zoom: 1,
         rootFolds: { left: false, right: false },
         scene,
-        actions: noActions,
+        actions: ignoredRenderActions,
       }),
     ),
   );
