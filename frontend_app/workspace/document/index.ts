@@ -16,9 +16,9 @@ export { normalizeNode } from './normalizeNode';
 export { containsNodeId, forEachNode } from './treeWalk';
 export {
   clampPictureSize,
-  DEFAULT_PICTURE_SIZES,
-  MAX_PICTURE_SIZE,
-  MIN_PICTURE_SIZE,
+  defaultPictureSizes,
+  maxPictureSize,
+  minPictureSize,
   readPictureSizes,
   scalePicture,
 } from './pictureSizes';

@@ -1,13 +1,13 @@
 import type { NodePicture, PictureSizes } from './mapTypes';
 
-export const DEFAULT_PICTURE_SIZES: Readonly<PictureSizes> = Object.freeze({ S: 64, M: 128, L: 256 });
-export const MIN_PICTURE_SIZE = 32;
-export const MAX_PICTURE_SIZE = 512;
+export const defaultPictureSizes: Readonly<PictureSizes> = Object.freeze({ S: 64, M: 128, L: 256 });
+export const minPictureSize = 32;
+export const maxPictureSize = 512;
 
 /** Rounded and clamped to 32..512; anything but a finite number counts as 32. */
 export function clampPictureSize(value: unknown): number {
-  if (typeof value !== 'number' || !Number.isFinite(value)) return MIN_PICTURE_SIZE;
-  return Math.min(MAX_PICTURE_SIZE, Math.max(MIN_PICTURE_SIZE, Math.round(value)));
+  if (typeof value !== 'number' || !Number.isFinite(value)) return minPictureSize;
+  return Math.min(maxPictureSize, Math.max(minPictureSize, Math.round(value)));
 }
 
 /**
@@ -15,7 +15,7 @@ export function clampPictureSize(value: unknown): number {
  * are (they are clamped when used), so a document is written back as read.
  */
 export function readPictureSizes(stored: unknown): PictureSizes {
-  const sizes: PictureSizes = { ...DEFAULT_PICTURE_SIZES };
+  const sizes: PictureSizes = { ...defaultPictureSizes };
   if (typeof stored !== 'object' || stored === null) return sizes;
   for (const key of ['S', 'M', 'L'] as const) {
     const value = (stored as Record<string, unknown>)[key];
@@ -33,7 +33,7 @@ export function scalePicture(picture: NodePicture, sizes?: PictureSizes | null):
   const h = Number.isFinite(picture.h) ? picture.h : 0;
   if (!sizes && picture.size === undefined) return { w, h };
   const preset = picture.size === 'M' || picture.size === 'L' ? picture.size : 'S';
-  const target = clampPictureSize((sizes ?? DEFAULT_PICTURE_SIZES)[preset]);
+  const target = clampPictureSize((sizes ?? defaultPictureSizes)[preset]);
   const scale = target / Math.max(w, h, 1);
   return { w: Math.round(w * scale), h: Math.round(h * scale) };
 }

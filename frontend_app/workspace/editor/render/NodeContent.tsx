@@ -2,7 +2,7 @@ import { useMemo } from 'react';
 import type { MapNode } from '../../document';
 import { countDescendantCheckboxes } from '../core/tree';
 import { NodeIcon } from '../core/icons';
-import { ICON_PITCH, LINE_HEIGHT, type NodeGeometry, type NodeParts } from '../core/layout';
+import { iconPitch, lineHeight, type NodeGeometry, type NodeParts } from '../core/layout';
 import { InlineTextEditor } from './InlineTextEditor';
 import { ACCENT, mapVar } from './mapTheme';
 import type { NodeVisual } from './nodeVisual';
@@ -59,7 +59,7 @@ export function NodeContent({ box, geometry, parts, visual, node, searchHit, ren
   );
   const icons = Array.isArray(node.icons) ? node.icons : [];
   const rowStart = box.x + 16 + (parts.hasCheckbox ? 22 : 0);
-  const pieX = rowStart + 2 + (parts.iconCount > 0 ? ICON_PITCH * parts.iconCount + 2 : 0) + 16;
+  const pieX = rowStart + 2 + (parts.iconCount > 0 ? iconPitch * parts.iconCount + 2 : 0) + 16;
   // Size, weight, anchoring and the search colour come from the canvas style sheet.
   let textClass = visual.isRoot ? 'mm-node-text mm-root-text' : 'mm-node-text';
   if (searchHit) textClass += ' mm-search-highlight';
@@ -77,7 +77,7 @@ export function NodeContent({ box, geometry, parts, visual, node, searchHit, ren
       {icons.length > 0 && !renaming && (
         <g pointerEvents="none">
           {icons.map((name, index) => (
-            <NodeIcon key={index} name={String(name)} size={16} colour={visual.textColour} x={rowStart + ICON_PITCH * index} y={geometry.centreY - 8} />
+            <NodeIcon key={index} name={String(name)} size={16} colour={visual.textColour} x={rowStart + iconPitch * index} y={geometry.centreY - 8} />
           ))}
         </g>
       )}
@@ -88,7 +88,7 @@ export function NodeContent({ box, geometry, parts, visual, node, searchHit, ren
         <InlineTextEditor box={box} geometry={geometry} visual={visual} />
       ) : (
         parts.lines.map((line, index) => (
-          <text key={index} className={textClass} x={geometry.textCentreX} y={geometry.lineStartY + LINE_HEIGHT * index} fill={visual.textColour}>
+          <text key={index} className={textClass} x={geometry.textCentreX} y={geometry.lineStartY + lineHeight * index} fill={visual.textColour}>
             {line}
           </text>
         ))

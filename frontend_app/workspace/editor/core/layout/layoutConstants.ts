@@ -1,17 +1,17 @@
 // Canvas units; they equal screen pixels at zoom 1.
-export const LINE_HEIGHT = 20;
-export const NODE_INSET_X = 18;
-export const HORIZONTAL_GAP = 40;
-export const SIBLING_GAP = 8;
-export const FOOTER_ROW_HEIGHT = 18;
-export const TAG_BAND_HEIGHT = 18;
-export const ICON_SIZE = 16;
-export const ICON_PITCH = 20;
-export const CHECKBOX_SIZE = 16;
-export const PROGRESS_PIE_SIZE = 32;
-export const DATE_BADGE_SPACE = 34;
-export const MIN_BODY_HEIGHT = 36;
-export const MIN_TEXT_WIDTH = 80;
-export const URL_MIN_WIDTH = 120;
+export const lineHeight = 20;
+export const nodeInsetX = 18;
+export const horizontalGap = 40;
+export const siblingGap = 8;
+export const footerRowHeight = 18;
+export const tagBandHeight = 18;
+export const iconSize = 16;
+export const iconPitch = 20;
+export const checkboxSize = 16;
+export const progressPieSize = 32;
+export const dateBadgeSpace = 34;
+export const minBodyHeight = 36;
+export const minTextWidth = 80;
+export const urlMinWidth = 120;
 /** Node text is always measured at this size, whatever size it is drawn at. */
-export const NODE_TEXT_MEASURE_SIZE = 14;
+export const nodeTextMeasureSize = 14;

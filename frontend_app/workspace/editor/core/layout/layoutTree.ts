@@ -1,5 +1,5 @@
 import { ROOT_ID, type MapNode } from '../../../document';
-import { HORIZONTAL_GAP, SIBLING_GAP } from './layoutConstants';
+import { horizontalGap, siblingGap } from './layoutConstants';
 import { nodeBoxSize, type LayoutBox } from './nodeBox';
 import { nodeParts, type NodeParts } from './nodeParts';
 
@@ -140,7 +140,7 @@ function measureSubtrees(root: MapNode, measurements: Measurements): void {
     const measured = measurements.get(frame.node);
     const ownHeight = measured.h + measured.parts.visualTopExtra;
     measured.subtreeH =
-      frame.childCount === 0 ? ownHeight : Math.max(ownHeight, frame.childHeights + SIBLING_GAP * (frame.childCount - 1));
+      frame.childCount === 0 ? ownHeight : Math.max(ownHeight, frame.childHeights + siblingGap * (frame.childCount - 1));
     measured.boxCount = frame.boxCount;
     measured.holdsFreePosition = frame.holdsFreePosition;
     const parent = frames[frames.length - 1];
@@ -231,8 +231,8 @@ function enter(
     x,
     centreY,
     isRoot,
-    rightCursor: centreY - (rightTotal + SIBLING_GAP * Math.max(0, rightCount - 1)) / 2,
-    leftCursor: centreY - (leftTotal + SIBLING_GAP * Math.max(0, leftCount - 1)) / 2,
+    rightCursor: centreY - (rightTotal + siblingGap * Math.max(0, rightCount - 1)) / 2,
+    leftCursor: centreY - (leftTotal + siblingGap * Math.max(0, leftCount - 1)) / 2,
   };
 }
 
@@ -332,13 +332,13 @@ export function layoutTree(
     let x: number;
     if (frame.isRoot && direction === 'left') {
       centreY = frame.leftCursor + subtreeH / 2;
-      frame.leftCursor += subtreeH + SIBLING_GAP;
+      frame.leftCursor += subtreeH + siblingGap;
     } else {
       centreY = frame.rightCursor + subtreeH / 2;
-      frame.rightCursor += subtreeH + SIBLING_GAP;
+      frame.rightCursor += subtreeH + siblingGap;
     }
-    if (direction === 'right') x = frame.x + frame.box.w + HORIZONTAL_GAP;
-    else x = frame.x - measured.w - HORIZONTAL_GAP;
+    if (direction === 'right') x = frame.x + frame.box.w + horizontalGap;
+    else x = frame.x - measured.w - horizontalGap;
 
     if (measured.placedInRun === run - 1 && run > 0 && measured.placedDirection === direction) {
       const dx = x - measured.placedX!;

@@ -1,11 +1,11 @@
 import type { MapNode } from '../../../document';
 import {
-  LINE_HEIGHT,
-  MIN_BODY_HEIGHT,
-  MIN_TEXT_WIDTH,
-  NODE_INSET_X,
-  NODE_TEXT_MEASURE_SIZE,
-  URL_MIN_WIDTH,
+  lineHeight,
+  minBodyHeight,
+  minTextWidth,
+  nodeInsetX,
+  nodeTextMeasureSize,
+  urlMinWidth,
 } from './layoutConstants';
 import { measureTextWidth } from './measureText';
 import { nodeParts, type NodeParts } from './nodeParts';
@@ -47,15 +47,15 @@ export interface NodeGeometry {
 }
 
 export function nodeBoxSize(node: MapNode, parts: NodeParts = nodeParts(node)): NodeBoxSize {
-  const urlMinimum = parts.urlCount > 0 ? URL_MIN_WIDTH : 0;
+  const urlMinimum = parts.urlCount > 0 ? urlMinWidth : 0;
   const linkWidth = parts.link ? measureTextWidth(parts.link.label, 10) + 24 : 0;
   let widest = Math.max(linkWidth, urlMinimum);
   for (const line of parts.lines) {
-    widest = Math.max(widest, measureTextWidth(line || ' ', NODE_TEXT_MEASURE_SIZE));
+    widest = Math.max(widest, measureTextWidth(line || ' ', nodeTextMeasureSize));
   }
-  const textWidth = Math.max(MIN_TEXT_WIDTH, widest + 2 * NODE_INSET_X + parts.leftPad);
-  const pictureWidth = parts.image ? parts.image.w + 2 * NODE_INSET_X : 0;
-  const bodyHeight = Math.max(MIN_BODY_HEIGHT, parts.lines.length * LINE_HEIGHT + 16);
+  const textWidth = Math.max(minTextWidth, widest + 2 * nodeInsetX + parts.leftPad);
+  const pictureWidth = parts.image ? parts.image.w + 2 * nodeInsetX : 0;
+  const bodyHeight = Math.max(minBodyHeight, parts.lines.length * lineHeight + 16);
   return {
     w: Math.max(textWidth, pictureWidth),
     h: bodyHeight + parts.topMetaH + parts.topTagH + parts.imageBandH + parts.footerH,
@@ -73,7 +73,7 @@ export function nodeGeometry(box: Rect, parts: NodeParts): NodeGeometry {
   const tagTopY = box.y + parts.topMetaH;
   const tagBottomY = tagTopY + parts.topTagH;
   const centreY = bodyTopY + bodyH / 2;
-  const textX = box.x + NODE_INSET_X + parts.leftPad;
+  const textX = box.x + nodeInsetX + parts.leftPad;
   return {
     metaCentreY: box.y + parts.topMetaH / 2,
     tagTopY,
@@ -83,8 +83,8 @@ export function nodeGeometry(box: Rect, parts: NodeParts): NodeGeometry {
     bodyH,
     centreY,
     textX,
-    textCentreX: textX + (box.w - 2 * NODE_INSET_X - parts.leftPad) / 2,
-    lineStartY: centreY - ((parts.lines.length - 1) * LINE_HEIGHT) / 2,
+    textCentreX: textX + (box.w - 2 * nodeInsetX - parts.leftPad) / 2,
+    lineStartY: centreY - ((parts.lines.length - 1) * lineHeight) / 2,
     footerTopY: bodyTopY + bodyH,
   };
 }
@@ -99,7 +99,7 @@ export function inlineEditorBox(
   const lines = draft.split('\n');
   let widest = 0;
   for (const line of lines) widest = Math.max(widest, measureTextWidth(line, fontSize));
-  const w = Math.max(box.w - 4, widest + 2 * NODE_INSET_X);
-  const h = Math.max(geometry.bodyH - 4, lines.length * LINE_HEIGHT + 16);
+  const w = Math.max(box.w - 4, widest + 2 * nodeInsetX);
+  const h = Math.max(geometry.bodyH - 4, lines.length * lineHeight + 16);
   return { x: box.x + box.w / 2 - w / 2, y: geometry.bodyTopY + 2, w, h };
 }

@@ -1,9 +1,9 @@
 import { isAttachmentLine, scalePicture, type MapNode, type NodePicture, type PictureSizes } from '../../../document';
 import {
-  DATE_BADGE_SPACE,
-  FOOTER_ROW_HEIGHT,
-  ICON_PITCH,
-  TAG_BAND_HEIGHT,
+  dateBadgeSpace,
+  footerRowHeight,
+  iconPitch,
+  tagBandHeight,
 } from './layoutConstants';
 
 /** A picture as drawn: its members with `w` and `h` replaced by the display size. */
@@ -94,11 +94,11 @@ export function nodeParts(node: MapNode, options: NodePartsOptions = {}): NodePa
     attachmentCount,
     hasDate,
     image,
-    leftPad: (hasCheckbox ? 22 : 0) + (iconCount > 0 ? ICON_PITCH * iconCount + 2 : 0) + (hasProgress ? 38 : 0),
-    topMetaH: hasNote || attachmentCount > 0 ? TAG_BAND_HEIGHT : 0,
-    topTagH: tags.length > 0 ? TAG_BAND_HEIGHT : 0,
+    leftPad: (hasCheckbox ? 22 : 0) + (iconCount > 0 ? iconPitch * iconCount + 2 : 0) + (hasProgress ? 38 : 0),
+    topMetaH: hasNote || attachmentCount > 0 ? tagBandHeight : 0,
+    topTagH: tags.length > 0 ? tagBandHeight : 0,
     imageBandH: image ? image.h + 6 : 0,
-    footerH: FOOTER_ROW_HEIGHT * ((link ? 1 : 0) + urlCount),
-    visualTopExtra: hasDate ? DATE_BADGE_SPACE : 0,
+    footerH: footerRowHeight * ((link ? 1 : 0) + urlCount),
+    visualTopExtra: hasDate ? dateBadgeSpace : 0,
   };
 }

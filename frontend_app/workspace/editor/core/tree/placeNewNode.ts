@@ -1,5 +1,5 @@
 import { ROOT_ID, type MapNode } from '../../../document';
-import { HORIZONTAL_GAP, SIBLING_GAP, type MapLayout } from '../layout';
+import { horizontalGap, siblingGap, type MapLayout } from '../layout';
 import { findNode } from './treeQueries';
 import { hasFreePosition, mutateNode, type AddedNode } from './treeEdits';
 
@@ -30,9 +30,9 @@ export function placeNewNode(
   let customY: number;
   if (previous) {
     customX = Math.round(left ? previous.x + previous.w - u.w : previous.x);
-    customY = Math.round(previous.y + previous.h + SIBLING_GAP);
+    customY = Math.round(previous.y + previous.h + siblingGap);
   } else {
-    customX = Math.round(left ? p.x - u.w - HORIZONTAL_GAP : p.x + p.w + HORIZONTAL_GAP);
+    customX = Math.round(left ? p.x - u.w - horizontalGap : p.x + p.w + horizontalGap);
     customY = Math.round(p.y + (p.h - u.h) / 2);
   }
   let placed: MapNode = result.node;
