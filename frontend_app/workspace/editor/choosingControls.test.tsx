@@ -5,6 +5,7 @@ import { useUiPrefsStore } from '../../app/stores/uiPrefsStore';
 import { normalizeNode, ROOT_ID, type MapDocument } from '../document';
 import { n } from './core/operations/testTrees';
 import type { MindMapEditorProps } from './MindMapEditor';
+import { canvasSizedForEachTest } from './render/testing/canvasTesting';
 import { renderMindMapEditor } from './testing/renderEditor';
 
 beforeEach(() => {
@@ -97,5 +98,21 @@ describe('the editor applies what the choosing controls report', () => {
     press('k', { ctrlKey: true });
     expect(screen.queryByRole('dialog', { name: 'Link to a vault' })).toBeNull();
     expect(screen.queryByRole('button', { name: 'Link' })).toBeNull();
+  });
+});
+
+describe('a key pressed right after adding a node', () => {
+  canvasSizedForEachTest(1200, 800);
+
+  it.each([['Tab'], ['Enter']])('after %s opens no picker: the new node is already being renamed', (addKey) => {
+    const { selected } = renderMindMapEditor(documentWith('a'));
+    press(addKey);
+    // Before the name field takes the focus.
+    press('i');
+    press('d');
+    expect(screen.queryByRole('dialog')).toBeNull();
+    expect(selected()).not.toBe('a');
+    act(() => void vi.advanceTimersByTime(50));
+    expect(document.activeElement?.classList.contains('mm-edit-textarea')).toBe(true);
   });
 });
