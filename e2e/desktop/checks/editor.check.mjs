@@ -8,34 +8,21 @@ import { mkdir, readFile } from 'node:fs/promises';
 import { createRequire } from 'node:module';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
-import { DEFAULT_SERVICE, launchDesktop, startServiceAtDefaultAddress, waitFor } from '../harness.mjs';
-import { KEY_WORK_MS, pageSteps } from '../pageSteps.mjs';
+import { DEFAULT_SERVICE, waitFor } from '../harness.mjs';
+import { KEY_WORK_MS } from '../pageSteps.mjs';
+import { windowWithServiceAtDefaultAddress } from '../windowAtDefaultAddress.mjs';
 
 const USERNAME = `road-${Date.now().toString(36)}`;
 const PASSWORD = 'correct horse battery staple';
 
-let desktop;
-let service;
-let steps;
-before(async () => {
-  service = await startServiceAtDefaultAddress();
-  desktop = await launchDesktop();
-  steps = pageSteps(desktop);
-});
-after(async () => {
-  try {
-    await desktop?.close();
-  } finally {
-    await service?.stop();
-  }
-});
+const session = windowWithServiceAtDefaultAddress();
 
 // Real key presses and typing, sent by the X server to the shell's window.
 function xdotool(...args) {
   return new Promise((resolve, reject) => {
-    execFile('xdotool', args, { env: { ...process.env, DISPLAY: desktop.display } }, (error, stdout) =>
+    execFile('xdotool', args, { env: { ...process.env, DISPLAY: session.desktop.display } }, (error, stdout) =>
       error ? reject(error) : resolve(stdout));
   });
 }
@@ -45,64 +32,64 @@ async function focusWindow() {
   await xdotool('windowfocus', '--sync', window);
 }
 
-const renaming = () => desktop.evaluate("return document.activeElement?.classList.contains('mm-edit-textarea') ?? false;");
+const renaming = () => session.desktop.evaluate("return document.activeElement?.classList.contains('mm-edit-textarea') ?? false;");
 
 async function addNode(key, text) {
   await xdotool('key', key);
   await waitFor(renaming, { what: `the node editor after ${key}` });
   await xdotool('type', '--delay', '20', text);
   await xdotool('key', 'Return');
-  await waitFor(async () => !(await steps.exists('.mm-edit-textarea')), { what: `${text} to be committed` });
+  await waitFor(async () => !(await session.steps.exists('.mm-edit-textarea')), { what: `${text} to be committed` });
 }
 
-const nodeTexts = () => desktop.evaluate("return [...document.querySelectorAll('[data-node]')].map((n) => n.textContent);");
+const nodeTexts = () => session.desktop.evaluate("return [...document.querySelectorAll('[data-node]')].map((n) => n.textContent);");
 
 test('register, create, edit with the keyboard, autosave, reload, unlock: the same map', async () => {
-  assert.equal(service.baseURL, DEFAULT_SERVICE);
-  await steps.registerAndReachVaults(USERNAME, PASSWORD);
-  await steps.createFirstVault('Zephyrine plans');
-  const vaultPath = await steps.pathname();
+  assert.equal(session.service.baseURL, DEFAULT_SERVICE);
+  await session.steps.registerAndReachVaults(USERNAME, PASSWORD);
+  await session.steps.createFirstVault('Zephyrine plans');
+  const vaultPath = await session.steps.pathname();
   assert.match(vaultPath, /^\/vaults\/[^/]+$/);
 
   await focusWindow();
   await addNode('Tab', 'Quokkalicious');
   await addNode('Return', 'Wombatastic');
-  await steps.fill('input[aria-label="Vault title"]', 'Zephyrine renamed');
+  await session.steps.fill('input[aria-label="Vault title"]', 'Zephyrine renamed');
   await waitFor(
-    () => desktop.evaluate(`return document.querySelector('button[data-state]')?.dataset.state === 'saved'
+    () => session.desktop.evaluate(`return document.querySelector('button[data-state]')?.dataset.state === 'saved'
       && document.querySelector('input[aria-label="Vault title"]').value === 'Zephyrine renamed';`),
     { what: 'the autosave', timeoutMs: 30_000 },
   );
   // Saved means nothing is pending: the title change went with the map.
-  await waitFor(async () => !(await desktop.evaluate("return [...document.querySelectorAll('button')].some((b) => b.textContent === 'Rename');")), {
+  await waitFor(async () => !(await session.desktop.evaluate("return [...document.querySelectorAll('button')].some((b) => b.textContent === 'Rename');")), {
     what: 'the title to be stored',
   });
 
-  await desktop.evaluate('setTimeout(() => location.reload(), 0); return true;');
-  await waitFor(() => steps.exists('input[placeholder="Enter your passphrase"]'), { what: 'the unlock prompt', timeoutMs: 60_000 });
-  assert.equal(await steps.pathname(), vaultPath);
-  await steps.fill('input[placeholder="Enter your passphrase"]', PASSWORD);
-  await steps.press('Unlock');
-  await waitFor(() => steps.exists('[data-node="root"]'), { what: 'the map after unlocking', timeoutMs: KEY_WORK_MS });
+  await session.desktop.evaluate('setTimeout(() => location.reload(), 0); return true;');
+  await waitFor(() => session.steps.exists('input[placeholder="Enter your passphrase"]'), { what: 'the unlock prompt', timeoutMs: 60_000 });
+  assert.equal(await session.steps.pathname(), vaultPath);
+  await session.steps.fill('input[placeholder="Enter your passphrase"]', PASSWORD);
+  await session.steps.press('Unlock');
+  await waitFor(() => session.steps.exists('[data-node="root"]'), { what: 'the map after unlocking', timeoutMs: KEY_WORK_MS });
 
   const texts = await nodeTexts();
   for (const word of ['Zephyrine plans', 'Quokkalicious', 'Wombatastic']) {
     assert.ok(texts.some((text) => text.includes(word)), `${word} in ${JSON.stringify(texts)}`);
   }
   assert.equal(texts.length, 3);
-  assert.equal(await desktop.evaluate(`return document.querySelector('input[aria-label="Vault title"]').value;`), 'Zephyrine renamed');
+  assert.equal(await session.desktop.evaluate(`return document.querySelector('input[aria-label="Vault title"]').value;`), 'Zephyrine renamed');
 });
 
 const repoRoot = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../..');
 const { unzipSync } = createRequire(path.join(repoRoot, 'frontend_app/package.json'))('fflate');
 
 async function exportThroughDialog(label, extension, folder) {
-  await steps.press('Export');
-  await desktop.evaluate(`[...document.querySelectorAll('[role="menuitem"]')].find((b) => b.textContent === ${JSON.stringify(label)}).click();`);
-  await desktop.answerFileDialog({ folder });
+  await session.steps.press('Export');
+  await session.desktop.evaluate(`[...document.querySelectorAll('[role="menuitem"]')].find((b) => b.textContent === ${JSON.stringify(label)}).click();`);
+  await session.desktop.answerFileDialog({ folder });
   const shown = await waitFor(
     // The toast of the export before may still be showing: wait for the one naming this file.
-    () => desktop.evaluate(`const t = document.querySelector('.mm-shortcut-toast')?.textContent ?? '';
+    () => session.desktop.evaluate(`const t = document.querySelector('.mm-shortcut-toast')?.textContent ?? '';
       return t.startsWith('Saved') && t.endsWith(${JSON.stringify(extension)}) ? t : null;`),
     { what: `the saved toast of ${label}`, timeoutMs: 30_000 },
   );
@@ -112,7 +99,7 @@ async function exportThroughDialog(label, extension, folder) {
 }
 
 test('exports saved through the native dialog land whole on disk under the suggested name', async () => {
-  const folder = path.join(desktop.home, 'exports');
+  const folder = path.join(session.desktop.home, 'exports');
   await mkdir(folder);
 
   const native = await exportThroughDialog('Quorrelstead (.qlstead)', '.qlstead', folder);
