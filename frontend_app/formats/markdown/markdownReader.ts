@@ -1,5 +1,6 @@
 import type { MapNode } from '../../workspace/document';
 import { createImportedNode } from '../importedNode';
+import { ImportNodeCounter } from '../importLimits';
 import type { OutlineOptions } from './markdownWriter';
 import { readOutlineDate } from './outlineDates';
 
@@ -165,9 +166,21 @@ function collapseRoot(root: MapNode): MapNode {
   return hand;
 }
 
-/** Reads any Markdown file as an outline; never fails on text. */
+/** One line at a time: a file of millions of lines is refused before they all exist. */
+function* lines(text: string): Generator<string> {
+  let from = 0;
+  for (let end = text.indexOf('\n'); end >= 0; end = text.indexOf('\n', from)) {
+    yield text.slice(from, end);
+    from = end + 1;
+  }
+  yield text.slice(from);
+}
+
+/** Reads any Markdown file as an outline; fails only on more nodes than an import may hold. */
 export function parseMarkdownOutline(text: string, title: string, options: OutlineOptions = {}): MapNode {
   const body = text.trimStart().replace(FRONT_MATTER, '');
+  const nodes = new ImportNodeCounter();
+  nodes.add();
   const root = createImportedNode(title);
   const stack: Array<{ node: MapNode; level: number }> = [{ node: root, level: 0 }];
   let current = root;
@@ -177,6 +190,7 @@ export function parseMarkdownOutline(text: string, title: string, options: Outli
     return stack[stack.length - 1]!.node;
   };
   const open = (node: MapNode, level: number): void => {
+    nodes.add();
     parentAt(level).children.push(node);
     stack.push({ node, level });
     current = node;
@@ -188,7 +202,7 @@ export function parseMarkdownOutline(text: string, title: string, options: Outli
     return 0;
   };
 
-  for (const rawLine of body.split('\n')) {
+  for (const rawLine of lines(body)) {
     const line = rawLine.trimEnd();
     const trimmed = line.trim();
     if (!trimmed || RULE_LINE.test(trimmed) || trimmed.startsWith('<!--')) continue;
@@ -222,6 +236,7 @@ export function parseMarkdownOutline(text: string, title: string, options: Outli
       continue;
     }
 
+    nodes.add();
     const plain = createImportedNode(cleanOutlineText(line));
     stack[stack.length - 1]!.node.children.push(plain);
     current = plain;

@@ -14,7 +14,7 @@ import { isShareLive, type ShareRecord, type StorageSummary, type VaultMetaUpdat
 import { getStorageBackend } from '../../storage/storageBackend';
 import { vaultApi } from '../../storage/vaultApi';
 import { LocalStorageFolderPanel } from './LocalStorageFolderPanel';
-import { newMapDocument, storeNewBoardVault, storeNewMapVault } from './newVault';
+import { newMapDocument, storeImportedMapVault, storeNewBoardVault, storeNewMapVault } from './newVault';
 import { NewVaultForm, useNewVaultForm } from './NewVaultForm';
 import { SharingFilterCards } from './SharingFilterCards';
 import { titleOpener } from './titleOpener';
@@ -180,7 +180,7 @@ export function VaultsPage() {
   const mapImport = useMapImport(async (imported) => {
     const keys = useAuthStore.getState().sessionKeys;
     if (!keys) return;
-    const id = await storeNewMapVault(store, keys, imported.title, imported.document);
+    const id = await storeImportedMapVault(store, keys, imported.title, imported.document);
     navigate(`/vaults/${encodeURIComponent(id)}`);
   });
 
