@@ -1,47 +1,83 @@
-import { MAX_IMPORT_NODES, TOO_MANY_NODES_MESSAGE } from './importLimits';
+import { ImportNodeCounter, MAX_IMPORT_NODES, TOO_MANY_NODES_MESSAGE } from './importLimits';
 
 // The parsers build a whole file in memory before any reader sees a node, so
 // the parts of a text are counted before it is parsed: a few megabytes of
 // "{}," or "<x/>" would otherwise become millions of objects. A node of a
 // real map takes a handful of parts (its element or object, notes, style,
 // lists), far fewer than this many.
-const PARTS_PER_NODE = 20;
+const PARTS_PER_NODE = 10;
 export const MAX_IMPORT_PARTS = MAX_IMPORT_NODES * PARTS_PER_NODE;
 
 const QUOTE = 0x22;
 const BACKSLASH = 0x5c;
+const COLON = 0x3a;
+const COMMA = 0x2c;
 const OPEN_BRACE = 0x7b;
 const OPEN_BRACKET = 0x5b;
+const CLOSE_BRACE = 0x7d;
+const CLOSE_BRACKET = 0x5d;
 
 function refuse(): never {
   throw new Error(TOO_MANY_NODES_MESSAGE);
 }
 
-/** Refuses JSON text with more objects and arrays than any map holds. */
-export function assertJsonPartCount(text: string): void {
+/**
+ * Refuses JSON text with more objects and arrays than any map holds, or with
+ * more nodes than an import may hold: the root and every object listed in an
+ * array under the key `nodeListKey` ("children", "attached").
+ */
+export function assertJsonPartCount(text: string, nodeListKey: string): void {
+  const nodes = new ImportNodeCounter();
+  nodes.add();
   let parts = 0;
+  // One entry per open container: whether it is an array of nodes.
+  const listsNodes: boolean[] = [];
+  let lastStringIsKey = false;
+  let valueIsNodeList = false;
   const length = text.length;
   for (let i = 0; i < length; i++) {
     const code = text.charCodeAt(i);
     if (code === QUOTE) {
+      const start = i + 1;
       for (i++; i < length; i++) {
         const inString = text.charCodeAt(i);
         if (inString === BACKSLASH) i++;
         else if (inString === QUOTE) break;
       }
-    } else if ((code === OPEN_BRACE || code === OPEN_BRACKET) && ++parts > MAX_IMPORT_PARTS) {
-      refuse();
+      lastStringIsKey = i - start === nodeListKey.length && text.startsWith(nodeListKey, start);
+    } else if (code === COLON) {
+      valueIsNodeList = lastStringIsKey;
+    } else if (code === COMMA) {
+      valueIsNodeList = false;
+    } else if (code === OPEN_BRACE || code === OPEN_BRACKET) {
+      if (++parts > MAX_IMPORT_PARTS) refuse();
+      if (code === OPEN_BRACE && listsNodes[listsNodes.length - 1]) nodes.add();
+      listsNodes.push(code === OPEN_BRACKET && valueIsNodeList);
+      valueIsNodeList = false;
+    } else if (code === CLOSE_BRACE || code === CLOSE_BRACKET) {
+      listsNodes.pop();
     }
   }
 }
 
-const TAG_NAME_END = /[\s/>]/g;
+function endsName(code: number): boolean {
+  return code === 0x20 || code === 0x09 || code === 0x0a || code === 0x0d || code === 0x2f || code === 0x3e;
+}
 
-function localNameAt(text: string, start: number): string {
-  TAG_NAME_END.lastIndex = start;
-  const end = TAG_NAME_END.exec(text)?.index ?? text.length;
-  const name = text.slice(start, end);
-  return name.slice(name.indexOf(':') + 1).toLowerCase();
+/** Whether the element name starting at `start` has the local name `wanted` (lower case, ASCII letters), in any case. */
+function hasLocalName(text: string, start: number, wanted: string): boolean {
+  let end = start;
+  let local = start;
+  for (; end < text.length; end++) {
+    const code = text.charCodeAt(end);
+    if (endsName(code)) break;
+    if (code === COLON) local = end + 1;
+  }
+  if (end - local !== wanted.length) return false;
+  for (let k = 0; k < wanted.length; k++) {
+    if ((text.charCodeAt(local + k) | 0x20) !== wanted.charCodeAt(k)) return false;
+  }
+  return true;
 }
 
 /**
@@ -51,8 +87,8 @@ function localNameAt(text: string, start: number): string {
  */
 export function assertXmlPartCount(text: string, nodeElement: string): void {
   const wanted = nodeElement.toLowerCase();
+  const nodes = new ImportNodeCounter();
   let parts = 0;
-  let nodes = 0;
   for (let at = text.indexOf('<'); at >= 0; at = text.indexOf('<', at + 1)) {
     if (text.startsWith('<!--', at)) {
       at = text.indexOf('-->', at + 4);
@@ -63,7 +99,7 @@ export function assertXmlPartCount(text: string, nodeElement: string): void {
       // End tags, declarations and processing instructions open nothing.
       if (next === 0x2f || next === 0x21 || next === 0x3f) continue;
       if (++parts > MAX_IMPORT_PARTS) refuse();
-      if (localNameAt(text, at + 1) === wanted && ++nodes > MAX_IMPORT_NODES) refuse();
+      if (hasLocalName(text, at + 1, wanted)) nodes.add();
     }
     if (at < 0) return;
   }

@@ -20,6 +20,7 @@ const DATES_LINE = /^📅\s*(.*)$/;
 const ATTACHMENT_LINE = /^📎\s*(.+?)\s+\((\d+(?:\.\d+)?)\s*KB\)$/;
 const LINK_LINE = /^🔗\s*(.*?)\s*<([^<>]+)>$/;
 const CALLOUT = /^\[![A-Za-z]+\]\s*/;
+const DETAIL_LINES = [TAGS_LINE, DATES_LINE, ATTACHMENT_LINE, LINK_LINE];
 
 // Markers preceded by a backslash are escaped characters, not markup. Spans
 // never contain their own marker character, which keeps every pattern linear
@@ -176,11 +177,35 @@ function* lines(text: string): Generator<string> {
   yield text.slice(from);
 }
 
+function isSkippedLine(trimmed: string): boolean {
+  return !trimmed || RULE_LINE.test(trimmed) || trimmed.startsWith('<!--');
+}
+
+function addsToPreviousNode(trimmed: string): boolean {
+  return trimmed.startsWith('>') || DETAIL_LINES.some((pattern) => pattern.test(trimmed));
+}
+
+/**
+ * Counts the nodes the outline will make before any is made: the reading
+ * itself costs far more per line than telling which lines make nodes.
+ * Headings, list items and plain lines do; detail and quote lines add to the
+ * node before them.
+ */
+function assertOutlineNodeCount(body: string): void {
+  const nodes = new ImportNodeCounter();
+  nodes.add();
+  for (const rawLine of lines(body)) {
+    const line = rawLine.trimEnd();
+    const trimmed = line.trim();
+    if (isSkippedLine(trimmed)) continue;
+    if (HEADING.test(line) || LIST_ITEM.test(line) || !addsToPreviousNode(trimmed)) nodes.add();
+  }
+}
+
 /** Reads any Markdown file as an outline; fails only on more nodes than an import may hold. */
 export function parseMarkdownOutline(text: string, title: string, options: OutlineOptions = {}): MapNode {
   const body = text.trimStart().replace(FRONT_MATTER, '');
-  const nodes = new ImportNodeCounter();
-  nodes.add();
+  assertOutlineNodeCount(body);
   const root = createImportedNode(title);
   const stack: Array<{ node: MapNode; level: number }> = [{ node: root, level: 0 }];
   let current = root;
@@ -190,7 +215,6 @@ export function parseMarkdownOutline(text: string, title: string, options: Outli
     return stack[stack.length - 1]!.node;
   };
   const open = (node: MapNode, level: number): void => {
-    nodes.add();
     parentAt(level).children.push(node);
     stack.push({ node, level });
     current = node;
@@ -205,7 +229,7 @@ export function parseMarkdownOutline(text: string, title: string, options: Outli
   for (const rawLine of lines(body)) {
     const line = rawLine.trimEnd();
     const trimmed = line.trim();
-    if (!trimmed || RULE_LINE.test(trimmed) || trimmed.startsWith('<!--')) continue;
+    if (isSkippedLine(trimmed)) continue;
 
     const heading = HEADING.exec(line);
     if (heading) {
@@ -236,7 +260,6 @@ export function parseMarkdownOutline(text: string, title: string, options: Outli
       continue;
     }
 
-    nodes.add();
     const plain = createImportedNode(cleanOutlineText(line));
     stack[stack.length - 1]!.node.children.push(plain);
     current = plain;

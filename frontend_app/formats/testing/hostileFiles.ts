@@ -1,5 +1,6 @@
 import { strToU8, zipSync } from 'fflate';
 import { TOO_DEEP_MESSAGE, TOO_MANY_NODES_MESSAGE } from '../importLimits';
+import { MAX_IMPORT_PARTS } from '../importPartCounts';
 import {
   duplicateEntryMessage,
   invalidEntryMessage,
@@ -173,12 +174,6 @@ export const hostileFiles: HostileFile[] = [
     message: invalidEntryMessage('content.json'),
   },
   {
-    name: 'a workbook declaring more than the inflate budget',
-    fileName: 'budget.xmind',
-    bytes: () => craftedArchive([{ method: 8, ...zeroStream(270_000) }], [{ name: 'content.json', entry: 0 }]),
-    message: TOO_LARGE,
-  },
-  {
     name: 'more entries than an archive may hold',
     fileName: 'entries.xmind',
     bytes: () => {
@@ -198,9 +193,9 @@ export const hostileFiles: HostileFile[] = [
     message: TOO_MANY_NODES_MESSAGE,
   },
   {
-    name: 'a workbook of two million empty objects',
+    name: 'a workbook of more objects than any map holds',
     fileName: 'objects.xmind',
-    bytes: () => workbook(`{"title":"x","extensions":[${'{},'.repeat(2_000_000)}{}]}`),
+    bytes: () => workbook(`{"title":"x","extensions":[${'{},'.repeat(MAX_IMPORT_PARTS)}{}]}`),
     message: TOO_MANY_NODES_MESSAGE,
   },
   {
@@ -216,9 +211,9 @@ export const hostileFiles: HostileFile[] = [
     message: TOO_MANY_NODES_MESSAGE,
   },
   {
-    name: 'a FreeMind file of three million elements',
+    name: 'a FreeMind file of more elements than any map holds',
     fileName: 'elements.mm',
-    bytes: () => encoder.encode(`<map><node TEXT="r">${repeatedLines(3_000_000, '<x/>')}</node></map>`),
+    bytes: () => encoder.encode(`<map><node TEXT="r">${repeatedLines(MAX_IMPORT_PARTS, '<x/>')}</node></map>`),
     message: TOO_MANY_NODES_MESSAGE,
   },
   {

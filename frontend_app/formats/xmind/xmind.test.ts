@@ -3,6 +3,7 @@ import { strFromU8, strToU8, unzipSync, zipSync, type Zippable } from 'fflate';
 import type { MapNode } from '../../workspace/document';
 import { TOO_DEEP_MESSAGE } from '../importLimits';
 import { MAX_XMIND_ENTRIES, MAX_XMIND_INFLATED_BYTES } from './xmindArchive';
+import { craftedArchive, zeroStream } from '../testing/hostileFiles';
 import { xmindToTree } from './xmindReader';
 import { treeToXmind, XMIND_MIME_TYPE } from './xmindWriter';
 
@@ -155,7 +156,9 @@ describe('XMind reader', () => {
   });
 
   it('refuses a small archive holding a huge entry without inflating it', () => {
-    const bomb = archive({ 'content.json': new Uint8Array(MAX_XMIND_INFLATED_BYTES + 1) });
+    const zeros = zeroStream(Math.ceil(MAX_XMIND_INFLATED_BYTES / 258) + 1);
+    expect(zeros.size).toBeGreaterThan(MAX_XMIND_INFLATED_BYTES);
+    const bomb = craftedArchive([{ method: 8, ...zeros }], [{ name: 'content.json', entry: 0 }]);
     expect(bomb.length).toBeLessThan(1024 * 1024);
     expect(() => xmindToTree(bomb, 'T')).toThrow(new Error(TOO_LARGE));
   });
