@@ -8,54 +8,22 @@ import { ImportNodeCounter, MAX_IMPORT_NODES, TOO_MANY_NODES_MESSAGE } from './i
 const PARTS_PER_NODE = 10;
 export const MAX_IMPORT_PARTS = MAX_IMPORT_NODES * PARTS_PER_NODE;
 
-const QUOTE = 0x22;
-const BACKSLASH = 0x5c;
 const COLON = 0x3a;
-const COMMA = 0x2c;
-const OPEN_BRACE = 0x7b;
-const OPEN_BRACKET = 0x5b;
-const CLOSE_BRACE = 0x7d;
-const CLOSE_BRACKET = 0x5d;
 
 function refuse(): never {
   throw new Error(TOO_MANY_NODES_MESSAGE);
 }
 
 /**
- * Refuses JSON text with more objects and arrays than any map holds, or with
- * more nodes than an import may hold: the root and every object listed in an
- * array under the key `nodeListKey` ("children", "attached").
+ * Refuses JSON text with more objects and arrays than any map holds. Braces
+ * and brackets inside strings count too: telling them apart would cost more
+ * than parsing, and no map's texts hold a million of them.
  */
-export function assertJsonPartCount(text: string, nodeListKey: string): void {
-  const nodes = new ImportNodeCounter();
-  nodes.add();
+export function assertJsonPartCount(text: string): void {
   let parts = 0;
-  // One entry per open container: whether it is an array of nodes.
-  const listsNodes: boolean[] = [];
-  let lastStringIsKey = false;
-  let valueIsNodeList = false;
-  const length = text.length;
-  for (let i = 0; i < length; i++) {
-    const code = text.charCodeAt(i);
-    if (code === QUOTE) {
-      const start = i + 1;
-      for (i++; i < length; i++) {
-        const inString = text.charCodeAt(i);
-        if (inString === BACKSLASH) i++;
-        else if (inString === QUOTE) break;
-      }
-      lastStringIsKey = i - start === nodeListKey.length && text.startsWith(nodeListKey, start);
-    } else if (code === COLON) {
-      valueIsNodeList = lastStringIsKey;
-    } else if (code === COMMA) {
-      valueIsNodeList = false;
-    } else if (code === OPEN_BRACE || code === OPEN_BRACKET) {
+  for (const opener of ['{', '[']) {
+    for (let at = text.indexOf(opener); at >= 0; at = text.indexOf(opener, at + 1)) {
       if (++parts > MAX_IMPORT_PARTS) refuse();
-      if (code === OPEN_BRACE && listsNodes[listsNodes.length - 1]) nodes.add();
-      listsNodes.push(code === OPEN_BRACKET && valueIsNodeList);
-      valueIsNodeList = false;
-    } else if (code === CLOSE_BRACE || code === CLOSE_BRACKET) {
-      listsNodes.pop();
     }
   }
 }

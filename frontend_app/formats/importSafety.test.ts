@@ -20,7 +20,9 @@ describe('imports refuse files built to exhaust the page', () => {
   it('builds its bombs from streams that really inflate to the size they claim', () => {
     const { packed, size } = zeroStream(1000);
     expect(size).toBe(258_001);
-    expect(inflateSync(packed)).toEqual(new Uint8Array(size));
+    const inflated = inflateSync(packed);
+    expect(inflated.length).toBe(size);
+    expect(inflated.every((byte) => byte === 0)).toBe(true);
   });
 });
 

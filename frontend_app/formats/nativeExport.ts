@@ -24,7 +24,7 @@ function isObject(value: unknown): value is Record<string, unknown> {
 }
 
 export function parseNativeExport(text: string, title: string): MapNode {
-  assertJsonPartCount(text, 'children');
+  assertJsonPartCount(text);
   let parsed: unknown;
   try {
     parsed = JSON.parse(text);

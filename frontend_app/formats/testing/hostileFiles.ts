@@ -187,6 +187,12 @@ export const hostileFiles: HostileFile[] = [
     message: TOO_LARGE,
   },
   {
+    name: 'a workbook of 100,001 nodes',
+    fileName: 'wider.xmind',
+    bytes: () => wideWorkbook(100_000),
+    message: TOO_MANY_NODES_MESSAGE,
+  },
+  {
     name: 'a workbook of 1,000,002 nodes',
     fileName: 'wide.xmind',
     bytes: () => wideWorkbook(1_000_001),

@@ -33,7 +33,7 @@ const UTF8_NAME_FLAG = 0x800;
 const STORED = 0;
 const DEFLATED = 8;
 const MAX_COMMENT = 0xffff;
-const INFLATE_SLICE = 16 * 1024;
+const INFLATE_SLICE = 64 * 1024;
 
 class ArchiveRefused extends Error {}
 

@@ -1,6 +1,6 @@
 import type { MapNode } from '../../workspace/document';
 import { createImportedNode, finishImportedRoot } from '../importedNode';
-import { assertImportDepth } from '../importLimits';
+import { assertImportDepth, ImportNodeCounter } from '../importLimits';
 import { assertJsonPartCount } from '../importPartCounts';
 import { decodeImportText, quotedFileName } from '../importText';
 import { firstChildElement, parseXmlDocument, XmlReadError } from '../xml/xmlDocument';
@@ -24,8 +24,9 @@ function textOf(value: unknown): string {
   return typeof value === 'string' || typeof value === 'number' ? String(value) : '';
 }
 
-function readJsonTopic(topic: Record<string, unknown>, depth: number): MapNode {
+function readJsonTopic(topic: Record<string, unknown>, depth: number, nodes: ImportNodeCounter): MapNode {
   assertImportDepth(depth);
+  nodes.add();
   const node = createImportedNode(textOf(topic.title));
   const notes = textOf(member(topic, 'notes', 'plain', 'content')).trim();
   if (notes) node.notes = notes;
@@ -40,13 +41,13 @@ function readJsonTopic(topic: Record<string, unknown>, depth: number): MapNode {
   }
   const attached = member(topic, 'children', 'attached');
   if (Array.isArray(attached)) {
-    node.children = attached.filter(isObject).map((child) => readJsonTopic(child, depth + 1));
+    node.children = attached.filter(isObject).map((child) => readJsonTopic(child, depth + 1, nodes));
   }
   return node;
 }
 
 function readJsonWorkbook(text: string): MapNode {
-  assertJsonPartCount(text, 'attached');
+  assertJsonPartCount(text);
   let workbook: unknown;
   try {
     workbook = JSON.parse(text);
@@ -55,7 +56,7 @@ function readJsonWorkbook(text: string): MapNode {
   }
   const rootTopic = Array.isArray(workbook) ? member(workbook[0], 'rootTopic') : undefined;
   if (!isObject(rootTopic)) throw new Error('No root topic found in XMind file');
-  return readJsonTopic(rootTopic, 1);
+  return readJsonTopic(rootTopic, 1, new ImportNodeCounter());
 }
 
 function readXmlTopic(topic: Element, depth: number): MapNode {
