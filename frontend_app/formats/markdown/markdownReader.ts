@@ -1,6 +1,6 @@
 import type { MapNode } from '../../workspace/document';
 import { createImportedNode } from '../importedNode';
-import { ImportNodeCounter } from '../importLimits';
+import { ImportNodeCounter, MAX_IMPORT_NODES } from '../importLimits';
 import type { OutlineOptions } from './markdownWriter';
 import { readOutlineDate } from './outlineDates';
 
@@ -185,13 +185,23 @@ function addsToPreviousNode(trimmed: string): boolean {
   return trimmed.startsWith('>') || DETAIL_LINES.some((pattern) => pattern.test(trimmed));
 }
 
+function lineCountAbove(text: string, limit: number): boolean {
+  let count = 1;
+  for (let at = text.indexOf('\n'); at >= 0; at = text.indexOf('\n', at + 1)) {
+    if (++count > limit) return true;
+  }
+  return false;
+}
+
 /**
  * Counts the nodes the outline will make before any is made: the reading
  * itself costs far more per line than telling which lines make nodes.
  * Headings, list items and plain lines do; detail and quote lines add to the
- * node before them.
+ * node before them. Each takes a line of its own, so shorter texts are not
+ * counted at all.
  */
 function assertOutlineNodeCount(body: string): void {
+  if (!lineCountAbove(body, MAX_IMPORT_NODES - 1)) return;
   const nodes = new ImportNodeCounter();
   nodes.add();
   for (const rawLine of lines(body)) {
