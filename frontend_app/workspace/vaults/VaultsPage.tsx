@@ -2,7 +2,7 @@ import { lazy, Suspense, useCallback, useEffect, useMemo, useRef, useState } fro
 import { useLocation, useNavigate } from 'react-router';
 import { UnlockVaultModal } from '../../accounts/unlock/UnlockVaultModal';
 import { ConfirmDialog } from '../../app/components/ConfirmDialog';
-import { SettingsHubDialog } from '../../app/components/SettingsHubDialog';
+import { SettingsDialog } from '../../app/settings/SettingsDialog';
 import { useAuthStore } from '../../app/stores/authStore';
 import { useModeStore } from '../../app/stores/modeStore';
 import { encryptTitle } from '../../crypto';
@@ -481,7 +481,7 @@ export function VaultsPage() {
           </div>
         </div>
       )}
-      <SettingsHubDialog open={settingsOpen} onClose={() => setSettingsOpen(false)} initialTab="account" />
+      <SettingsDialog open={settingsOpen} onClose={() => setSettingsOpen(false)} initialTab="account" />
       <ConfirmDialog
         open={pendingDelete !== null}
         title="Delete vault"
