@@ -1,4 +1,7 @@
 import type { ComponentType } from 'react';
+import { AccountTab } from './account/AccountTab';
+import { HelpTab } from './help/HelpTab';
+import { WhatsNewTab } from './whatsNew/WhatsNewTab';
 import { BellIcon, PaletteIcon, PersonIcon, PriceTagIcon, QuestionCircleIcon, StarIcon, WindowIcon } from './settingsTabIcons';
 
 /** The hub's tabs, in side-bar order. */
@@ -24,13 +27,13 @@ export interface SettingsTabEntry {
 
 /** One entry per tab, in side-bar order; a new tab is one more entry here. */
 export const settingsTabs: readonly SettingsTabEntry[] = [
-  { id: 'account', label: 'Account', Icon: PersonIcon, cloudOnly: false, Body: null },
+  { id: 'account', label: 'Account', Icon: PersonIcon, cloudOnly: false, Body: AccountTab },
   { id: 'notifications', label: 'Notifications', Icon: BellIcon, cloudOnly: true, Body: null },
   { id: 'brand', label: 'Brand', Icon: PriceTagIcon, cloudOnly: true, Body: null },
   { id: 'appearance', label: 'Appearance', Icon: PaletteIcon, cloudOnly: false, Body: null },
   { id: 'interface', label: 'Interface', Icon: WindowIcon, cloudOnly: false, Body: null },
-  { id: 'changelog', label: "What's New", Icon: StarIcon, cloudOnly: false, Body: null },
-  { id: 'help', label: 'Help', Icon: QuestionCircleIcon, cloudOnly: false, Body: null },
+  { id: 'changelog', label: "What's New", Icon: StarIcon, cloudOnly: false, Body: WhatsNewTab },
+  { id: 'help', label: 'Help', Icon: QuestionCircleIcon, cloudOnly: false, Body: HelpTab },
 ];
 
 /** The tabs this user can open. */
