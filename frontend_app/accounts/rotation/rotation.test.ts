@@ -14,6 +14,8 @@ import {
   toBase64,
 } from '../../crypto';
 import { useAuthStore } from '../../app/stores/authStore';
+import { useModeStore } from '../../app/stores/modeStore';
+import { invokeCommand } from '../../storage/invokeCommand';
 import { recordFetch, type RecordedRequest, type StubAnswer } from '../../storage/testing/recordFetch';
 import type { RotationManifest } from '../authApi';
 import {
@@ -24,6 +26,8 @@ import {
   serviceProgressLine,
 } from './passwordChange';
 import { rotateCredentialKeys, type RotatableProfile, type WrappedFile } from './rotateCredentialKeys';
+
+vi.mock('../../storage/invokeCommand', () => ({ invokeCommand: vi.fn() }));
 
 const OLD = 'old password 1';
 const NEW = 'new password 2';
@@ -287,5 +291,64 @@ describe('changePassword at the service', () => {
     const auth = useAuthStore.getState();
     expect(auth.sessionKeys!.masterKey).toEqual(account.masterKey);
     expect([auth.accessToken, auth.rotationInProgress]).toEqual(['h.eyJzdWIiOiJ1MSJ9.s', false]);
+  });
+});
+
+describe('changePassword in the desktop local store', () => {
+  const shell = vi.mocked(invokeCommand);
+
+  function localSession() {
+    useModeStore.getState().setMode('local');
+    useAuthStore.getState().setTokens(null, null, 'ada');
+    useAuthStore.getState().setSessionKeys({ masterKey: account.masterKey, classicalPrivKey: new Uint8Array(32), classicalPubKey: new Uint8Array(32), pqPrivKey: new Uint8Array(1), pqPubKey: new Uint8Array(1) });
+  }
+
+  /** The shell answering its three commands; `apply` decides the rotation's own answer. */
+  function answers(profile: RotatableProfile | null, apply: () => unknown) {
+    shell.mockImplementation(async (command: string) => {
+      if (command === 'get_local_profile') return profile;
+      if (command === 'list_local_vaults') return account.vaults.slice(0, 1);
+      if (command === 'apply_local_password_rotation') return apply();
+      throw new Error(`unexpected ${command}`);
+    });
+  }
+
+  afterEach(() => {
+    shell.mockReset();
+    useModeStore.getState().clearMode();
+  });
+
+  it('stages the new profile and titles through the shell and keeps the new master key', async () => {
+    localSession();
+    answers(account.profile, () => null);
+    const progress: string[] = [];
+    expect(await changePassword(OLD, NEW, (line) => progress.push(line))).toEqual({ kind: 'changed' });
+    const [, args] = shell.mock.calls.find(([command]) => command === 'apply_local_password_rotation')!;
+    const { newProfile, updatedVaults } = args as { newProfile: RotatableProfile; updatedVaults: { id: string }[] };
+    expect(newProfile.username).toBe('ada');
+    expect(updatedVaults.map((vault) => vault.id)).toEqual(['noted']);
+    expect(useAuthStore.getState().sessionKeys!.masterKey).toEqual(await deriveMasterKey(NEW, newProfile.argon2_salt, PARAMS));
+    expect(progress).toEqual([
+      'Loading profile…',
+      'Loading vault index…',
+      'Verifying current password and deriving new keys… (this takes a few seconds)',
+      'Re-encrypting 1 vault title…',
+    ]);
+  });
+
+  it.each([
+    { what: 'no active profile', profile: null, apply: () => null, outcome: { kind: 'failed', message: 'Password change failed and nothing was changed: No active profile found — are you logged in?' } },
+    {
+      what: 'a staging failure before the commit',
+      profile: 'account',
+      apply: () => Promise.reject(new Error('IO error: disk full')),
+      outcome: { kind: 'failed', message: 'Password change failed and nothing was changed: IO error: disk full' },
+    },
+    { what: 'an index rename failing after the commit', profile: 'account', apply: () => Promise.reject(new Error('Committed: rename failed')), outcome: { kind: 'committed' } },
+  ] as const)('after $what', async ({ profile, apply, outcome }) => {
+    localSession();
+    answers(profile === 'account' ? account.profile : null, apply);
+    expect(await changePassword(OLD, NEW, () => {})).toEqual(outcome);
+    expect(useAuthStore.getState().sessionKeys!.masterKey).toEqual(account.masterKey);
   });
 });
