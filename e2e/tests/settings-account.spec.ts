@@ -61,6 +61,8 @@ async function setVaultNote(page: Page, title: string, note: string) {
   await row.getByTitle('Settings').click();
   await row.getByLabel('Note').fill(note);
   await row.getByRole('button', { name: 'Save settings' }).click();
+  await expect(row.getByRole('button', { name: 'Save settings' })).toBeEnabled();
+  await row.getByTitle('Settings').click();
   await expect(row.getByText(note)).toBeVisible();
 }
 
@@ -132,10 +134,12 @@ test('a password change re-seals titles, notes and both kinds of file key; old p
   expect(await openSealedFile(request, tokens.accessToken, gardenId, currentFile, newKey)).toBe('tomatoes, basil');
   expect(await openSealedFile(request, tokens.accessToken, gardenId, olderFile, newKey)).toBe('sealed the old way');
 
-  // The other browser is signed out once its short-lived access token ends.
+  // The other browser is signed out once its short-lived access token ends: its refresh token was revoked.
   await request.post('/__test/clock', { data: { advance_seconds: 20 * 60 } });
   try {
+    // Its next call to the service (here the unlock after a reload) finds the session ended.
     await other.page.reload();
+    await unlock(other.page, OLD_PASSWORD);
     await expect(other.page).toHaveURL(/\/login/, { timeout: 30_000 });
     await signInAt(other.page, username, OLD_PASSWORD);
     await expect(other.page.getByRole('alert')).toHaveText('Invalid username or password', { timeout: CRYPTO_TIMEOUT });
@@ -207,7 +211,10 @@ test('the danger zone deletes the account with its vaults and files only after t
   service,
 }) => {
   const objectsDir = path.join(service.dataDir, 'objects');
-  const objectFiles = async () => new Set(await readdir(objectsDir, { recursive: true }).catch(() => [] as string[]));
+  const objectFiles = async () => {
+    const entries = await readdir(objectsDir, { recursive: true, withFileTypes: true }).catch(() => []);
+    return new Set(entries.filter((entry) => entry.isFile()).map((entry) => path.join(entry.parentPath, entry.name)));
+  };
   const before = await objectFiles();
 
   const username = await registerNewAccount(page, 'dz', OLD_PASSWORD);
@@ -279,7 +286,7 @@ test('terms and privacy open from the registration page; both feedback forms rea
   await expect(help.getByRole('button', { name: 'Attach screenshot or file' })).toBeDisabled();
 
   const signedInMarker = `signed in ${Date.now()}`;
-  await help.getByLabel('Message').fill(signedInMarker);
+  await help.getByRole('textbox', { name: 'Message' }).fill(signedInMarker);
   await help.getByRole('button', { name: 'Send message' }).click();
   await expect(help.getByText('We read every message.')).toBeVisible();
   const sent = (await storedFeedback(service.dataDir)).find((message) => message.message === signedInMarker);
