@@ -27,7 +27,7 @@ export function DangerZone({ closeDialog }: { closeDialog: () => void }) {
 
   return (
     <section className="space-y-3 rounded-xl border border-red-500/40 bg-red-500/5 p-4" aria-label="Danger zone">
-      <h3 className="text-base font-semibold text-red-300">Danger zone</h3>
+      <h3 className="text-base font-semibold text-red-400">Danger zone</h3>
       <p className="text-slate-300">Permanently delete all cloud vault metadata, encrypted uploads, and account data.</p>
       <label className="block space-y-1 text-slate-300">
         <span>Type {phrase} to confirm</span>
