@@ -4,8 +4,11 @@
 // local vault service on loopback. Target: under 10 s.
 // The time splits into the manifest fetch, the page's re-sealing (two Argon2id derivations plus
 // 400 titles and notes and 200 file keys) and the service applying it in one transaction.
+// The Argon2id share is the time the page spends in WebAssembly during the change (hash-wasm,
+// which runs Argon2id, is the page's only WebAssembly), from a CPU profile of the page.
 // Yardstick, measured in the same run and browser: one password sign-in's key derivation (one
-// Argon2id run); the change needs two, so their share is 2 × yardstick / total.
+// Argon2id run); the change needs two. The machine may be shared, so the change runs RUNS times
+// (alternating between two passwords) and the median is reported.
 // Run after `npm run build` in frontend_app; the service comes from $QLS_BUILD_DIR (default build).
 import { existsSync, mkdtempSync, rmSync } from 'node:fs';
 import { webcrypto } from 'node:crypto';
@@ -17,6 +20,7 @@ const dist = path.join(repo, 'frontend_app/dist');
 const VAULTS = Number(process.env.QLS_BENCH_VAULTS ?? 200);
 const FILES = Number(process.env.QLS_BENCH_FILES ?? 200);
 const TARGET_SECONDS = 10;
+const RUNS = Number(process.env.QLS_BENCH_RUNS ?? 3);
 const USERNAME = 'bench-rotation';
 const PASSWORDS = ['correct horse battery staple', 'second lantern moss 77'];
 const subtle = webcrypto.subtle;
@@ -131,30 +135,56 @@ try {
   await seedAccount(origin, token, PASSWORDS[0]);
   console.log(`seeded ${VAULTS} vaults and ${FILES} files in ${((performance.now() - seeding) / 1000).toFixed(1)} s`);
 
-  await page.getByTestId('open-settings').click();
-  const form = page.getByRole('dialog', { name: 'Settings' }).getByRole('region', { name: 'Password' });
-  await form.getByPlaceholder('Current password').fill(PASSWORDS[0]);
-  await form.getByPlaceholder('New password (min 8 characters)').fill(PASSWORDS[1]);
-  await form.getByPlaceholder('Repeat new password').fill(PASSWORDS[1]);
-  const button = form.getByRole('button', { name: 'Change password' });
-  await button.evaluate((element) => {
-    element.addEventListener('click', () => (window.__pressedAt = performance.now()), { capture: true, once: true });
-  });
-  await button.click();
-  await form.getByText(/^Password changed\./).waitFor({ timeout: 300_000 });
-  const doneAt = await page.evaluate(() => performance.now());
-  const pressedAt = await page.evaluate(() => window.__pressedAt);
-  const manifest = await entry(page, '/api/auth/rotation-manifest');
-  const rotation = await entry(page, '/api/auth/rotate-credentials');
-  const total = doneAt - pressedAt;
-  const argon2 = 2 * derivation;
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Profiler.enable');
+  await cdp.send('Profiler.setSamplingInterval', { interval: 500 });
+
+  // Microseconds of the profile spent in WebAssembly.
+  const wasmMicros = (profile) => {
+    const wasm = new Set(profile.nodes.filter((node) => node.callFrame.functionName.startsWith('wasm-function')).map((node) => node.id));
+    return profile.samples.reduce((sum, id, i) => sum + (wasm.has(id) ? profile.timeDeltas[i] ?? 0 : 0), 0);
+  };
+
+  async function oneChange(from, to) {
+    await page.getByTestId('open-settings').click();
+    const form = page.getByRole('dialog', { name: 'Settings' }).getByRole('region', { name: 'Password' });
+    await form.getByPlaceholder('Current password').fill(from);
+    await form.getByPlaceholder('New password (min 8 characters)').fill(to);
+    await form.getByPlaceholder('Repeat new password').fill(to);
+    const button = form.getByRole('button', { name: 'Change password' });
+    await button.evaluate((element) => {
+      element.addEventListener('click', () => (window.__pressedAt = performance.now()), { capture: true, once: true });
+    });
+    await cdp.send('Profiler.start');
+    await button.click();
+    await form.getByText(/^Password changed\./).waitFor({ timeout: 300_000 });
+    const { profile } = await cdp.send('Profiler.stop');
+    const doneAt = await page.evaluate(() => performance.now());
+    const pressedAt = await page.evaluate(() => window.__pressedAt);
+    const manifest = await entry(page, '/api/auth/rotation-manifest');
+    const rotation = await entry(page, '/api/auth/rotate-credentials');
+    await page.keyboard.press('Escape');
+    return {
+      total: doneAt - pressedAt,
+      manifest: manifest.end - pressedAt,
+      resealing: rotation.start - manifest.end,
+      applying: rotation.end - rotation.start,
+      argon2: wasmMicros(profile) / 1000,
+    };
+  }
+
+  const runs = [];
+  for (let i = 0; i < RUNS; i += 1) runs.push(await oneChange(PASSWORDS[i % 2], PASSWORDS[(i + 1) % 2]));
+  const median = (key) => [...runs.map((run) => run[key])].sort((a, b) => a - b)[Math.floor(runs.length / 2)];
+  const [total, argon2] = [median('total'), median('argon2')];
+  const seconds = (ms) => (ms / 1000).toFixed(2);
 
   console.log(
-    `password change, ${VAULTS} vaults + ${FILES} files: total ${(total / 1000).toFixed(2)} s ` +
-      `(manifest ${((manifest.end - pressedAt) / 1000).toFixed(2)} s, re-sealing in the page ${((rotation.start - manifest.end) / 1000).toFixed(2)} s, ` +
-      `service applying ${((rotation.end - rotation.start) / 1000).toFixed(2)} s)`,
+    `password change, ${VAULTS} vaults + ${FILES} files, median of ${RUNS}: total ${seconds(total)} s ` +
+      `(manifest ${seconds(median('manifest'))} s, re-sealing in the page ${seconds(median('resealing'))} s, service applying ${seconds(median('applying'))} s)`,
   );
-  console.log(`yardstick: one Argon2id derivation ${(derivation / 1000).toFixed(2)} s; two of them are ${((argon2 / total) * 100).toFixed(0)} % of the change; total / yardstick = ${(total / derivation).toFixed(1)}x`);
+  console.log(`Argon2id: ${seconds(argon2)} s, ${((argon2 / total) * 100).toFixed(0)} % of the change`);
+  console.log(`yardstick: one sign-in key derivation ${seconds(derivation)} s; total / yardstick = ${(total / derivation).toFixed(1)}x`);
   console.log(`total ${total / 1000 <= TARGET_SECONDS ? 'within' : 'OVER'} the ${TARGET_SECONDS} s target (${((total / 1000 / TARGET_SECONDS) * 100).toFixed(0)} %)`);
   await context.close();
 } finally {
