@@ -112,7 +112,7 @@ export function PasswordRotationForm({ onDone }: { onDone?: () => void }) {
       )}
       {busy && progress && (
         <p className="flex items-center gap-2 text-slate-300" aria-live="polite">
-          <Spinner />
+          <Spinner tone="accent" />
           {progress}
         </p>
       )}
