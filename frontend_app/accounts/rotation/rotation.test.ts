@@ -29,6 +29,9 @@ import { rotateCredentialKeys, type RotatableProfile, type WrappedFile } from '.
 
 vi.mock('../../storage/invokeCommand', () => ({ invokeCommand: vi.fn() }));
 
+// Every rotation runs Argon2id twice at the account's cost; a busy machine needs the room.
+const ARGON2_TIMEOUT = { timeout: 120_000 };
+
 const OLD = 'old password 1';
 const NEW = 'new password 2';
 const PARAMS = { m_cost: 65536, t_cost: 3, p_cost: 4 };
@@ -82,14 +85,14 @@ async function makeAccount(): Promise<Account> {
 
 beforeAll(async () => {
   account = await makeAccount();
-});
+}, 120_000);
 
 afterEach(() => {
   vi.unstubAllGlobals();
   useAuthStore.getState().logout();
 });
 
-describe('rotateCredentialKeys', () => {
+describe('rotateCredentialKeys', ARGON2_TIMEOUT, () => {
   it('re-seals keys, titles, notes and both kinds of file key under the new password', async () => {
     const rotation = await rotateCredentialKeys(OLD, NEW, account.profile, account.vaults, account.attachments);
     const { newProfile, newMasterKey } = rotation;
@@ -201,7 +204,7 @@ describe('the password form rules', () => {
   });
 });
 
-describe('changePassword at the service', () => {
+describe('changePassword at the service', ARGON2_TIMEOUT, () => {
   const manifest = (): RotationManifest => ({
     argon2_salt: account.profile.argon2_salt,
     argon2_params: PARAMS,
@@ -294,7 +297,7 @@ describe('changePassword at the service', () => {
   });
 });
 
-describe('changePassword in the desktop local store', () => {
+describe('changePassword in the desktop local store', ARGON2_TIMEOUT, () => {
   const shell = vi.mocked(invokeCommand);
 
   function localSession() {
