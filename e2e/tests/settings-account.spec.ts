@@ -186,6 +186,35 @@ test('a change the service refuses after the page re-sealed everything keeps the
   await expect(rows(page).getByRole('link', { name: 'Field notes' })).toBeVisible({ timeout: CRYPTO_TIMEOUT });
 });
 
+test('an edit saved while a password change runs waits for it and is sealed under the new keys', async ({ page, request }) => {
+  await registerNewAccount(page, 'sv', OLD_PASSWORD);
+  const vaultId = await createFirstVault(page, 'Draft title');
+  // The change holds its "in progress" mark for the whole slow manifest fetch.
+  await request.post('/__test/faults', { data: { method: 'GET', path: '/api/auth/rotation-manifest', delay_ms: 4000 } });
+  await request.delete('/__test/journal');
+
+  await page.locator('header.mm-toolbar').getByRole('button', { name: 'Settings' }).click();
+  await settings(page).getByRole('tab', { name: 'Account' }).click();
+  const form = await changePassword(page, OLD_PASSWORD, NEW_PASSWORD);
+  await expect(form.getByText('Fetching what needs re-encrypting…')).toBeVisible();
+  await page.keyboard.press('Escape');
+  await page.getByLabel('Vault title').fill('Renamed during the change');
+
+  const journal = async () =>
+    ((await (await request.get('/__test/journal')).json()) as { method: string; path: string; status: number }[]).map(
+      (entry) => `${entry.method} ${entry.path} ${entry.status}`,
+    );
+  const titleSave = `PUT /api/mindmaps/${vaultId} 200`;
+  await expect.poll(journal, { timeout: CRYPTO_TIMEOUT }).toContain(titleSave);
+  const order = await journal();
+  expect(order.indexOf('POST /api/auth/rotate-credentials 200')).toBeGreaterThanOrEqual(0);
+  expect(order.indexOf('POST /api/auth/rotate-credentials 200')).toBeLessThan(order.indexOf(titleSave));
+
+  await page.reload();
+  await unlock(page, NEW_PASSWORD);
+  await expect(page.getByLabel('Vault title')).toHaveValue('Renamed during the change', { timeout: CRYPTO_TIMEOUT });
+});
+
 test('a remembered browser is listed as this browser; forgetting it makes the next reload ask for the passphrase', async ({ page }) => {
   await registerNewAccount(page, 'td', OLD_PASSWORD);
   await page.reload();
