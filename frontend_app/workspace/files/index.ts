@@ -29,5 +29,6 @@ export {
   LOCAL_PAYLOAD_MISSING,
   NodeFileServices,
   type NodeFileContent,
+  type NodeFileService,
   type NodeFileServicesOptions,
 } from './nodeFileServices';

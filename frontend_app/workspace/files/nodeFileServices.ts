@@ -21,6 +21,8 @@ export interface NodeFileServicesOptions {
   masterKey: () => Uint8Array | null;
   makePreview: PreviewMaker;
   onProgress?: (progress: UploadProgress | null) => void;
+  /** Called after the vault's files changed (uploads and deletions, also failed ones). */
+  onChanged?: () => void;
   api?: FileTransferApi & FileDownloadApi & Pick<typeof vaultApi, 'copyAttachment' | 'deleteAttachment'>;
 }
 
@@ -70,6 +72,7 @@ export class NodeFileServices {
       });
     } finally {
       onProgress(null);
+      if (!this.local) this.options.onChanged?.();
     }
   }
 
@@ -138,8 +141,12 @@ export class NodeFileServices {
   async delete(entry: NodeAttachmentRef): Promise<void> {
     this.forget(entry.attachment_id);
     if (isLocalId(entry.attachment_id) || this.local) return;
-    if (entry.preview_attachment_id) await this.api.deleteAttachment(this.options.vaultId!, entry.preview_attachment_id);
-    await this.api.deleteAttachment(this.options.vaultId!, entry.attachment_id);
+    try {
+      if (entry.preview_attachment_id) await this.api.deleteAttachment(this.options.vaultId!, entry.preview_attachment_id);
+      await this.api.deleteAttachment(this.options.vaultId!, entry.attachment_id);
+    } finally {
+      this.options.onChanged?.();
+    }
   }
 
   forget(id: string): void {
@@ -158,3 +165,6 @@ export class NodeFileServices {
 function pictureType(type: string): string {
   return type.toLowerCase().startsWith('image/') ? type : 'application/octet-stream';
 }
+
+/** What the map editor uses of a vault's node files (a fake in tests). */
+export type NodeFileService = Pick<NodeFileServices, 'local' | 'upload' | 'copy' | 'fetchContent' | 'open' | 'previewAddress' | 'delete' | 'forget'>;
