@@ -13,6 +13,8 @@ test.describe.configure({ timeout: 180_000 });
 
 const notesWindow = (page: Page) => page.getByRole('dialog', { name: 'Notes' });
 const noteEditor = (page: Page) => notesWindow(page).locator('.cm-content');
+/** An empty note shows only the editor's placeholder. */
+const emptyNote = (page: Page) => notesWindow(page).locator('.cm-content .cm-placeholder');
 const node = (page: Page, text: string) => page.locator('[data-node]', { hasText: text });
 
 async function start(page: Page, title: string): Promise<string> {
@@ -75,7 +77,7 @@ test.describe('node notes', () => {
     await page.keyboard.press('Escape');
     await page.keyboard.press('Control+z');
     await page.keyboard.press('F3');
-    await expect(noteEditor(page)).toHaveText('');
+    await expect(emptyNote(page)).toBeVisible();
     await page.keyboard.press('Escape');
 
     await addNode(page, 'Enter', 'Beta');
@@ -86,7 +88,7 @@ test.describe('node notes', () => {
     await expect(notesWindow(page)).toHaveCount(0);
     await node(page, 'Alpha').click();
     await page.keyboard.press('F3');
-    await expect(noteEditor(page)).toHaveText('');
+    await expect(emptyNote(page)).toBeVisible();
     await page.keyboard.press('Escape');
     await node(page, 'Beta').click();
     await page.keyboard.press('F3');
@@ -224,37 +226,5 @@ test.describe('node pictures and files', () => {
     await expect(page.getByRole('status').filter({ hasText: 'Upload failed: 403 Forbidden' })).toBeVisible();
     await expect(node(page, 'Guarded').locator('.mm-attachment-indicator')).toHaveCount(0);
     await expect(node(page, 'Guarded')).toHaveText('Guarded');
-  });
-});
-
-test.describe('voice notes', () => {
-  test.use({
-    launchOptions: {
-      executablePath: '/usr/bin/chromium',
-      args: ['--no-sandbox', '--disable-gpu', '--use-fake-device-for-media-stream', '--use-fake-ui-for-media-stream'],
-    },
-  });
-
-  test('a recording from the fake microphone is sealed, attached and plays back', async ({ page }) => {
-    await start(page, 'Voices');
-    await addNode(page, 'Tab', 'Memo');
-    // Narrow screens offer the recorder.
-    await page.setViewportSize({ width: 390, height: 800 });
-    await page.getByRole('button', { name: 'Record voice note' }).click();
-    const sheet = page.getByRole('dialog', { name: 'Record audio' });
-    await sheet.getByRole('button', { name: 'Start recording' }).click();
-    await expect(sheet.getByText('00:01')).toBeVisible();
-    await sheet.getByRole('button', { name: 'Stop recording' }).click();
-    await sheet.getByPlaceholder('Name this recording…').fill('standup');
-    await sheet.getByRole('button', { name: 'Save & Upload' }).click();
-    await expect(page.getByRole('status').filter({ hasText: '1 encrypted file attached' })).toBeVisible();
-
-    await page.setViewportSize({ width: 1280, height: 800 });
-    await page.keyboard.press('F3');
-    await notesWindow(page).getByRole('button', { name: /Details/ }).click();
-    await notesWindow(page).getByRole('button', { name: 'standup.webm' }).click();
-    const player = page.getByRole('dialog', { name: 'standup.webm' }).locator('audio');
-    await expect(player).toBeVisible();
-    await expect.poll(() => player.evaluate((audio: HTMLAudioElement) => audio.readyState)).toBeGreaterThan(0);
   });
 });

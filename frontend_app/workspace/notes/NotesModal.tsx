@@ -1,7 +1,7 @@
-import { lazy, Suspense, useEffect, useMemo, useRef, type ClipboardEvent, type DragEvent, type MouseEvent } from 'react';
+import { forwardRef, lazy, Suspense, useEffect, useMemo, useRef, type ClipboardEvent, type DragEvent, type MouseEvent } from 'react';
 import type { NodeAttachmentRef } from '../document';
 import { MARKDOWN_TOOLBAR, type MarkdownAction } from './markdownActions';
-import type { NoteEditorHandle } from './editor/NoteEditor';
+import type { NoteEditorHandle, NoteEditorProps } from './editor/NoteEditor';
 import { openClickedLink } from './noteLinks';
 import { TASK_INDEX_ATTRIBUTE } from './renderNotesHtml';
 import type { NotesSaveState } from './useNotesWindow';
@@ -25,7 +25,8 @@ export interface NotesModalProps {
   canDeleteFiles: boolean;
   uploadBusy: boolean;
   dropHighlight: boolean;
-  initialText: string;
+  /** The text as typed so far (also into the stand-in field while the editor loads). */
+  currentText: () => string;
   /** The note rendered for read mode (asked for only in read mode). */
   renderHtml: () => string;
   saveState: NotesSaveState;
@@ -46,6 +47,33 @@ export interface NotesModalProps {
   onTextChange: (text: string) => void;
   onToggleTask: (index: number) => void;
   onDeleteNote: () => void;
+}
+
+type EditorProps = Omit<NoteEditorProps, 'initialValue'> & { currentText: () => string };
+
+/** The editor, made with the text as it stands when its module has loaded. */
+const LoadedNoteEditor = forwardRef<NoteEditorHandle, EditorProps>(function LoadedNoteEditor({ currentText, ...props }, ref) {
+  return <NoteEditor ref={ref} {...props} initialValue={currentText()} />;
+});
+
+/** Takes what is typed while the editor's module loads, so no key press is lost. */
+function LoadingEditor({ text, onChange, onEscape }: { text: string; onChange: (text: string) => void; onEscape: () => void }) {
+  return (
+    <div className="mm-notes-loading">
+      <p>Loading editor…</p>
+      <textarea
+        aria-label="Note"
+        className="mm-notes-loading-input"
+        autoFocus
+        defaultValue={text}
+        onFocus={(event) => event.currentTarget.setSelectionRange(text.length, text.length)}
+        onChange={(event) => onChange(event.target.value)}
+        onKeyDown={(event) => {
+          if (event.key === 'Escape') onEscape();
+        }}
+      />
+    </div>
+  );
 }
 
 const isAudio = (file: NodeAttachmentRef) => (file.content_type ?? '').startsWith('audio/');
@@ -154,11 +182,11 @@ export function NotesModal(props: NotesModalProps) {
         )}
         <div className="mm-notes-surface">
           <div className="mm-notes-editor-pane" hidden={view.mode !== 'write'}>
-            <Suspense fallback={<p className="mm-notes-loading">Loading editor…</p>}>
-              <NoteEditor
+            <Suspense fallback={<LoadingEditor text={props.currentText()} onChange={props.onTextChange} onEscape={props.onClose} />}>
+              <LoadedNoteEditor
                 ref={props.editorRef}
                 docKey={props.nodeId}
-                initialValue={props.initialText}
+                currentText={props.currentText}
                 placeholder="Start writing… Markdown renders as you type."
                 onChange={props.onTextChange}
                 onEscape={props.onClose}

@@ -32,7 +32,6 @@ export function useNotesWindow(host: NotesWindowHost) {
   const hostRef = useRef(host);
   hostRef.current = host;
   const [nodeId, setNodeId] = useState<string | null>(null);
-  const [initialText, setInitialText] = useState('');
   const [saveState, setSaveState] = useState<NotesSaveState>('saved');
   const [uploadBusy, setUploadBusy] = useState(false);
   const [dropHighlight, setDropHighlight] = useState(false);
@@ -74,7 +73,6 @@ export function useNotesWindow(host: NotesWindowHost) {
       const note = storedNote(id);
       text.current = note;
       nodeRef.current = id;
-      setInitialText(note);
       setNodeId(id);
       setSaveState('saved');
       setTextVersion((v) => v + 1);
@@ -176,7 +174,6 @@ export function useNotesWindow(host: NotesWindowHost) {
   return {
     nodeId,
     open: nodeId !== null,
-    initialText,
     saveState,
     uploadBusy,
     dropHighlight,

@@ -64,7 +64,7 @@ export function NodeMediaPanels({ media, root, layout, pan, zoom, labelColour, u
           canDeleteFiles={p.canUseFiles}
           uploadBusy={p.notes.uploadBusy}
           dropHighlight={p.notes.dropHighlight}
-          initialText={p.notes.initialText}
+          currentText={p.notes.currentText}
           renderHtml={p.renderNoteHtml}
           saveState={p.notes.saveState}
           view={p.notesView}
