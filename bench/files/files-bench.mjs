@@ -34,12 +34,15 @@ try {
   await page.waitForFunction(() => window.filesBenchReady === true);
   await page.evaluate(() => window.filesBench.prepare());
 
-  const seal = await page.evaluate((runs) => window.filesBench.sealUpload(50, runs), Math.max(3, Math.min(RUNS, 5)));
+  const seal = await page.evaluate((runs) => window.filesBench.sealUpload(50, runs), Math.max(1, Math.min(RUNS, 5)));
   const ratio = seal.uploadMBps / seal.rawMBps;
   console.log(`seal and upload of 50 MiB (median of ${seal.runs}):`);
   console.log(`  seal + upload + confirm  ${fixed(seal.uploadMs, 0)} ms = ${fixed(seal.uploadMBps, 0)} MB/s (${seal.progressReports} progress reports: ${seal.phases})`);
   console.log(`  yardstick raw AES-GCM    ${fixed(seal.rawMs, 0)} ms = ${fixed(seal.rawMBps, 0)} MB/s`);
   console.log(`  ratio                    ${fixed(ratio, 2)}  (target >= 0.5: ${verdict(ratio >= 0.5)})`);
+  const pageShare = seal.uploadMs - seal.transferMs;
+  console.log(`  of which the service's transfer (register, send and confirm the same bytes unsealed) ${fixed(seal.transferMs, 0)} ms;`);
+  console.log(`  the page's own share ${fixed(pageShare, 0)} ms; sealing alone ${fixed(seal.sealMBps, 0)} MB/s = ${fixed(seal.sealMBps / seal.rawMBps, 2)} of raw AES-GCM`);
 
   const picture = await page.evaluate((runs) => window.filesBench.pictureRuns(runs), RUNS);
   console.log(`4000 x 3000 JPEG (${fixed(picture.bytes / 1024, 0)} KiB) to a node picture (median of ${RUNS}):`);

@@ -7,6 +7,9 @@ import { storeSignedIn } from '../../frontend_app/accounts/signIn';
 import { useAuthStore } from '../../frontend_app/app/stores/authStore';
 import { getStorageBackend } from '../../frontend_app/storage/storageBackend';
 import { makeAttachmentPreview } from '../../frontend_app/workspace/files/filePreviews';
+import { encryptAttachment } from '../../frontend_app/crypto/attachmentSealing';
+import { sha256Hex } from '../../frontend_app/crypto/digest';
+import { vaultApi } from '../../frontend_app/storage/vaultApi';
 import { sealAndUploadFile, uploadNodeFiles } from '../../frontend_app/workspace/files';
 import NoteEditor from '../../frontend_app/workspace/notes/editor/NoteEditor';
 import { makeNodePicture } from '../../frontend_app/workspace/pictures/pictureCanvas';
@@ -37,6 +40,8 @@ async function sealUpload(mib, runs) {
   const key = await crypto.subtle.importKey('raw', randomFill(new Uint8Array(32)), 'AES-GCM', false, ['encrypt']);
   const uploadMs = [];
   const rawMs = [];
+  const sealMs = [];
+  const transferMs = [];
   let progressReports = 0;
   let phases = [];
   for (let i = 0; i < runs; i++) {
@@ -45,12 +50,38 @@ async function sealUpload(mib, runs) {
     rawMs.push(performance.now() - started);
     phases = [];
     started = performance.now();
-    await sealAndUploadFile({ vaultId, bytes, name: 'large.bin', contentType: 'application/octet-stream' }, masterKey, (phase) => phases.push(phase));
+    await sealAndUploadFile({ vaultId, bytes, name: 'large.bin', contentType: 'application/octet-stream' }, masterKey, (phase) =>
+      phases.push(`${phase} at ${Math.round(performance.now() - started)} ms`),
+    );
     uploadMs.push(performance.now() - started);
     progressReports = phases.length;
+
+    started = performance.now();
+    const sealed = await encryptAttachment(bytes, masterKey);
+    sealMs.push(performance.now() - started);
+
+    // The service's share: register, send and confirm bytes of the sealed size, unsealed.
+    const plain = sealed.ciphertext;
+    const checksum = await sha256Hex(plain);
+    started = performance.now();
+    const init = await vaultApi.initAttachment(vaultId, { name: 'bare.bin', content_type: 'application/octet-stream', size: plain.length, encryption_meta: sealed.encryptionMeta });
+    const version = await vaultApi.uploadPresigned(init.upload_url, plain, { ...init.upload_headers, 'Content-Type': 'application/octet-stream' });
+    await vaultApi.completeAttachment(vaultId, init.attachment_id, { version_id: version ?? '', checksum_sha256: checksum });
+    transferMs.push(performance.now() - started);
   }
   const mbps = (ms) => bytes.length / 1e6 / (ms / 1000);
-  return { runs, uploadMs: median(uploadMs), rawMs: median(rawMs), uploadMBps: mbps(median(uploadMs)), rawMBps: mbps(median(rawMs)), progressReports, phases: phases.join(' → ') };
+  return {
+    runs,
+    uploadMs: median(uploadMs),
+    rawMs: median(rawMs),
+    sealMs: median(sealMs),
+    transferMs: median(transferMs),
+    uploadMBps: mbps(median(uploadMs)),
+    rawMBps: mbps(median(rawMs)),
+    sealMBps: mbps(median(sealMs)),
+    progressReports,
+    phases: phases.join(' → '),
+  };
 }
 
 async function photoJpeg() {
