@@ -15,7 +15,7 @@ export function SettingsButton({ initialTab = 'appearance', toolbarButton = fals
     <>
       <button
         type="button"
-        className={toolbarButton ? 'mm-btn mm-essential rounded-md px-2.5 py-1 text-sm text-slate-200 hover:bg-surface-2' : 'rounded p-1.5 text-slate-300 hover:bg-surface-2'}
+        className={toolbarButton ? 'mm-btn mm-essential' : 'rounded p-1.5 text-slate-300 hover:bg-surface-2'}
         title="Settings"
         aria-label="Settings"
         data-label="Settings"
