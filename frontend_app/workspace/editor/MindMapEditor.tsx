@@ -539,7 +539,8 @@ export const MindMapEditor = forwardRef<MindMapEditorHandle, MindMapEditorProps>
       },
       contextMenuNode: (id, at) => {
         apply((s) => ops.selectNode(s, id));
-        setContextMenu({ x: at.x, y: at.y, id });
+        // A phone's long press also reports a context menu; there the hold opens the properties.
+        if (!mobileLayoutRef.current) setContextMenu({ x: at.x, y: at.y, id });
       },
       clickBackground: () => {
         togglePanel('colour', false);

@@ -53,7 +53,7 @@ function renderToolbar(extra: Partial<EditorToolbarProps> = {}) {
   return { run, props };
 }
 
-const titleOf = (label: string) => screen.getByRole('button', { name: label, exact: true }).getAttribute('title');
+const titleOf = (label: string) => screen.getByRole('button', { name: label }).getAttribute('title');
 
 describe('toolbar tooltips carry the key in the user’s layout', () => {
   it.each([
@@ -141,7 +141,7 @@ describe('toolbar buttons', () => {
   it('each button runs the action of its key; Colour and Icons close their open picker', () => {
     const { run } = renderToolbar({ state: state({ open: new Set(['icons']) }) });
     const pressed = (label: string) => {
-      fireEvent.click(screen.getByRole('button', { name: label, exact: true }));
+      fireEvent.click(screen.getByRole('button', { name: label }));
       return run.mock.calls.at(-1)?.[0];
     };
     expect(

@@ -1,4 +1,4 @@
-import type { KeyboardEvent, ReactNode } from 'react';
+import { useEffect, useRef, type KeyboardEvent, type ReactNode } from 'react';
 
 export interface BottomSheetProps {
   label: string;
@@ -10,10 +10,18 @@ export interface BottomSheetProps {
 }
 
 /**
- * A modal sheet rising from the bottom over a dimmed overlay. Keys typed while it is open stay in
- * it: none reaches the map behind.
+ * A modal sheet rising from the bottom over a dimmed overlay. It takes the focus when it opens
+ * (unless a field inside took it), so keys typed while it is open stay in it and none reaches
+ * the map behind.
  */
 export function BottomSheet({ label, className = '', onOverlay, onEscape, children }: BottomSheetProps) {
+  const sheet = useRef<HTMLDivElement>(null);
+  // Only a tap that starts on the overlay closes the sheet: the finger that opened it (a hold,
+  // a double tap) lifts over the overlay too.
+  const pressedOverlay = useRef(false);
+  useEffect(() => {
+    if (!sheet.current?.contains(document.activeElement)) sheet.current?.focus();
+  }, []);
   const onKeyDown = (event: KeyboardEvent<HTMLDivElement>) => {
     event.stopPropagation();
     if (event.key === 'Escape' && onEscape) {
@@ -23,8 +31,17 @@ export function BottomSheet({ label, className = '', onOverlay, onEscape, childr
   };
   return (
     <>
-      <div className="mm-sheet-overlay" onClick={onOverlay} />
-      <div role="dialog" aria-modal="true" aria-label={label} className={`mm-sheet ${className}`} onKeyDown={onKeyDown}>
+      <div
+        className="mm-sheet-overlay"
+        onPointerDown={() => {
+          pressedOverlay.current = true;
+        }}
+        onClick={() => {
+          if (pressedOverlay.current) onOverlay();
+          pressedOverlay.current = false;
+        }}
+      />
+      <div ref={sheet} role="dialog" aria-modal="true" aria-label={label} tabIndex={-1} className={`mm-sheet ${className}`} onKeyDown={onKeyDown}>
         {children}
       </div>
     </>

@@ -1,4 +1,5 @@
 import { useEffect, useRef } from 'react';
+import { BottomSheet } from './BottomSheet';
 
 export interface EditSheetProps {
   draft: string;
@@ -15,42 +16,38 @@ export function EditSheet({ draft, onDraft, onCommit, onCancel }: EditSheetProps
     field.current?.select();
   }, []);
   return (
-    <>
-      <div className="mm-sheet-overlay" onClick={onCommit} />
-      <div role="dialog" aria-modal="true" aria-label="Edit node text" className="mm-sheet mm-edit-sheet">
-        <header className="mm-sheet-header">
-          <span className="mm-sheet-title">Edit node</span>
-          <button type="button" className="mm-sheet-close" onClick={onCancel}>
-            Cancel
-          </button>
-        </header>
-        <textarea
-          ref={field}
-          className="mm-edit-sheet-field"
-          placeholder="Node text…"
-          rows={4}
-          value={draft}
-          onChange={(event) => onDraft(event.target.value)}
-          onKeyDown={(event) => {
-            event.stopPropagation();
-            if (event.key === 'Enter' && !event.shiftKey) {
-              event.preventDefault();
-              onCommit();
-            } else if (event.key === 'Escape') {
-              event.preventDefault();
-              onCancel();
-            }
-          }}
-        />
-        <div className="mm-sheet-actions">
-          <button type="button" className="mm-btn mm-btn--primary" onClick={onCommit}>
-            Save
-          </button>
-          <button type="button" className="mm-btn" onClick={onCancel}>
-            Cancel
-          </button>
-        </div>
+    <BottomSheet label="Edit node text" className="mm-edit-sheet" onOverlay={onCommit}>
+      <header className="mm-sheet-header">
+        <span className="mm-sheet-title">Edit node</span>
+        <button type="button" className="mm-sheet-close" onClick={onCancel}>
+          Cancel
+        </button>
+      </header>
+      <textarea
+        ref={field}
+        className="mm-edit-sheet-field"
+        placeholder="Node text…"
+        rows={4}
+        value={draft}
+        onChange={(event) => onDraft(event.target.value)}
+        onKeyDown={(event) => {
+          if (event.key === 'Enter' && !event.shiftKey) {
+            event.preventDefault();
+            onCommit();
+          } else if (event.key === 'Escape') {
+            event.preventDefault();
+            onCancel();
+          }
+        }}
+      />
+      <div className="mm-sheet-actions">
+        <button type="button" className="mm-btn mm-btn--primary" onClick={onCommit}>
+          Save
+        </button>
+        <button type="button" className="mm-btn" onClick={onCancel}>
+          Cancel
+        </button>
       </div>
-    </>
+    </BottomSheet>
   );
 }
