@@ -1,7 +1,7 @@
 import type { Page } from '@playwright/test';
 import { expect, test } from '../fixtures/service';
 import { registerNewAccount } from '../fixtures/account';
-import { afterDoing, clickIn, mapView, runSteps, selectNode, withoutSelection, type Step } from '../fixtures/editorChrome';
+import { afterDoing, attachScreenshot, clickIn, mapView, runSteps, selectNode, withoutSelection, type Step } from '../fixtures/editorChrome';
 import { addNode } from '../fixtures/mapEditing';
 import { createFirstVault } from '../fixtures/vault';
 
@@ -28,7 +28,7 @@ const visibleLabels = (page: Page) =>
     .locator('.mm-toolbar-right button[data-label]')
     .evaluateAll((buttons) => buttons.filter((button) => (button as HTMLElement).offsetParent !== null).map((button) => button.getAttribute('data-label')));
 
-test('lean keeps the essentials and offers the rest under "More", each entry doing what its key does', async ({ page }) => {
+test('lean keeps the essentials and offers the rest under "More", each entry doing what its key does', async ({ page }, testInfo) => {
   await page.setViewportSize({ width: 1200, height: 800 });
   await withDensity(page, 'lean');
   await mapOfTwo(page, 'lean');
@@ -87,6 +87,7 @@ test('lean keeps the essentials and offers the rest under "More", each entry doi
   const before = await mapView(page);
   await more.click();
   await expect(entry('Checkbox')).toBeFocused();
+  await attachScreenshot(page, testInfo, 'lean-overflow-menu.png');
   for (const key of ['c', 'Delete', 'Tab', 'Escape', 'Enter']) {
     if (key === 'Enter') await page.keyboard.press('ArrowUp');
     else await page.keyboard.press(key);
@@ -98,7 +99,7 @@ test('lean keeps the essentials and offers the rest under "More", each entry doi
   expect(await mapView(page)).toEqual(before);
 });
 
-test('large shows ribbon tabs with captions under the groups, and the theme and settings in the top row', async ({ page }) => {
+test('large shows ribbon tabs with captions under the groups, and the theme and settings in the top row', async ({ page }, testInfo) => {
   await page.setViewportSize({ width: 1200, height: 800 });
   await withDensity(page, 'large');
   await mapOfTwo(page, 'large');
@@ -108,6 +109,7 @@ test('large shows ribbon tabs with captions under the groups, and the theme and 
   const groups = page.locator('.mm-toolbar-right .mm-tb-group');
   const captions = () => groups.locator('.mm-tb-group-caption').allInnerTexts();
   expect(await captions()).toEqual(['Edit', 'Node', 'Format']);
+  await attachScreenshot(page, testInfo, 'large-home-tab.png');
   for (const [tab, shown] of [
     ['Insert', ['Content', 'Links', 'Files']],
     ['View', ['View']],

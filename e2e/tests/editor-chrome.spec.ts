@@ -130,7 +130,7 @@ test('every toolbar button and context-menu entry does what its key does', async
   }
 });
 
-test('keys pressed while a menu is open go to the menu, never to the map', async ({ page }) => {
+test('keys pressed while a menu is open go to the menu, never to the map', async ({ page }, testInfo) => {
   await page.setViewportSize({ width: 1400, height: 900 });
   await mapOfThree(page, 'menukeys');
   const before = await mapView(page);
@@ -140,6 +140,7 @@ test('keys pressed while a menu is open go to the menu, never to the map', async
   const menu = page.getByRole('menu', { name: 'Node menu' });
   await expect(menu.getByText('Beta', { exact: true })).toBeVisible();
   await expect(menu.getByRole('menuitem', { name: 'Rename' })).toBeFocused();
+  await attachScreenshot(page, testInfo, 'context-menu.png');
   for (const key of ['c', 'p', 'Tab', 'Delete', 'Backspace', 'F5', 'i']) await page.keyboard.press(key);
   await page.keyboard.press('ArrowDown');
   await expect(menu.getByRole('menuitem', { name: 'Add Child' })).toBeFocused();

@@ -1,7 +1,7 @@
 import type { Page } from '@playwright/test';
 import { expect, test } from '../fixtures/service';
 import { registerNewAccount } from '../fixtures/account';
-import { mapView, nodeBox, nodeNamed } from '../fixtures/editorChrome';
+import { attachScreenshot, mapView, nodeBox, nodeNamed } from '../fixtures/editorChrome';
 import { waitForAllSaved } from '../fixtures/mapEditing';
 import { createFirstVault } from '../fixtures/vault';
 
@@ -24,7 +24,7 @@ async function addChild(page: Page, text: string): Promise<void> {
   await expect(nodeNamed(page, text)).toBeVisible();
 }
 
-test('on a phone: add a child, rename it in the edit sheet, colour it from the properties, delete it after confirming', async ({ page }) => {
+test('on a phone: add a child, rename it in the edit sheet, colour it from the properties, delete it after confirming', async ({ page }, testInfo) => {
   await registerNewAccount(page, 'phone', 'correct horse battery staple');
   await createFirstVault(page, 'Pocket');
   await expect(page.locator('.mm-mobile-topbar')).toContainText('Pocket');
@@ -45,6 +45,7 @@ test('on a phone: add a child, rename it in the edit sheet, colour it from the p
   await expect(field).toBeFocused();
   await expect(field).toHaveValue('Errand');
   expect(await field.evaluate((area: HTMLTextAreaElement) => area.value.slice(area.selectionStart, area.selectionEnd))).toBe('Errand');
+  await attachScreenshot(page, testInfo, 'phone-edit-sheet.png');
   await page.keyboard.type('Groceries');
   await page.mouse.click(195, 80);
   await expect(editSheet(page)).toHaveCount(0);
@@ -57,12 +58,17 @@ test('on a phone: add a child, rename it in the edit sheet, colour it from the p
   await content.getByRole('button', { name: 'Colour #ef4444' }).tap();
   await expect(nodeBox(page, 'Groceries')).toHaveAttribute('fill', '#ef4444');
   await expect(content.getByRole('button', { name: 'Colour #ef4444' })).toHaveAttribute('aria-pressed', 'true');
+  await attachScreenshot(page, testInfo, 'phone-properties-content.png');
   // The second page: its dot scrolls there; the checkbox button ticks the node.
   await properties(page).getByRole('tab', { name: 'More' }).tap();
   await expect(properties(page).getByRole('tab', { name: 'More' })).toHaveAttribute('aria-selected', 'true');
   const more = properties(page).getByRole('region', { name: 'More' });
-  await more.getByRole('button', { name: 'Unchecked' }).tap();
-  await expect(more.getByRole('button', { name: 'Checked' })).toBeVisible();
+  // The first tap gives the node an empty box, the second ticks it.
+  await more.getByRole('button', { name: 'Unchecked', exact: true }).tap();
+  await expect(nodeNamed(page, 'Groceries').locator('.mm-checkbox-g')).toHaveCount(1);
+  await more.getByRole('button', { name: 'Unchecked', exact: true }).tap();
+  await expect(more.getByRole('button', { name: 'Checked', exact: true })).toBeVisible();
+  await attachScreenshot(page, testInfo, 'phone-properties-more.png');
   await properties(page).getByRole('button', { name: 'Close' }).first().tap();
   await expect(properties(page)).toHaveCount(0);
 
@@ -73,6 +79,7 @@ test('on a phone: add a child, rename it in the edit sheet, colour it from the p
   await expect(nodeNamed(page, 'Groceries')).toBeVisible();
   await barButton(page, 'Delete').tap();
   await expect(barButton(page, 'Confirm')).toHaveAttribute('title', 'Confirm delete');
+  await attachScreenshot(page, testInfo, 'phone-delete-confirmation.png');
   await barButton(page, 'Confirm').tap();
   await expect(nodeNamed(page, 'Groceries')).toHaveCount(0);
   await expect(barButton(page, 'Delete')).toBeVisible();

@@ -1,6 +1,6 @@
 import { useState } from 'react';
 import { SettingsHubDialog, type SettingsTab } from '../../../app/components/SettingsHubDialog';
-import { GearGlyph } from './controlGlyphs';
+import { Settings } from 'lucide-react';
 
 export interface SettingsButtonProps {
   initialTab?: SettingsTab;
@@ -21,7 +21,7 @@ export function SettingsButton({ initialTab = 'appearance', toolbarButton = fals
         data-label="Settings"
         onClick={() => setOpen(true)}
       >
-        <GearGlyph />
+        <Settings size={15} aria-hidden="true" />
       </button>
       <SettingsHubDialog open={open} onClose={() => setOpen(false)} initialTab={initialTab} />
     </>
