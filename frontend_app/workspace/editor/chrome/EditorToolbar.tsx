@@ -136,6 +136,7 @@ export function EditorToolbar(props: EditorToolbarProps) {
             onClick={() => run('overflowMenu')}
           >
             <Ellipsis size={15} aria-hidden="true" />
+            <span className="mm-btn-text">More</span>
           </button>
         )}
         {!large && (

@@ -36,6 +36,7 @@ export const ToolbarButton = forwardRef<HTMLButtonElement, ToolbarButtonProps>(f
       onClick={() => run(spec.pick?.(state) ?? spec.action)}
     >
       <Glyph size={15} aria-hidden="true" />
+      <span className="mm-btn-text">{spec.label}</span>
     </button>
   );
 });
