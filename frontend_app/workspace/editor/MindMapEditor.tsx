@@ -20,14 +20,12 @@ import { useMobileLayout } from './canvas/useMobileLayout';
 import { fitView, panToShow } from './canvas/viewFitting';
 import { ContextMenu } from './chrome/ContextMenu';
 import type { EditorAction } from './chrome/editorActions';
-import { EditorToolbar } from './chrome/EditorToolbar';
+import { DesktopTopBar } from './chrome/DesktopTopBar';
 import { HiddenFileChoosers, type HiddenFileChoosersHandle } from './chrome/HiddenFileChoosers';
-import { KeyedMenu } from './chrome/KeyedMenu';
-import { OverflowMenu } from './chrome/OverflowMenu';
 import { StatusBar } from './chrome/StatusBar';
-import type { RibbonTab, ToolbarState } from './chrome/toolbarButtons';
+import type { ToolbarState } from './chrome/toolbarButtons';
 import './chrome/editorChrome.css';
-import { EditorExportMenu, type OnExport } from './exporting/EditorExportMenu';
+import type { OnExport } from './exporting/EditorExportMenu';
 import type { WholeMapCanvasProps } from './exporting/wholeMapDrawing';
 import { resolveEditorKey } from './keyboard/editorKeys';
 import { spatialNeighbour, type ArrowDirection } from './keyboard/spatialNavigation';
@@ -610,8 +608,6 @@ export const MindMapEditor = forwardRef<MindMapEditorHandle, MindMapEditorProps>
   const densityPreset = useUiPrefsStore((s) => s.densityPreset);
   const density = useDensitySettings();
   const layoutName = useKeyboardLayout();
-  const [ribbonTab, setRibbonTab] = useState<RibbonTab>('home');
-  const exportButton = useRef<HTMLButtonElement>(null);
   const run = useCallback((action: EditorAction) => runAction(action), [runAction]);
   const selectedIsRoot = state.selectedId === ROOT_ID;
   const multiSelected = state.multiSelection.length > 0;
@@ -681,7 +677,7 @@ export const MindMapEditor = forwardRef<MindMapEditorHandle, MindMapEditorProps>
           onToggleTheme={() => run('toggleTheme')}
         />
       ) : (
-        <EditorToolbar
+        <DesktopTopBar
           title={props.title}
           onTitleChange={props.onTitleChange}
           titleChanged={props.titleChanged}
@@ -694,31 +690,24 @@ export const MindMapEditor = forwardRef<MindMapEditorHandle, MindMapEditorProps>
           state={toolbarState}
           run={run}
           density={densityPreset}
-          ribbonTab={ribbonTab}
-          onRibbonTab={setRibbonTab}
           nodeColour={selectedColour}
-          exportButtonRef={exportButton}
-          popovers={
-            <>
-              <ChoosingPickers {...choosing} colourClassName="mm-picker-popover" iconClassName="mm-picker-popover" />
-              {panels.has('overflow') && <OverflowMenu state={toolbarState} run={run} onClose={() => togglePanel('overflow', false)} />}
-              {panels.has('export') && props.onExport && (
-                <KeyedMenu onEscape={() => togglePanel('export', false)}>
-                  <EditorExportMenu
-                    title={props.title}
-                    versionLabel={props.versionLabel}
-                    versionDate={props.versionDate ?? ''}
-                    snapshot={snapshot}
-                    svgRef={svgRef}
-                    wholeMap={wholeMap}
-                    onExport={props.onExport}
-                    showToast={showToast}
-                    anchorRef={exportButton}
-                    onClose={() => togglePanel('export', false)}
-                  />
-                </KeyedMenu>
-              )}
-            </>
+          choosing={choosing}
+          overflowOpen={panels.has('overflow')}
+          onCloseOverflow={() => togglePanel('overflow', false)}
+          exportMenu={
+            panels.has('export') && props.onExport
+              ? {
+                  title: props.title,
+                  versionLabel: props.versionLabel,
+                  versionDate: props.versionDate ?? '',
+                  snapshot,
+                  svgRef,
+                  wholeMap,
+                  onExport: props.onExport,
+                  showToast,
+                  onClose: () => togglePanel('export', false),
+                }
+              : undefined
           }
         />
       )}
