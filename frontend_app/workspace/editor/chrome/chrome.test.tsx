@@ -280,6 +280,12 @@ describe('context menu entries', () => {
       shown:
         'Rename,Add Child,Add Sibling,—,Note,Add URL…,Add Image…,—,Icon,Check,Remove Checkbox,Progress[✕*,0,25,50,75,100],Date Planning,Labels,—,Move Up,Duplicate,Reset Position,Auto-align subtree,—,Delete',
     },
+    {
+      name: 'a medium picture where the editor has picture actions',
+      facts: { node: n('p', { image: { w: 10, h: 10, size: 'M' } }), pictureSizes: { S: 64, M: 300, L: 512 } },
+      shown:
+        'Rename,Add Child,Add Sibling,—,Note,Add URL…,Replace Image…,Picture size[S,M*,L,…],Remove Image,—,Icon,Add Checkbox,Progress[✕*,0,25,50,75,100],Date Planning,Labels,—,Duplicate,Reset Position,Auto-align subtree,—,Delete',
+    },
   ])('$name', ({ facts, shown }) => {
     expect(captions(facts).join(',')).toBe(shown);
   });

@@ -1,4 +1,4 @@
-import { ROOT_ID, type MapNode } from '../../document';
+import { ROOT_ID, type MapNode, type PictureSizes } from '../../document';
 import * as ops from '../core/operations';
 import type { EditorState } from '../core/operations';
 import type { EditorAction } from './editorActions';
@@ -9,6 +9,15 @@ export interface ContextMenuHost {
   /** Runs an action on the selected node, which the right click made the menu's node. */
   run: (action: EditorAction) => void;
   duplicate: (id: string) => void;
+  /** The picture actions, where the editor has them. */
+  picture?: PictureActions;
+}
+
+export interface PictureActions {
+  setSize: (id: string, size: 'S' | 'M' | 'L') => void;
+  remove: (id: string) => void;
+  /** The dialog with the map's pixel sizes of S, M and L. */
+  openSizes: () => void;
 }
 
 export interface ContextMenuFacts {
@@ -16,6 +25,8 @@ export interface ContextMenuFacts {
   hasPreviousSibling: boolean;
   hasNextSibling: boolean;
   vaultLinksOffered: boolean;
+  /** The map's picture sizes, when picture actions exist. */
+  pictureSizes?: PictureSizes;
 }
 
 export type ContextMenuEntry =
@@ -26,13 +37,15 @@ export type ContextMenuEntry =
 const PROGRESS_STEPS = [null, 0, 25, 50, 75, 100] as const;
 
 /** The context menu of a node, entry by entry in the order shown; dividers included. */
-export function contextMenuEntries({ node, hasPreviousSibling, hasNextSibling, vaultLinksOffered }: ContextMenuFacts): ContextMenuEntry[] {
+export function contextMenuEntries({ node, hasPreviousSibling, hasNextSibling, vaultLinksOffered, pictureSizes }: ContextMenuFacts): ContextMenuEntry[] {
   const id = node.id;
   const isRoot = id === ROOT_ID;
   const hasCheckbox = typeof node.checked === 'boolean';
   const linked = node.link?.type === 'vault';
   const change = (operation: (state: EditorState) => EditorState) => (host: ContextMenuHost) => host.apply(operation);
   const run = (action: EditorAction) => (host: ContextMenuHost) => host.run(action);
+  const pictured = Boolean(node.image) && pictureSizes !== undefined;
+  const currentSize = node.image?.size ?? 'S';
   const entries: (ContextMenuEntry | false)[] = [
     { kind: 'item', caption: 'Rename', hint: 'F2', act: change((s) => ops.startRename(s, id)) },
     { kind: 'item', caption: 'Add Child', hint: 'Tab', act: run('addChild') },
@@ -45,6 +58,20 @@ export function contextMenuEntries({ node, hasPreviousSibling, hasNextSibling, v
     linked && { kind: 'item', caption: 'Remove Vault Link', act: change((s) => ops.setVaultLink(s, id, null)) },
     { kind: 'item', caption: 'Add URL…', hint: 'U', act: run('url') },
     { kind: 'item', caption: node.image ? 'Replace Image…' : 'Add Image…', hint: 'Alt+K', act: run('addImage') },
+    pictured && {
+      kind: 'choices',
+      caption: 'Picture size',
+      choices: [
+        ...(['S', 'M', 'L'] as const).map((size) => ({
+          caption: size,
+          title: `${pictureSizes?.[size]} px`,
+          active: currentSize === size,
+          act: (host: ContextMenuHost) => host.picture?.setSize(id, size),
+        })),
+        { caption: '…', title: 'Pixel size of Small, Medium and Large in this map', active: false, act: (host: ContextMenuHost) => host.picture?.openSizes() },
+      ],
+    },
+    pictured && { kind: 'item', caption: 'Remove Image', act: (host) => host.picture?.remove(id) },
     { kind: 'divider' },
     { kind: 'item', caption: 'Icon', hint: 'I', act: run('iconPicker') },
     hasCheckbox
