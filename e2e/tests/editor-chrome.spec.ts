@@ -219,4 +219,12 @@ test('in both themes at 1400, 900 and 480 px no control overlaps another and the
   // Widening past 768 px brings the desktop toolbar back at once, title field and status bar included.
   await expect(page.locator('.mm-title-input')).toHaveValue('A rather long vault title that would not fit');
   await expect(page.locator('.mm-statusbar')).toBeVisible();
+
+  // With the version history beside the editor at 900 px, the title still keeps its width.
+  await page.setViewportSize({ width: 900, height: 800 });
+  await toolbarButton(page, 'History').click();
+  await expect(page.getByRole('complementary', { name: 'Version History' })).toBeVisible();
+  await attachScreenshot(page, testInfo, 'editor-light-900-history.png');
+  expect(await overlappingControls(page, '.mm-toolbar'), 'with the history open').toEqual([]);
+  expect((await page.locator('.mm-title-input').boundingBox())?.width).toBe(220);
 });
