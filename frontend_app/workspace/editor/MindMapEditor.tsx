@@ -661,7 +661,7 @@ export const MindMapEditor = forwardRef<MindMapEditorHandle, MindMapEditorProps>
 
   return (
     <div
-      className="mm-root mm-editor"
+      className="mm-root"
       data-density={densityPreset}
       data-toolbar-labels={String(density.toolbarLabels)}
       data-shortcuts={String(density.buttonShortcuts)}

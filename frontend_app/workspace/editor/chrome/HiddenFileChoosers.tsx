@@ -39,7 +39,6 @@ export const HiddenFileChoosers = forwardRef<HiddenFileChoosersHandle, HiddenFil
         type="file"
         accept="image/*"
         hidden
-        data-testid="picture-chooser"
         onChange={(event) => {
           const [file] = taken(event);
           if (file && pictureFor.current) onPicture(pictureFor.current, file);
@@ -50,7 +49,6 @@ export const HiddenFileChoosers = forwardRef<HiddenFileChoosersHandle, HiddenFil
         type="file"
         multiple
         hidden
-        data-testid="node-file-chooser"
         onChange={(event) => {
           const files = taken(event);
           if (files.length > 0) onFiles(files);

@@ -1,11 +1,13 @@
 // @vitest-environment jsdom
 import { cleanup, fireEvent, render, screen, within } from '@testing-library/react';
+import { createRef } from 'react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import type { DensityPreset } from '../../../app/stores/uiPrefsStore';
 import { ROOT_ID } from '../../document';
 import { n } from '../core/operations/testTrees';
 import { contextMenuEntries, contextMenuHeader, type ContextMenuFacts } from './contextMenuEntries';
 import { EditorToolbar, type EditorToolbarProps } from './EditorToolbar';
+import { HiddenFileChoosers, type HiddenFileChoosersHandle } from './HiddenFileChoosers';
 import { OverflowMenu } from './OverflowMenu';
 import { statusCounts } from './StatusBar';
 import type { ToolbarState } from './toolbarButtons';
@@ -307,5 +309,36 @@ describe('status bar counts', () => {
     [12, 3, '12 nodes · 3 selected'],
   ])('%i shown, %i selected: %s', (shown, selected, text) => {
     expect(statusCounts(shown, selected)).toBe(text);
+  });
+});
+
+describe('hidden file choosers', () => {
+  it('hand one picture to the node that asked and any files to the selection, and report the same file again', () => {
+    const onPicture = vi.fn();
+    const onFiles = vi.fn();
+    const choosers = createRef<HiddenFileChoosersHandle>();
+    const { container } = render(<HiddenFileChoosers ref={choosers} onPicture={onPicture} onFiles={onFiles} />);
+    const [pictureInput, filesInput] = [...container.querySelectorAll('input')];
+    expect([pictureInput.accept, pictureInput.multiple, filesInput.multiple]).toEqual(['image/*', false, true]);
+    const picked = vi.spyOn(pictureInput, 'click');
+    const photo = new File(['x'], 'photo.png', { type: 'image/png' });
+    const choose = (input: HTMLInputElement, files: File[]) => {
+      Object.defineProperty(input, 'files', { configurable: true, value: files });
+      fireEvent.change(input);
+    };
+    for (let round = 0; round < 2; round += 1) {
+      choosers.current!.choosePicture('n7');
+      choose(pictureInput, [photo]);
+      expect(pictureInput.value).toBe('');
+    }
+    expect(picked).toHaveBeenCalledTimes(2);
+    expect(onPicture.mock.calls).toEqual([
+      ['n7', photo],
+      ['n7', photo],
+    ]);
+    choosers.current!.chooseFiles();
+    choose(filesInput, [photo, photo]);
+    choose(filesInput, []);
+    expect(onFiles.mock.calls).toEqual([[[photo, photo]]]);
   });
 });
