@@ -33,9 +33,10 @@ describe('the density followed live', () => {
       statusBar: document.querySelector('.mm-statusbar') !== null,
     });
     expect(looks()).toEqual({ density: 'standard', labels: 'false', shortcuts: 'false', more: false, tabs: 0, statusBar: true });
-    act(() => useUiPrefsStore.getState().setDensityPreset('lean'));
+    // The preset alone: choosing "large" in the settings also docks both trays, which this test leaves out.
+    act(() => useUiPrefsStore.setState({ densityPreset: 'lean' }));
     expect(looks()).toEqual({ density: 'lean', labels: 'false', shortcuts: 'false', more: true, tabs: 0, statusBar: false });
-    act(() => useUiPrefsStore.getState().setDensityPreset('large'));
+    act(() => useUiPrefsStore.setState({ densityPreset: 'large' }));
     expect(looks()).toEqual({ density: 'large', labels: 'true', shortcuts: 'true', more: false, tabs: 4, statusBar: true });
     act(() => useUiPrefsStore.getState().setStatusBarOverride(false));
     expect(looks().statusBar).toBe(false);
