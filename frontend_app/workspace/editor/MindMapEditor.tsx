@@ -23,7 +23,7 @@ import type { EditorAction } from './chrome/editorActions';
 import { DesktopTopBar } from './chrome/DesktopTopBar';
 import { HiddenFileChoosers, type HiddenFileChoosersHandle } from './chrome/HiddenFileChoosers';
 import { StatusBar } from './chrome/StatusBar';
-import type { ToolbarState } from './chrome/toolbarButtons';
+import { notesFileSummary, type ToolbarState } from './chrome/toolbarButtons';
 import './chrome/editorChrome.css';
 import type { OnExport } from './exporting/EditorExportMenu';
 import type { WholeMapCanvasProps } from './exporting/wholeMapDrawing';
@@ -623,6 +623,7 @@ export const MindMapEditor = forwardRef<MindMapEditorHandle, MindMapEditorProps>
     focusMode,
     open: openNames,
     vaultLink: props.onRequestLinkableVaults ? { linkedLabel: linkedVault ? linkedVault.label || linkedVault.id : null } : undefined,
+    notesFiles: notesFileSummary(selectedNode?.attachments ?? []),
     securePanel: props.securePanel,
     historyOffered: props.onShowHistory !== undefined,
     exportOffered: props.onExport !== undefined,

@@ -10,7 +10,7 @@ import { EditorToolbar, type EditorToolbarProps } from './EditorToolbar';
 import { HiddenFileChoosers, type HiddenFileChoosersHandle } from './HiddenFileChoosers';
 import { OverflowMenu } from './OverflowMenu';
 import { statusCounts } from './StatusBar';
-import type { ToolbarState } from './toolbarButtons';
+import { notesFileSummary, type ToolbarState } from './toolbarButtons';
 import { toolbarShortcut } from './toolbarShortcut';
 
 afterEach(cleanup);
@@ -109,6 +109,8 @@ describe('toolbar tooltips carry the key in the user’s layout', () => {
       label: 'Notes',
       title: 'Notes (F3) · 4 files: a.pdf, b.png, c.txt',
     },
+    { name: 'Notes with one file', extra: { notesFiles: notesFileSummary([{ name: 'plan.pdf' }]) }, label: 'Notes', title: 'Notes (F3) · 1 file: plan.pdf' },
+    { name: 'Notes without files', extra: { notesFiles: notesFileSummary([]) }, label: 'Notes', title: 'Notes (F3)' },
   ])('$name', ({ extra, label, title }) => {
     renderToolbar({ state: state(extra) });
     expect(titleOf(label)).toBe(title);

@@ -93,6 +93,12 @@ export interface ToolbarGroupSpec {
   shown?: (s: ToolbarState) => boolean;
 }
 
+/** The Notes tooltip's file part: "1 file" or "3 files" and their names; none without files. */
+export function notesFileSummary(files: readonly { name: string }[]): ToolbarState['notesFiles'] {
+  if (files.length === 0) return undefined;
+  return { countText: files.length === 1 ? '1 file' : `${files.length} files`, names: files.map((file) => file.name) };
+}
+
 const keyed = (text: string, id: string) => (s: ToolbarState) => withShortcut(text, id, s.layout, s.onMac);
 
 function notesTooltip(s: ToolbarState): string {
