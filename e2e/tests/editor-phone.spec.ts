@@ -86,14 +86,19 @@ test('on a phone: add a child, rename it in the edit sheet, colour it from the p
   await waitForAllSaved(page).catch(() => undefined);
 });
 
-test('on a phone, keys typed while a sheet is open go to the sheet, never to the map', async ({ page }) => {
+test('on a phone, keys typed while a sheet is open go to the sheet, never to the map', async ({ page }, testInfo) => {
   await registerNewAccount(page, 'sheet', 'correct horse battery staple');
   await createFirstVault(page, 'Sheets');
   await addChild(page, 'Kept');
+  // The top bar's theme switch names the theme it turns to.
+  await page.locator('.mm-mobile-topbar').getByRole('button', { name: 'Light mode' }).tap();
+  await expect(page.locator('html')).toHaveClass(/light/);
+  await expect(page.locator('.mm-mobile-topbar').getByRole('button', { name: 'Dark mode' })).toBeVisible();
   const before = await mapView(page);
 
   await barButton(page, 'Props').tap();
   await expect(properties(page)).toBeVisible();
+  await attachScreenshot(page, testInfo, 'phone-light-properties.png');
   for (const key of ['c', 'p', 'Enter', 'Space', 'Delete', 'Backspace', 'F2', 'Tab']) await page.keyboard.press(key);
   await expect(properties(page)).toBeVisible();
   // Labels view: the field takes the focus and typing goes into it; Escape goes back.
@@ -112,6 +117,7 @@ test('on a phone, keys typed while a sheet is open go to the sheet, never to the
   await properties(page).getByRole('button', { name: 'Files' }).tap();
   const upload = page.getByRole('dialog', { name: 'Attach files' });
   await expect(upload).toContainText('Files are encrypted before upload');
+  await attachScreenshot(page, testInfo, 'phone-light-upload.png');
   for (const key of ['c', 'Delete', 'Tab']) await page.keyboard.press(key);
   await page.keyboard.press('Escape');
   await expect(upload).toHaveCount(0);
