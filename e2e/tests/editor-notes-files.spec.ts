@@ -138,6 +138,27 @@ test.describe('node notes', () => {
     await expect(notesWindow(page).locator('input.mm-notes-task').nth(1)).toBeChecked();
     await expect(notesWindow(page).locator('input.mm-notes-task').nth(0)).not.toBeChecked();
   });
+  test('a file added with "+ File" is linked from the note, its link opens the preview, and the hover card shows the note', async ({ page }) => {
+    await start(page, 'Linked');
+    await addNode(page, 'Tab', 'Report');
+    await page.keyboard.press('F3');
+    await page.keyboard.type('Read the source');
+    await notesWindow(page).getByTestId('notes-file-input').setInputFiles({ name: 'source.pdf', mimeType: 'application/pdf', buffer: Buffer.from('%PDF-1.4\n%%EOF\n') });
+    await expect(page.getByRole('status').filter({ hasText: '1 file added to notes' })).toBeVisible();
+    await expect(noteEditor(page)).toContainText('Read the source');
+    await page.keyboard.press('Control+e');
+    // The file shows as its preview card, which links to the file.
+    await notesWindow(page).locator('a.mm-notes-inline-image-wrap').getByRole('img', { name: 'source.pdf' }).click();
+    const preview = page.getByRole('dialog', { name: 'source.pdf' });
+    await expect(preview.locator('iframe')).toBeVisible();
+    await preview.getByRole('button', { name: 'Close preview' }).click();
+    await notesWindow(page).getByRole('button', { name: 'Close (Esc)' }).click();
+
+    await node(page, 'Report').hover();
+    const card = page.locator('.mm-note-hover');
+    await expect(card).toContainText('Read the source');
+    await expect(card.getByRole('img', { name: 'source.pdf' })).toBeVisible();
+  });
 });
 
 test.describe('node pictures and files', () => {
