@@ -179,9 +179,6 @@ describe('401 handling', () => {
   it.each<[string, Answer]>([
     ['refused', { status: 401, body: json({ error: 'bad refresh' }) }],
     ['a server failure', { status: 500, body: 'oops' }],
-    ['a network failure', new TypeError('Failed to fetch')],
-    ['an answer without a token', { status: 200, body: json({}) }],
-    ['an answer that is not JSON', { status: 200, body: '<html>' }],
   ])('a refresh that meets %s signs out with the session message', async (_name, refreshAnswer) => {
     signIn();
     const calls = stubFetch({ status: 401, body: json({ error: 'expired' }) }, refreshAnswer);
@@ -192,6 +189,24 @@ describe('401 handling', () => {
     expect(calls).toHaveLength(2);
     const auth = useAuthStore.getState();
     expect([auth.accessToken, auth.refreshToken, auth.username, auth.sessionKeys]).toEqual([null, null, null, null]);
+  });
+
+  // The service never refused these: the call fails, and the user stays signed in with the same tokens.
+  it.each<[string, Answer, new (...args: never[]) => Error, RegExp]>([
+    ['a network failure', new TypeError('Failed to fetch'), TypeError, /Failed to fetch/],
+    ['an answer without a token', { status: 200, body: json({}) }, Error, /without an access token/],
+    ['an answer that is not JSON', { status: 200, body: '<html>' }, SyntaxError, /./],
+  ])('a refresh that meets %s fails the call and keeps the session', async (_name, refreshAnswer, kind, message) => {
+    signIn();
+    const calls = stubFetch({ status: 401, body: json({ error: 'expired' }) }, refreshAnswer);
+    const err = await failure(apiRequest('/mindmaps'));
+    expect(err).not.toBeInstanceOf(ApiError);
+    expect(err).toBeInstanceOf(kind);
+    expect(err.message).toMatch(message);
+    expect(calls).toHaveLength(2);
+    const auth = useAuthStore.getState();
+    expect([auth.accessToken, auth.refreshToken, auth.username]).toEqual(['access-1', 'refresh-1', 'alice']);
+    expect(auth.sessionKeys).not.toBeNull();
   });
 
   it.each([

@@ -29,23 +29,25 @@ export function apiUrl(path: string): string {
   return resolveApiPath(path);
 }
 
-/** Exchanges the refresh token for a new access token; false when that is refused or fails. */
+/**
+ * Exchanges the refresh token for a new access token. False only when the service refuses (an
+ * answer outside 200–299): that alone ends the session. A refresh that got no answer (a reload or
+ * a dropped connection) fails with the platform's fetch error, and an answer without a usable
+ * token fails with its own error; both keep the session, which the service never refused.
+ */
 export async function refreshAccessToken(refreshToken: string): Promise<boolean> {
-  try {
-    const res = await fetch(`${apiRoot()}/auth/refresh`, {
-      method: 'POST',
-      headers: { 'Content-Type': 'application/json' },
-      body: JSON.stringify({ refresh_token: refreshToken }),
-    });
-    if (!res.ok) return false;
-    const body = (await res.json()) as { access_token?: unknown } | null;
-    // An answer without a usable token is a refusal, not a sign-in with no token.
-    if (typeof body?.access_token !== 'string' || body.access_token === '') return false;
-    useAuthStore.getState().setAccessToken(body.access_token);
-    return true;
-  } catch {
-    return false;
+  const res = await fetch(`${apiRoot()}/auth/refresh`, {
+    method: 'POST',
+    headers: { 'Content-Type': 'application/json' },
+    body: JSON.stringify({ refresh_token: refreshToken }),
+  });
+  if (!res.ok) return false;
+  const body = (await res.json()) as { access_token?: unknown } | null;
+  if (typeof body?.access_token !== 'string' || body.access_token === '') {
+    throw new Error('The vault service renewed the session without an access token');
   }
+  useAuthStore.getState().setAccessToken(body.access_token);
+  return true;
 }
 
 async function errorFromAnswer(res: Response): Promise<ApiError> {
@@ -63,7 +65,8 @@ async function errorFromAnswer(res: Response): Promise<ApiError> {
 
 /**
  * Sends one request with the session's bearer token. On 401 it refreshes once and repeats once
- * (only with a refresh token and outside local storage mode); a refused refresh signs out.
+ * (only with a refresh token and outside local storage mode); a refused refresh signs out, a
+ * refresh that failed otherwise fails the call and keeps the session.
  */
 async function send(path: string, options: RequestInit, allowRefresh: boolean, jsonDefault: boolean): Promise<Response> {
   const { accessToken, refreshToken, logout } = useAuthStore.getState();
