@@ -16,11 +16,13 @@ struct ApiRequest {
   const httplib::Request &http;
   std::map<std::string, std::string> params;  // path parameters, percent-decoded
   std::map<std::string, std::string> query;   // query parameters, percent-decoded
-  std::string body;
+  std::string body;                      // empty for a multipart body, which arrives in `form`
+  httplib::MultipartFormDataItems form;  // the parts of a multipart/form-data body, in order
 
   const std::string &param(const std::string &name) const { return params.at(name); }
   std::optional<std::string> query_value(const std::string &name) const;
-  // The body as JSON; an empty body reads as {}; anything unparsable is a 400.
+  // The body as JSON; an empty body reads as {}; anything unparsable, or a body declared as
+  // another type, is a 400.
   Json json() const;
 };
 

@@ -32,6 +32,14 @@ bool has_body(const httplib::Request &req) {
 
 void close_after(httplib::Response &res) { res.set_header("Connection", "close"); }
 
+ApiError unreadable_body() { return bad_request("The request body could not be read"); }
+
+// The answer to anything a handler let escape: the text of an exception never leaves the service.
+void answer_server_error(httplib::Response &res) {
+  res.headers.erase("EXCEPTION_WHAT");
+  send_error(res, ApiError(500, "server_error", "Something went wrong on the server"));
+}
+
 // Replaces whatever a handler answered (a streamed object included) with an error, keeping the
 // CORS headers.
 void replace_with_error(httplib::Response &res, const ApiError &error) {
@@ -75,6 +83,22 @@ HttpServer::HttpServer(ServiceContext &context, const Router &router, const WebR
   server_.Put(any, with_reader);
   server_.Patch(any, with_reader);
   server_.Delete(any, with_reader);
+  server_.set_exception_handler(
+      [](const httplib::Request &req, httplib::Response &res, std::exception_ptr thrown) {
+        std::string what = "an exception that is not a std::exception";
+        try {
+          if (thrown) std::rethrow_exception(thrown);
+        } catch (const std::exception &error) {
+          what = error.what();
+        } catch (...) {
+        }
+        std::fprintf(stderr, "error: %s %s: %s\n", req.method.c_str(), req.path.c_str(), what.c_str());
+        answer_server_error(res);
+      });
+  // Whatever path an answer took, httplib's own exception header never goes out with it.
+  server_.set_post_routing_handler([](const httplib::Request &, httplib::Response &res) {
+    if (res.has_header("EXCEPTION_WHAT")) answer_server_error(res);
+  });
   server_.set_error_handler([](const httplib::Request &, httplib::Response &res) {
     if (!res.body.empty()) return;
     ApiError error = res.status == 413 ? too_large("The request body is too large")
@@ -114,27 +138,40 @@ void HttpServer::apply_cors(const httplib::Request &req, const std::string &raw_
 }
 
 bool HttpServer::read_body(const httplib::Request &req, const httplib::ContentReader *reader,
-                           uint64_t limit, std::string &body, httplib::Response &res) const {
+                           uint64_t limit, std::string &body, httplib::MultipartFormDataItems &form,
+                           httplib::Response &res) const {
   if (!reader) return true;
-  if (req.get_header_value<uint64_t>("Content-Length") > limit) {
-    send_error(res, too_large("The request body is too large"));
+  auto refuse = [&](const ApiError &error) {
+    send_error(res, error);
     close_after(res);
     return false;
-  }
+  };
+  if (req.get_header_value<uint64_t>("Content-Length") > limit)
+    return refuse(too_large("The request body is too large"));
+  uint64_t received = 0;
   bool too_big = false;
-  (*reader)([&](const char *data, size_t length) {
-    if (body.size() + length > limit) {
+  auto take = [&](std::string &into, const char *data, size_t length) {
+    received += length;
+    if (received > limit) {
       too_big = true;
       return false;
     }
-    body.append(data, length);
+    into.append(data, length);
     return true;
-  });
-  if (too_big) {
-    send_error(res, too_large("The request body is too large"));
-    close_after(res);
-    return false;
-  }
+  };
+  // A multipart body can only be read part by part: httplib's whole-body reader fails on it.
+  bool complete = req.is_multipart_form_data()
+                      ? (*reader)(
+                            [&](const httplib::MultipartFormData &header) {
+                              form.push_back(header);
+                              return true;
+                            },
+                            [&](const char *data, size_t length) {
+                              return take(form.back().content, data, length);
+                            })
+                      : (*reader)([&](const char *data, size_t length) { return take(body, data, length); });
+  if (too_big || res.status == 413) return refuse(too_large("The request body is too large"));
+  if (!complete) return refuse(unreadable_body());
   return true;
 }
 
@@ -170,6 +207,7 @@ void HttpServer::handle(const httplib::Request &req, httplib::Response &res,
   if (segments) match = router_.match(req.method, *segments);
 
   std::string body;
+  httplib::MultipartFormDataItems form;
   if (!match) {
     bool page_request = req.method == "GET" || req.method == "HEAD";
     if (segments && page_request && web_root_ && !is_service_path(raw_path)) {
@@ -177,7 +215,7 @@ void HttpServer::handle(const httplib::Request &req, httplib::Response &res,
       for (const auto &segment : *segments) decoded_path += "/" + segment;
       web_root_->serve(decoded_path, *segments, res);
     } else {
-      if (reader && !read_body(req, reader, context_.settings.max_json_bytes, body, res)) {
+      if (reader && !read_body(req, reader, context_.settings.max_json_bytes, body, form, res)) {
         finish("");
         return;
       }
@@ -190,7 +228,7 @@ void HttpServer::handle(const httplib::Request &req, httplib::Response &res,
   const Route &route = *match->route;
   uint64_t limit = route.body == BodyKind::bytes ? context_.settings.max_object_bytes
                                                  : context_.settings.max_json_bytes;
-  if (!read_body(req, reader, limit, body, res)) {
+  if (!read_body(req, reader, limit, body, form, res)) {
     finish("");
     return;
   }
@@ -210,7 +248,7 @@ void HttpServer::handle(const httplib::Request &req, httplib::Response &res,
     fail_with_rule();
   } else {
     try {
-      ApiRequest request{req, std::move(match->params), parse_query(raw_query), body};
+      ApiRequest request{req, std::move(match->params), parse_query(raw_query), body, std::move(form)};
       route.handler(request, res);
     } catch (const ApiError &error) {
       replace_with_error(res, error);
