@@ -2,13 +2,20 @@ import { useAuthStore } from '../stores/authStore';
 import { useModeStore } from '../stores/modeStore';
 import { ApiError } from './ApiError';
 import { getServerBase } from './serverBase';
+import { fetchFromService } from './ServiceUnreachableError';
 
 export { ApiError } from './ApiError';
-export { getServerBase, setServerUrl, normaliseServerUrl, migrateServerUrl } from './serverBase';
+export { ServiceUnreachableError } from './ServiceUnreachableError';
+export { builtServiceOrigin, getServerBase, setServerUrl, normaliseServerUrl, migrateServerUrl } from './serverBase';
 
 export const SESSION_EXPIRED_MESSAGE = 'Session expired — please log in again';
 
 const ABSOLUTE_URL = /^https?:\/\//i;
+
+/** The service's origin as a user would type it: the server base, or this page's own origin. */
+export function serviceOrigin(): string {
+  return getServerBase() || (typeof window === 'undefined' ? '' : window.location.origin);
+}
 
 /** The service's JSON root: the server base and "/api", or "/api" alone for the page's own origin. */
 export function apiRoot(): string {
@@ -32,11 +39,12 @@ export function apiUrl(path: string): string {
 /**
  * Exchanges the refresh token for a new access token. False only when the service refuses (an
  * answer outside 200–299): that alone ends the session. A refresh that got no answer (a reload or
- * a dropped connection) fails with the platform's fetch error, and an answer without a usable
- * token fails with its own error; both keep the session, which the service never refused.
+ * a dropped connection) fails as a failed fetch does, with `ServiceUnreachableError`, and an answer
+ * without a usable token fails with its own error; both keep the session, which the service never
+ * refused.
  */
 export async function refreshAccessToken(refreshToken: string): Promise<boolean> {
-  const res = await fetch(`${apiRoot()}/auth/refresh`, {
+  const res = await fetchFromService(serviceOrigin(), `${apiRoot()}/auth/refresh`, {
     method: 'POST',
     headers: { 'Content-Type': 'application/json' },
     body: JSON.stringify({ refresh_token: refreshToken }),
@@ -77,7 +85,7 @@ async function send(path: string, options: RequestInit, allowRefresh: boolean, j
   if (accessToken) headers.set('Authorization', `Bearer ${accessToken}`);
   new Headers(options.headers).forEach((value, name) => headers.set(name, value));
 
-  const res = await fetch(resolveApiPath(path), { ...options, headers });
+  const res = await fetchFromService(serviceOrigin(), resolveApiPath(path), { ...options, headers });
 
   if (res.status === 401 && storageMode !== 'local' && allowRefresh && refreshToken) {
     if (await refreshAccessToken(refreshToken)) return send(path, options, false, jsonDefault);

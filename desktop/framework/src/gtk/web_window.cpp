@@ -73,7 +73,7 @@ WebWindow::~WebWindow() {
 
 void WebWindow::build_widgets() {
   auto* content = webkit_user_content_manager_new();
-  const auto script = bridge_script(app_.bridge_token(), app_.router().plugins());
+  const auto script = bridge_script(app_.bridge_token(), app_.context().page_settings, app_.router().plugins());
   const auto patterns = app_page_patterns(app_);
   std::vector<const char*> allow_list;
   for (const auto& pattern : patterns) allow_list.push_back(pattern.c_str());
