@@ -1,4 +1,4 @@
-import { forwardRef, useCallback, useEffect, useImperativeHandle, useMemo, useRef, useState } from 'react';
+import { forwardRef, useCallback, useEffect, useImperativeHandle, useLayoutEffect, useMemo, useRef, useState } from 'react';
 import { useThemeStore } from '../../app/stores/themeStore';
 import { useUiPrefsStore } from '../../app/stores/uiPrefsStore';
 import { normaliseLabelName } from '../../app/labels/labelList';
@@ -142,7 +142,9 @@ export const MindMapEditor = forwardRef<MindMapEditorHandle, MindMapEditorProps>
   );
   const focusSet = useMemo(() => (focusMode ? subtreeIds(state.root, focusAnchor) : null), [focusMode, focusAnchor, state.root]);
 
-  useEffect(() => {
+  // Before the browser gets control back: a name field opened (or closed) by a key must be there
+  // (or gone) when the next key arrives. The drawing's own updates from here are then synchronous too.
+  useLayoutEffect(() => {
     scene.set({
       selectedId: state.selectedId,
       multiSelection: new Set(state.multiSelection),
@@ -316,7 +318,7 @@ export const MindMapEditor = forwardRef<MindMapEditorHandle, MindMapEditorProps>
   }, [apply, notesFor]);
 
   const runAction = useCallback(
-    (action: EditorKeyAction, shift: boolean) => {
+    (action: EditorKeyAction, { key, shiftKey: shift }: { key: string; shiftKey: boolean }) => {
       const s = stateRef.current;
       const node = s.selectedId;
       const multi = s.multiSelection.length > 0;
@@ -341,6 +343,9 @@ export const MindMapEditor = forwardRef<MindMapEditorHandle, MindMapEditorProps>
           return;
         case 'cancelRename':
           apply(ops.cancelRename);
+          return;
+        case 'typeIntoRename':
+          apply((current) => ops.typeIntoRename(current, key, shift));
           return;
         case 'closeIconPicker':
           togglePanel('icons', false);
@@ -454,7 +459,7 @@ export const MindMapEditor = forwardRef<MindMapEditorHandle, MindMapEditorProps>
       if (!result) return;
       if (result.preventDefault) event.preventDefault();
       if (result.toast) showToast(result.toast);
-      runAction(result.action, event.shiftKey);
+      runAction(result.action, event);
     };
     window.addEventListener('keydown', onKeyDown);
     return () => window.removeEventListener('keydown', onKeyDown);
