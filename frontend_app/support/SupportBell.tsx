@@ -55,10 +55,7 @@ export function SupportBell({ enabled, client = messagesApi }: SupportBellProps)
       button.current?.focus();
     };
     const onPointer = (event: MouseEvent) => {
-      const target = event.target as Node;
-      // The delete confirmation lies outside the panel in the page but belongs to it.
-      if (root.current?.contains(target) || (target instanceof Element && target.closest('.confirm-dialog'))) return;
-      setOpen(false);
+      if (!root.current?.contains(event.target as Node)) setOpen(false);
     };
     document.addEventListener('keydown', onKey);
     document.addEventListener('mousedown', onPointer);

@@ -126,7 +126,7 @@ TEST(SupportThreads, ListIsNewestFirstAndHonoursTheLimit) {
   };
   EXPECT_EQ(ids("?state=all&limit=50"), (std::vector<std::string>{second, first}));
   clock.post("/__test/clock", {{"advance_seconds", 60}});
-  support_reply(f.service, first, random_b64(20));  // the answered thread moves to the top
+  support_reply(f.service, first, random_b64(40));  // the answered thread moves to the top
   EXPECT_EQ(ids("?state=all&limit=50"), (std::vector<std::string>{first, second}));
   EXPECT_EQ(ids("?state=all&limit=1"), (std::vector<std::string>{first}));
 }
