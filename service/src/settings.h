@@ -20,6 +20,8 @@ struct Settings {
   int64_t presigned_ttl_seconds = 900;
   uint64_t max_object_bytes = 100ull * 1024 * 1024;
   uint64_t max_json_bytes = 16ull * 1024 * 1024;
+  // Form bodies: three 5 MiB files with their text fields and part headers.
+  uint64_t max_form_bytes = 16ull * 1024 * 1024;
   int threads = 64;
   // The support team's public keys (Base64), served to pages that write to support; empty: not
   // configured. Only public keys: the private keys stay with the support team.

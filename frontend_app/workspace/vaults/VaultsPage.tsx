@@ -2,7 +2,8 @@ import { lazy, Suspense, useCallback, useEffect, useMemo, useRef, useState } fro
 import { useLocation, useNavigate } from 'react-router';
 import { UnlockVaultModal } from '../../accounts/unlock/UnlockVaultModal';
 import { ConfirmDialog } from '../../app/components/ConfirmDialog';
-import { SettingsHubDialog } from '../../app/components/SettingsHubDialog';
+import { LogoWithName } from '../../app/components/VaultLogo';
+import { SettingsDialog } from '../../app/settings/SettingsDialog';
 import { useAuthStore } from '../../app/stores/authStore';
 import { useModeStore } from '../../app/stores/modeStore';
 import { encryptTitle } from '../../crypto';
@@ -276,7 +277,7 @@ export function VaultsPage() {
     <main className="min-h-screen bg-surface text-slate-200">
       {!sessionKeys && <UnlockVaultModal onUnlocked={() => undefined} />}
       <header className="flex items-center gap-3 border-b border-slate-800 px-4 py-3">
-        <span className="text-lg font-semibold text-white">Quorrelstead</span>
+        <LogoWithName className="text-lg" size={28} />
         <span className="ml-auto hidden text-sm text-slate-400 sm:inline">{username}</span>
         <SupportBell enabled={!local} />
         <button
@@ -483,7 +484,7 @@ export function VaultsPage() {
           </div>
         </div>
       )}
-      <SettingsHubDialog open={settingsOpen} onClose={() => setSettingsOpen(false)} initialTab="account" />
+      <SettingsDialog open={settingsOpen} onClose={() => setSettingsOpen(false)} initialTab="account" />
       <ConfirmDialog
         open={pendingDelete !== null}
         title="Delete vault"
