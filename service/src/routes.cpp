@@ -4,6 +4,7 @@
 #include "feedback_routes.h"
 #include "oidc_routes.h"
 #include "rotation_routes.h"
+#include "support_messages_routes.h"
 
 void register_all_routes(Router &router, ServiceContext &context) {
   register_health_routes(router, context);
@@ -12,6 +13,7 @@ void register_all_routes(Router &router, ServiceContext &context) {
   register_unlock_method_routes(router, context);
   register_rotation_routes(router, context);
   register_account_settings_routes(router, context);
+  register_support_message_routes(router, context);
   register_feedback_routes(router, context);
   register_vault_routes(router, context);
   register_version_routes(router, context);

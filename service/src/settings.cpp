@@ -1,5 +1,7 @@
 #include "settings.h"
 
+#include "encoding.h"
+
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -51,6 +53,10 @@ Options:
   --max-object-bytes N        largest blob or file upload (default 104857600)
   --max-json-bytes N          largest JSON request body (default 16777216)
   --threads N                 worker threads (default 64)
+  --support-classical-public-key B64
+                              the support team's X25519 public key (32 bytes, Base64)
+  --support-pq-public-key B64 the support team's ML-KEM-768 public key (1184 bytes, Base64);
+                              without both keys support messaging answers "not configured"
   --test-mode                 enable the /__test/ endpoints (loopback hosts only)
   --quiet                     no request log on stderr
   --help                      show this text
@@ -92,6 +98,14 @@ SettingsResult parse_settings(int argc, char **argv) {
       return true;
     };
   };
+  auto public_key = [](std::string &target, size_t length) -> Apply {
+    return [&target, length](const std::string &value) {
+      auto bytes = base64_decode(value);
+      if (!bytes || bytes->size() != length) return false;
+      target = value;
+      return true;
+    };
+  };
   const std::map<std::string, Apply> with_value = {
       {"--host", text(settings.host)},
       {"--port", integer(settings.port, 0, 65535)},
@@ -113,6 +127,8 @@ SettingsResult parse_settings(int argc, char **argv) {
       {"--max-object-bytes", integer(settings.max_object_bytes, 1, 1ll << 40)},
       {"--max-json-bytes", integer(settings.max_json_bytes, 1024, 1ll << 32)},
       {"--threads", integer(settings.threads, 2, 1024)},
+      {"--support-classical-public-key", public_key(settings.support_classical_public_key, 32)},
+      {"--support-pq-public-key", public_key(settings.support_pq_public_key, 1184)},
   };
 
   for (int i = 1; i < argc; ++i) {

@@ -23,6 +23,10 @@ struct Settings {
   // Form bodies: three 5 MiB files with their text fields and part headers.
   uint64_t max_form_bytes = 16ull * 1024 * 1024;
   int threads = 64;
+  // The support team's public keys (Base64), served to pages that write to support; empty: not
+  // configured. Only public keys: the private keys stay with the support team.
+  std::string support_classical_public_key;
+  std::string support_pq_public_key;
   bool test_mode = false;
   bool quiet = false;  // no request log
 };

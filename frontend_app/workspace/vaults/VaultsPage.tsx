@@ -14,6 +14,7 @@ import { mindmapsApi } from '../../storage/mindmapsApi';
 import { isShareLive, type ShareRecord, type StorageSummary, type VaultMetaUpdate } from '../../storage/records';
 import { getStorageBackend } from '../../storage/storageBackend';
 import { vaultApi } from '../../storage/vaultApi';
+import { SupportBell } from '../../support/SupportBell';
 import { LocalStorageFolderPanel } from './LocalStorageFolderPanel';
 import { newMapDocument, storeImportedMapVault, storeNewBoardVault, storeNewMapVault } from './newVault';
 import { NewVaultForm, useNewVaultForm } from './NewVaultForm';
@@ -278,6 +279,7 @@ export function VaultsPage() {
       <header className="flex items-center gap-3 border-b border-slate-800 px-4 py-3">
         <LogoWithName className="text-lg" size={28} />
         <span className="ml-auto hidden text-sm text-slate-400 sm:inline">{username}</span>
+        <SupportBell enabled={!local} />
         <button
           type="button"
           className="rounded px-2 py-1 text-sm hover:bg-surface-2"
