@@ -68,7 +68,7 @@ export function PublicMindMapViewer({ tree, className }: PublicMindMapViewerProp
   // Fit when the fold or focus changes (not after a node drag), and on resizes until the first fit.
   const fitKey = `${focusedNode ? focusId : ''}:${collapsed.size}`;
   useEffect(() => {
-    if (lastFitKey.current === fitKey) return;
+    if (lastFitKey.current === fitKey || size.width === 0 || size.height === 0) return;
     const next = fitView(bounds, size.width, size.height);
     if (!next) return;
     setView(next);
