@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import { memo, useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { readPictureSizes, type MapDocument, type MapNode } from '../../workspace/document';
 import { layoutTree, nodeGeometry, nodeParts, type LayoutBox, type NodePartsFunction } from '../../workspace/editor/core/layout';
 import {
@@ -78,12 +78,15 @@ export function PublicMindMapViewer({ tree, className }: PublicMindMapViewerProp
   const zoomByStep = (factor: number) =>
     setView((current) => zoomAbout(current, current.scale * factor, size.width / 2, size.height / 2));
 
-  const toggleCollapsed = (id: string) =>
-    setCollapsed((current) => {
-      const next = new Set(current);
-      if (!next.delete(id)) next.add(id);
-      return next;
-    });
+  const toggleCollapsed = useCallback(
+    (id: string) =>
+      setCollapsed((current) => {
+        const next = new Set(current);
+        if (!next.delete(id)) next.add(id);
+        return next;
+      }),
+    [],
+  );
 
   const gestures = useViewerGestures({
     rootRef,
@@ -102,24 +105,31 @@ export function PublicMindMapViewer({ tree, className }: PublicMindMapViewerProp
   };
 
   const displayedRootId = String(shown.id);
+  // Panning and zooming only move the group: the drawing itself is made again only when the boxes or the selection change.
+  const drawing = useMemo(
+    () => (
+      <>
+        {edges.map((edge) => (
+          <path key={edge.key} className="mm-public-viewer__edge" d={edge.d} />
+        ))}
+        {[...boxes.values()].map((box) => (
+          <ViewerNode
+            key={String(box.node.id)}
+            box={box}
+            isRoot={String(box.node.id) === displayedRootId}
+            selected={selectedId === String(box.node.id)}
+            onToggle={toggleCollapsed}
+          />
+        ))}
+      </>
+    ),
+    [edges, boxes, displayedRootId, selectedId, toggleCollapsed],
+  );
   const classes = ['mm-public-viewer', gestures.pressed ? 'is-pressed' : '', className ?? ''].filter(Boolean).join(' ');
   return (
     <div ref={rootRef} className={classes} {...gestures.handlers} onDoubleClick={onDoubleClick}>
       <svg className="mm-public-viewer__canvas" width="100%" height="100%">
-        <g transform={`translate(${view.x}, ${view.y}) scale(${view.scale})`}>
-          {edges.map((edge) => (
-            <path key={edge.key} className="mm-public-viewer__edge" d={edge.d} />
-          ))}
-          {[...boxes.values()].map((box) => (
-            <ViewerNode
-              key={String(box.node.id)}
-              box={box}
-              isRoot={String(box.node.id) === displayedRootId}
-              selected={selectedId === String(box.node.id)}
-              onToggle={toggleCollapsed}
-            />
-          ))}
-        </g>
+        <g transform={`translate(${view.x}, ${view.y}) scale(${view.scale})`}>{drawing}</g>
       </svg>
       <div className="mm-public-viewer__controls" data-viewer-control>
         <button type="button" title="Zoom in" aria-label="Zoom in" onClick={() => zoomByStep(viewerZoomLimits.buttonStep)}>
@@ -164,7 +174,7 @@ function nodeColour(node: MapNode): string | null {
   return typeof node.color === 'string' && node.color !== '' ? node.color : null;
 }
 
-function ViewerNode({ box, isRoot, selected, onToggle }: ViewerNodeProps) {
+const ViewerNode = memo(function ViewerNode({ box, isRoot, selected, onToggle }: ViewerNodeProps) {
   const node = box.node;
   const id = String(node.id);
   const colour = nodeColour(node);
@@ -225,4 +235,4 @@ function ViewerNode({ box, isRoot, selected, onToggle }: ViewerNodeProps) {
       )}
     </g>
   );
-}
+});
