@@ -1,7 +1,7 @@
 /** Utility classes over the theme palette; only classes the markup uses end up in the sheet. */
 /** @type {import('tailwindcss').Config} */
 export default {
-  content: ['./index.html', './{app,accounts,workspace,storage,formats,crypto,support}/**/*.{ts,tsx}'],
+  content: ['./index.html', './{app,accounts,workspace,publishing,support,storage,formats,crypto}/**/*.{ts,tsx}'],
   theme: {
     extend: {
       colors: {

@@ -6,7 +6,7 @@ export default defineConfig({
   test: {
     globals: true,
     environment: 'node',
-    include: ['{app,crypto,storage,accounts,formats,workspace,support}/**/*.test.{ts,tsx}'],
+    include: ['{app,crypto,storage,accounts,formats,workspace,publishing,support}/**/*.test.{ts,tsx}'],
     testTimeout: 20000,
   },
 });

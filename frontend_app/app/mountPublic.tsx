@@ -1,6 +1,6 @@
 import { createRoot } from 'react-dom/client';
-import { PublishedMapPage } from '../workspace/publishing/PublishedMapPage';
-import { applyPublicTheme, initialPublicTheme } from '../workspace/publishing/publicTheme';
+import { PublishedMapPage } from '../publishing/PublishedMapPage';
+import { applyPublicTheme, initialPublicTheme } from '../publishing/publicTheme';
 import type { PublicRoute } from './publicRoute';
 
 export function mountPublic(route: PublicRoute): void {

@@ -18,7 +18,7 @@ vi.mock('../../workspace/editor/EditorPage', () => ({ EditorPage: () => <p>Edito
 vi.mock('../../workspace/board/BoardPage', () => ({ BoardPage: () => <p>BoardPage</p> }));
 vi.mock('../../workspace/projects/ProjectPage', () => ({ ProjectPage: () => <p>ProjectPage</p> }));
 vi.mock('../../workspace/sharing/SharedVaultPage', () => ({ SharedVaultPage: () => <p>SharedVaultPage</p> }));
-vi.mock('../../workspace/publishing/PublishedMapPage', () => ({
+vi.mock('../../publishing/PublishedMapPage', () => ({
   PublishedMapRoute: ({ embed }: { embed?: boolean }) => <p>{embed ? 'PublishedMapRoute embed' : 'PublishedMapRoute'}</p>,
 }));
 

@@ -13,7 +13,7 @@ const BoardPage = lazyPage(() => import('../../workspace/board/BoardPage'), 'Boa
 const ProjectPage = lazyPage(() => import('../../workspace/projects/ProjectPage'), 'ProjectPage');
 const SharedVaultPage = lazyPage(() => import('../../workspace/sharing/SharedVaultPage'), 'SharedVaultPage');
 const PublishedMapRoute = lazyPage<{ embed?: boolean }>(
-  () => import('../../workspace/publishing/PublishedMapPage'),
+  () => import('../../publishing/PublishedMapPage'),
   'PublishedMapRoute',
 );
 

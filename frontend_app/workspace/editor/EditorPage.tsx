@@ -21,7 +21,9 @@ import { latestVersionNumber } from '../versions/versionNumbers';
 import { exportMapDocument } from '../../formats/mapExport';
 import { mergeServerAttachments } from '../files/vaultFileList';
 import { useVaultFiles } from '../files/useVaultFiles';
+import { useSecurePanel } from './useSecurePanel';
 
+const EncryptedVaultDialog = lazy(() => import('../secure/EncryptedVaultDialog').then((m) => ({ default: m.EncryptedVaultDialog })));
 const VersionHistoryPanel = lazy(() => import('../versions/VersionHistoryPanel').then((m) => ({ default: m.VersionHistoryPanel })));
 
 const BOARD_LABEL = '__board__';
@@ -57,12 +59,15 @@ export function EditorPage() {
   const [lastSaveFailed, setLastSaveFailed] = useState(false);
   const [linkableVaults, setLinkableVaults] = useState<LinkableVault[]>([]);
   const [linkableVaultsLoading, setLinkableVaultsLoading] = useState(false);
+  const [selectedNodeId, setSelectedNodeId] = useState<string | null>(null);
 
   const vaultFiles = useVaultFiles(id, local);
   const editor = useRef<MindMapEditorHandle>(null);
   const isMap = useRef(true);
   const titleRef = useRef(title);
   titleRef.current = title;
+  const savedTitleRef = useRef(savedTitle);
+  savedTitleRef.current = savedTitle;
   const currentDocument = useRef<MapDocument | null>(null);
   const statusTimer = useRef<ReturnType<typeof setTimeout>>(undefined);
   const loadRun = useRef(0);
@@ -78,6 +83,17 @@ export function EditorPage() {
     statusTimer.current = setTimeout(() => setStatus(false), ms);
   }, []);
   useEffect(() => () => clearTimeout(statusTimer.current), []);
+
+  const secure = useSecurePanel({
+    vaultId: id,
+    local,
+    vaultFiles,
+    currentDocument: () => currentDocument.current,
+    currentTitle: () => titleRef.current.trim() || savedTitleRef.current.trim(),
+    selectedNodeId,
+    requestedTab: search.get('secure'),
+    showStatus,
+  });
 
   /** Lists the versions for the label without waiting; an answer older than the last one asked for is dropped. */
   const refreshLabel = useCallback(
@@ -334,8 +350,17 @@ export function EditorPage() {
             nodeFiles={hasKeys ? vaultFiles.services : null}
             externalNodeAttachments={vaultFiles.byNode}
             uploadProgress={vaultFiles.uploadProgress}
+            onSelectionChange={setSelectedNodeId}
+            securePanel={secure.usable ? secure.publishState : undefined}
+            onOpenSecurePanel={secure.usable ? secure.onOpenSecurePanel : undefined}
+            onPublishNow={secure.usable ? secure.onPublishNow : undefined}
           />
         </div>
+        {secure.everOpened && (
+          <Suspense fallback={null}>
+            <EncryptedVaultDialog {...secure.dialogProps} />
+          </Suspense>
+        )}
         {historyOpen && !local && (
           <Suspense fallback={null}>
             <VersionHistoryPanel

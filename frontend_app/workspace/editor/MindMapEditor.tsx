@@ -89,6 +89,10 @@ export interface MindMapEditorProps {
   uploadProgress?: UploadProgress | null;
   /** Whether the map is published and publishing runs; absent where the secure panel does not exist. */
   securePanel?: { published: boolean; busy: boolean };
+  /** Opens the vault's files, share exports or publication (F7, F8, Shift+F8 and the toolbar). */
+  onOpenSecurePanel?: (tab: 'attachments' | 'shares' | 'publish') => void;
+  /** Writes the public copy again with the publication's last choices. */
+  onPublishNow?: () => void;
 }
 
 const NO_SERVICE_FILES: ReadonlyMap<string, readonly NodeAttachmentRef[]> = new Map();
@@ -500,8 +504,19 @@ export const MindMapEditor = forwardRef<MindMapEditorHandle, MindMapEditorProps>
         case 'overflowMenu':
           togglePanel('overflow');
           return;
+        case 'vaultFiles':
+          propsRef.current.onOpenSecurePanel?.('attachments');
+          return;
+        case 'sharesTab':
+          propsRef.current.onOpenSecurePanel?.('shares');
+          return;
+        case 'publishTab':
+          propsRef.current.onOpenSecurePanel?.('publish');
+          return;
+        case 'republish':
+          propsRef.current.onPublishNow?.();
+          return;
         default:
-          // The secure panel is not part of this editor yet: the key's toast only.
           return;
       }
     },
@@ -526,7 +541,7 @@ export const MindMapEditor = forwardRef<MindMapEditorHandle, MindMapEditorProps>
         inTextField: isTextField(event.target),
         renaming: s.rename !== null,
         selectedIsRoot: s.selectedId === ROOT_ID,
-        published: false,
+        published: propsRef.current.securePanel?.published ?? false,
       });
       if (!result) return;
       if (result.preventDefault) event.preventDefault();

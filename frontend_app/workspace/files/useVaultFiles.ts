@@ -55,5 +55,6 @@ export function useVaultFiles(vaultId: string, local: boolean) {
   useEffect(() => () => services.release(), [services]);
 
   const byNode = useMemo(() => (records.length > 0 ? nodeAttachmentsFromFiles(records) : EMPTY), [records]);
-  return { records, byNode, error, refresh, services, uploadProgress };
+  // The secure panel lists the files together with shares and the publication, and hands the list in.
+  return { records, adoptRecords: setRecords, byNode, error, refresh, services, uploadProgress };
 }

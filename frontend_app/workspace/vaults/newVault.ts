@@ -61,6 +61,38 @@ export async function storeNewBoardVault(store: VaultStore, keys: SessionKeys, t
   return id;
 }
 
+/**
+ * A new map vault whose document is known only once the vault exists (files copied into it
+ * first): the record is made, `documentFor` answers the map for its id, and the map is sealed
+ * under the record's data key and stored. A failure leaves the record in place.
+ */
+export async function storeNewVaultWith(
+  store: VaultStore,
+  keys: SessionKeys,
+  title: string,
+  documentFor: (id: string) => Promise<MapDocument>,
+): Promise<string> {
+  const titleEncrypted = await encryptTitle(title, keys.masterKey);
+  const envelope = await createDekEnvelope(keys.classicalPubKey, keys.pqPubKey);
+  try {
+    const { id } = await store.createVault(envelopeRequest(titleEncrypted, envelope));
+    const document = await documentFor(id);
+    await store.uploadBlob(id, await encryptTree(document, envelope.dek));
+    return id;
+  } finally {
+    envelope.dek.fill(0);
+  }
+}
+
+function envelopeRequest(titleEncrypted: string, envelope: { ephClassicalPublic: Uint8Array; ephPqCiphertext: Uint8Array; wrappedDek: Uint8Array }) {
+  return {
+    title_encrypted: titleEncrypted,
+    eph_classical_public: toBase64(envelope.ephClassicalPublic),
+    eph_pq_ciphertext: toBase64(envelope.ephPqCiphertext),
+    wrapped_dek: toBase64(envelope.wrappedDek),
+  };
+}
+
 function messageOf(err: unknown): string {
   const message = err instanceof Error && err.message ? err.message : 'the upload failed';
   return message.replace(/\.$/, '');
@@ -91,12 +123,7 @@ async function storeNewVault(
   } finally {
     envelope.dek.fill(0);
   }
-  const { id } = await store.createVault({
-    title_encrypted: titleEncrypted,
-    eph_classical_public: toBase64(envelope.ephClassicalPublic),
-    eph_pq_ciphertext: toBase64(envelope.ephPqCiphertext),
-    wrapped_dek: toBase64(envelope.wrappedDek),
-  });
+  const { id } = await store.createVault(envelopeRequest(titleEncrypted, envelope));
   try {
     await store.uploadBlob(id, blob);
   } catch (err) {
