@@ -13,7 +13,7 @@ import { createThreadKeys, sealMessageText } from './threadKeys';
 vi.hoisted(() => {
   const NodeTextEncoder = globalThis.TextEncoder;
   class PageTextEncoder extends NodeTextEncoder {
-    encode(text?: string) {
+    override encode(text?: string) {
       return new Uint8Array(super.encode(text));
     }
   }
