@@ -83,6 +83,15 @@ describe('preview cache', () => {
     expect(stored.has(PREVIEW_CACHE_KEY)).toBe(false);
   });
 
+  it('signing out removes the user’s renderings', async () => {
+    vi.stubGlobal('localStorage', storage);
+    const { useAuthStore } = await import('../../app/stores/authStore');
+    useAuthStore.getState().setTokens('a', 'r', 'ann');
+    await cacheVaultPreview(ann, 'v1', 'u', document('x'));
+    useAuthStore.getState().logout();
+    expect(stored.has(PREVIEW_CACHE_KEY)).toBe(false);
+  });
+
   it('a full storage costs the cache, never the caller', async () => {
     vi.stubGlobal('window', { localStorage: { ...storage, setItem: () => { throw new DOMException('full', 'QuotaExceededError'); } } });
     await expect(cacheVaultPreview(ann, 'v1', 'u', document('x'))).resolves.toMatchObject({ updated_at: 'u' });
