@@ -84,14 +84,13 @@ test('saves leave one sealed preview per theme, the card shows it, and the light
   await addChild(page, 'Cranes');
   await waitForAllSaved(page);
 
-  // Both saves upload pictures; the second removes the first one's.
-  await expect.poll(async () => (await previewFiles(page, id)).map((file) => file.name).sort(), { timeout: 30_000 }).toEqual([
-    '__vault_preview_dark.webp',
-    '__vault_preview_light.webp',
-  ]);
+  // Both saves upload pictures; the second, of three nodes, removes the first one's.
+  await expect
+    .poll(async () => (await previewFiles(page, id)).map((file) => `${file.name} ${file.encryption_meta.node_count}`).sort(), { timeout: 30_000 })
+    .toEqual(['__vault_preview_dark.webp 3', '__vault_preview_light.webp 3']);
   const files = await previewFiles(page, id);
   for (const file of files) {
-    expect(file.encryption_meta).toMatchObject({ format: 'quillmoss-attachment-v1', quillmoss_role: 'vault_preview', node_count: 3 });
+    expect(file.encryption_meta).toMatchObject({ format: 'quillmoss-attachment-v1', quillmoss_role: 'vault_preview', preview_theme: file.name.includes('dark') ? 'dark' : 'light' });
     const head = await storedHead(page, id, file.id);
     expect(head.slice(0, 4)).not.toEqual(WEBP);
     expect(head.slice(0, 4)).not.toEqual(PNG);
@@ -134,7 +133,8 @@ test('a preview upload the storage refuses leaves the save a success', async ({ 
   await page.reload();
   await page.getByPlaceholder('Enter your passphrase').fill(PASSPHRASE);
   await page.getByRole('button', { name: 'Unlock' }).click();
-  await expect(page.locator('[data-node]', { hasText: 'Still stored' })).toBeVisible({ timeout: KEY_WORK_TIMEOUT });
+  await expect(page.locator('[data-node="root"]')).toBeVisible({ timeout: KEY_WORK_TIMEOUT });
+  await expect(page.locator('[data-node]')).toHaveCount(2);
 });
 
 test('card settings send only what changed: max versions 0 is 1, a cleared note is empty, labels are one lower-case word', async ({ page }) => {
