@@ -1,7 +1,7 @@
 import { readPictureSizes, type MapDocument, type MapNode } from '../document';
 import { lookupNodeIcon } from '../editor/core/icons/iconRegistry';
 import type { IconNodeElement } from '../editor/core/icons/iconModule';
-import { connectorPath, laidOutChildren, layoutTree, nodeGeometry, nodeParts, type LayoutBox } from '../editor/core/layout';
+import { connectorPath, laidOutChildren, layoutTree, measureTextWidth, nodeGeometry, nodeInsetX, nodeParts, type LayoutBox } from '../editor/core/layout';
 import { previewLabel } from './previewStats';
 
 export type PreviewTheme = 'dark' | 'light';
@@ -165,6 +165,18 @@ function drawProgress(out: string[], progress: number, x: number, y: number, h: 
   );
 }
 
+// Bold glyphs run about a tenth wider than the regular ones the layout measures.
+const BOLD_WIDENING = 1.1;
+
+/**
+ * The label is drawn larger and bolder than the layout measured it, so a long one could run out
+ * of its box: such a label is drawn narrower to fit.
+ */
+function labelFit(label: string, fontSize: number, bold: boolean, room: number): Record<string, string | number> {
+  const width = measureTextWidth(label, fontSize) * (bold ? BOLD_WIDENING : 1);
+  return width > room && room > 0 ? { textLength: room, lengthAdjust: 'spacingAndGlyphs' } : {};
+}
+
 function drawNode(out: string[], box: LayoutBox, index: number, frame: Frame, palette: PreviewPalette): void {
   const { s, offsetX, offsetY } = frame;
   const { node, parts } = box;
@@ -199,17 +211,20 @@ function drawNode(out: string[], box: LayoutBox, index: number, frame: Frame, pa
   const icons = Array.isArray(node.icons) ? node.icons.slice(0, MAX_ICONS) : [];
   const centreY = sy(geometry.centreY);
   drawIcons(out, icons, x, centreY, s, textColor);
+  const label = previewLabel(node.text, isRoot ? 22 : 18);
+  const fontSize = isRoot ? Math.max(8, 15 * s) : Math.max(7, 13 * s);
   out.push(
     `<text${attributes({
       x: x + w / 2 + (icons.length * 18 * s) / 4,
       y: centreY,
       fill: textColor,
-      'font-size': isRoot ? Math.max(8, 15 * s) : Math.max(7, 13 * s),
+      'font-size': fontSize,
       'font-weight': isRoot ? 700 : 500,
       'font-family': FONT,
       'text-anchor': 'middle',
       'dominant-baseline': 'central',
-    })}>${escapeXml(previewLabel(node.text, isRoot ? 22 : 18))}</text>`,
+      ...labelFit(label, fontSize, isRoot, w - 2 * nodeInsetX * s - icons.length * 18 * s),
+    })}>${escapeXml(label)}</text>`,
   );
   if (parts.hasNote) {
     const r = Math.max(2, 3.5 * s);

@@ -50,7 +50,7 @@ export const VaultTableRow = memo(function VaultTableRow(props: VaultTableRowPro
         </button>
       </td>
       <td
-        className="min-w-0 px-2 py-1"
+        className="overflow-hidden px-2 py-1"
         onMouseEnter={(event) => {
           const cell = event.currentTarget.getBoundingClientRect();
           setHoverAt({ left: cell.left + window.scrollX, top: cell.top + window.scrollY });
@@ -68,7 +68,7 @@ export const VaultTableRow = memo(function VaultTableRow(props: VaultTableRowPro
             onCancel={props.onRenameCancel}
           />
         ) : (
-          <button type="button" className="vault-title flex min-w-0 flex-col items-start gap-1 text-left" onClick={() => props.onNavigate(flags.path)}>
+          <button type="button" className="vault-title flex w-full min-w-0 flex-col items-start gap-1 text-left" onClick={() => props.onNavigate(flags.path)}>
             <span className="max-w-full truncate font-medium text-primary hover:text-accent">{map.title ?? 'Decrypting…'}</span>
             {labels.length > 0 && (
               <span className="flex flex-wrap gap-1">
@@ -108,7 +108,7 @@ export const VaultTableRow = memo(function VaultTableRow(props: VaultTableRowPro
         {!isLocalMode && versions > 0 && ` · ${versions} ver`}
       </td>
       <td className="px-2 py-1">
-        <span data-tour="vault-actions" className="flex justify-end gap-0.5">
+        <span data-tour="vault-actions" className="flex flex-wrap justify-end gap-0.5">
           <button type="button" className={ACTION} title="Open vault" aria-label="Open vault" onClick={() => props.onNavigate(flags.path)}>
             <ExternalLink size={16} />
           </button>

@@ -509,11 +509,11 @@ export function VaultsPage() {
                 <thead className="text-xs text-muted">
                   <tr className="border-b border-slate-800">
                     <th className="w-1 p-0" aria-label="Colour" />
-                    <th className="w-24 px-2 py-1 font-medium">Preview</th>
+                    <th className="w-[6.5rem] px-2 py-1 font-medium">Preview</th>
                     <th className="px-2 py-1 font-medium">Name</th>
                     <th className="hidden w-32 px-2 py-1 font-medium md:table-cell">Updated</th>
                     <th className="hidden w-36 px-2 py-1 font-medium lg:table-cell">Stats</th>
-                    <th className="w-44 px-2 py-1 text-right font-medium">Actions</th>
+                    <th className="w-32 px-2 py-1 text-right font-medium sm:w-44">Actions</th>
                   </tr>
                 </thead>
                 <tbody>
