@@ -86,10 +86,16 @@ async function listBench(count) {
     const check = () => (container.querySelector('.vault-card') ? resolve(performance.now() - started) : requestAnimationFrame(check));
     check();
   });
-  // Scrolling while the cards fill in and the pictures arrive.
+  // Scrolling while the cards fill in and their pictures arrive, then once all are in.
   await new Promise((resolve) => setTimeout(resolve, 200));
+  const loading = await scrollFrames(120);
+  window.scrollTo(0, 0);
+  await new Promise((resolve) => {
+    const check = () => (container.querySelectorAll('.vault-card img').length >= count ? resolve() : setTimeout(check, 100));
+    check();
+  });
+  const settledMs = performance.now() - started;
   const scroll = await scrollFrames(240);
-  await new Promise((resolve) => setTimeout(resolve, 1500));
   const picturesShown = container.querySelectorAll('.vault-card img').length;
   root.unmount();
   window.scrollTo(0, 0);
@@ -105,7 +111,7 @@ async function listBench(count) {
   document.body.appendChild(plain);
   const plainFrames = await scrollFrames(240);
   plain.remove();
-  return { listMs, firstCardsMs, picturesShown, scroll, plain: plainFrames };
+  return { listMs, firstCardsMs, settledMs, picturesShown, loading, scroll, plain: plainFrames };
 }
 
 window.vaultCardsBench = { previewBench, seedVaults: seedVaultsWithPictures, listBench };

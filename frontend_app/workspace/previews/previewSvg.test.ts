@@ -87,6 +87,15 @@ describe('preview picture', () => {
     expect(svg.querySelector('rect')!.getAttribute('fill')).toBe('#f1f5f9');
   });
 
+  it.each([
+    ['a node wholly under a later one is left out', 0, ['root', 'over']],
+    ['a node that shows beside a later one is drawn', 30, ['root', 'under', 'over']],
+  ])('%s', (_case, shift, drawn) => {
+    const root = node('root', {}, [node('under', { text: 'same', customX: 300, customY: 0 }), node('over', { text: 'same', customX: 300, customY: shift })]);
+    const { groups } = draw(root);
+    expect(groups).toHaveLength(drawn.length);
+  });
+
   it('escapes texts and attribute values', () => {
     const { svg } = draw(node('root', { text: `<b>&"it's"` }, [node('c', { color: '"><script>' })]));
     expect([...svg.querySelectorAll('text')].map((t) => t.textContent)).toContain(`<b>&"it's"`);
