@@ -3,6 +3,7 @@ import { registerNewAccount } from '../fixtures/account';
 import { waitForAllSaved } from '../fixtures/mapEditing';
 import { expect, test } from '../fixtures/service';
 import { createFirstVault } from '../fixtures/vault';
+import { callService, previewFiles, waitForPreviews } from '../fixtures/vaultPreviews';
 
 const PASSPHRASE = 'correct horse battery staple';
 const KEY_WORK_TIMEOUT = 90_000;
@@ -11,32 +12,6 @@ test.describe.configure({ timeout: 180_000 });
 
 const cards = (page: Page) => page.locator('[data-vault-id]');
 const card = (page: Page, title: string) => cards(page).filter({ hasText: title });
-
-interface ListedFile {
-  id: string;
-  name: string;
-  content_type: string;
-  status: string;
-  encryption_meta: Record<string, unknown>;
-}
-
-/** A call to the service with the page's own sign-in. */
-function callService<T>(page: Page, path: string, method = 'GET'): Promise<T> {
-  return page.evaluate(
-    async ({ path, method }) => {
-      const token = JSON.parse(localStorage.getItem('quorrelstead-auth')!).state.accessToken as string;
-      const response = await fetch(path, { method, headers: { Authorization: `Bearer ${token}` } });
-      if (!response.ok) throw new Error(`${method} ${path}: ${response.status}`);
-      return response.status === 204 ? null : response.json();
-    },
-    { path, method },
-  ) as Promise<T>;
-}
-
-const previewFiles = async (page: Page, vaultId: string) =>
-  (await callService<ListedFile[]>(page, `/api/mindmaps/${encodeURIComponent(vaultId)}/attachments`)).filter(
-    (file) => file.encryption_meta.quillmoss_role === 'vault_preview',
-  );
 
 /** The first bytes the service stores for a file, fetched as the page would. */
 async function storedHead(page: Page, vaultId: string, fileId: string): Promise<number[]> {
@@ -85,10 +60,9 @@ test('saves leave one sealed preview per theme, the card shows it, and the light
   await waitForAllSaved(page);
 
   // Both saves upload pictures; the second, of three nodes, removes the first one's.
-  await expect
-    .poll(async () => (await previewFiles(page, id)).map((file) => `${file.name} ${file.encryption_meta.node_count}`).sort(), { timeout: 30_000 })
-    .toEqual(['__vault_preview_dark.webp 3', '__vault_preview_light.webp 3']);
+  await waitForPreviews(page, id, 3);
   const files = await previewFiles(page, id);
+  expect(files).toHaveLength(2);
   for (const file of files) {
     expect(file.encryption_meta).toMatchObject({ format: 'quillmoss-attachment-v1', quillmoss_role: 'vault_preview', preview_theme: file.name.includes('dark') ? 'dark' : 'light' });
     const head = await storedHead(page, id, file.id);
