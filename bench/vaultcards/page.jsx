@@ -1,7 +1,7 @@
 // Page side of the vault cards bench, through the modules the app ships.
 import { useAuthStore } from '../../frontend_app/app/stores/authStore';
 import { createDekEnvelope, encryptAttachment, encryptTree } from '../../frontend_app/crypto';
-import { vaultApi } from '../../frontend_app/storage/vaultApi';
+import { sealAndUploadFile } from '../../frontend_app/workspace/files/sealedUpload';
 import { previewAttachmentMeta, vaultPreviewName } from '../../frontend_app/workspace/previews/previewAttachment';
 import { renderVaultPreviewImage } from '../../frontend_app/workspace/previews/previewRaster';
 import { seedVaults, signInBenchAccount } from '../common/seedVaults';
@@ -47,17 +47,14 @@ async function previewBench(runs) {
   return { previewMs: median(previewMs), sealMs: median(sealMs) };
 }
 
-/** `count` vaults, each with a sealed dark preview picture (one picture sealed once, uploaded to each). */
+/** `count` vaults, each with a sealed dark preview picture. */
 async function seedVaultsWithPictures(count) {
   const keys = useAuthStore.getState().sessionKeys;
   const picture = await renderVaultPreviewImage(bigMap(40), 'dark');
-  const sealed = await encryptAttachment(picture.bytes, keys.masterKey);
-  const meta = previewAttachmentMeta(sealed.encryptionMeta, 'dark', picture.stats);
-  await seedVaults(count, bigMap(40), async (vaultId) => {
-    const target = await vaultApi.initAttachment(vaultId, { name: vaultPreviewName('dark'), content_type: picture.contentType, size: sealed.ciphertext.length, encryption_meta: meta });
-    const versionId = await vaultApi.uploadPresigned(target.upload_url, sealed.ciphertext, { ...target.upload_headers, 'Content-Type': picture.contentType });
-    await vaultApi.completeAttachment(vaultId, target.attachment_id, { version_id: versionId ?? '', checksum_sha256: sealed.checksumSha256 });
-  });
+  const extraMeta = previewAttachmentMeta('dark', picture.stats);
+  await seedVaults(count, bigMap(40), (vaultId) =>
+    sealAndUploadFile({ vaultId, bytes: picture.bytes, name: vaultPreviewName('dark'), contentType: picture.contentType, extraMeta }, keys.masterKey),
+  );
 }
 
 /** Scrolls the window down a step per frame and times each frame's own work (script, style and layout). */

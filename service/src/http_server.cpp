@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "form_body.h"
 #include "test_hooks.h"
 
 namespace {
@@ -116,6 +117,12 @@ void HttpServer::apply_cors(const httplib::Request &req, const std::string &raw_
 bool HttpServer::read_body(const httplib::Request &req, const httplib::ContentReader *reader,
                            uint64_t limit, std::string &body, httplib::Response &res) const {
   if (!reader) return true;
+  // The HTTP library reads form data only part by part; only form routes take it.
+  if (req.is_multipart_form_data()) {
+    send_error(res, bad_request("This endpoint does not take form data"));
+    close_after(res);
+    return false;
+  }
   if (req.get_header_value<uint64_t>("Content-Length") > limit) {
     send_error(res, too_large("The request body is too large"));
     close_after(res);
@@ -188,11 +195,24 @@ void HttpServer::handle(const httplib::Request &req, httplib::Response &res,
   }
 
   const Route &route = *match->route;
-  uint64_t limit = route.body == BodyKind::bytes ? context_.settings.max_object_bytes
-                                                 : context_.settings.max_json_bytes;
-  if (!read_body(req, reader, limit, body, res)) {
-    finish("");
-    return;
+  std::vector<FormPart> form_parts;
+  if (route.body == BodyKind::multipart) {
+    try {
+      if (!reader) throw bad_request("The request body must be multipart form data");
+      form_parts = read_form_parts(req, *reader, context_.settings.max_form_bytes);
+    } catch (const ApiError &error) {
+      send_error(res, error);
+      close_after(res);
+      finish("");
+      return;
+    }
+  } else {
+    uint64_t limit = route.body == BodyKind::bytes ? context_.settings.max_object_bytes
+                                                   : context_.settings.max_json_bytes;
+    if (!read_body(req, reader, limit, body, res)) {
+      finish("");
+      return;
+    }
   }
 
   std::optional<FaultRule> rule;
@@ -210,7 +230,7 @@ void HttpServer::handle(const httplib::Request &req, httplib::Response &res,
     fail_with_rule();
   } else {
     try {
-      ApiRequest request{req, std::move(match->params), parse_query(raw_query), body};
+      ApiRequest request{req, std::move(match->params), parse_query(raw_query), body, std::move(form_parts)};
       route.handler(request, res);
     } catch (const ApiError &error) {
       replace_with_error(res, error);

@@ -21,6 +21,8 @@ import type { LinkableVault } from './controls/VaultLinkDialog';
 import { latestVersionNumber } from '../versions/versionNumbers';
 import { exportMapDocument } from '../../formats/mapExport';
 import { BOARD_LABEL } from '../vaults/vaultDrafts';
+import { mergeServerAttachments } from '../files/vaultFileList';
+import { useVaultFiles } from '../files/useVaultFiles';
 
 const VersionHistoryPanel = lazy(() => import('../versions/VersionHistoryPanel').then((m) => ({ default: m.VersionHistoryPanel })));
 
@@ -58,6 +60,7 @@ export function EditorPage() {
   const [linkableVaults, setLinkableVaults] = useState<LinkableVault[]>([]);
   const [linkableVaultsLoading, setLinkableVaultsLoading] = useState(false);
 
+  const vaultFiles = useVaultFiles(id, local);
   const editor = useRef<MindMapEditorHandle>(null);
   const isMap = useRef(true);
   const titleRef = useRef(title);
@@ -316,7 +319,8 @@ export function EditorPage() {
             versionLabel={versionLabel}
             versionTooltip={versionTooltip}
             onTreeChange={(document) => {
-              currentDocument.current = document;
+              // Shares and publications take the map with the service's files laid over its nodes.
+              currentDocument.current = mergeServerAttachments(document, vaultFiles.byNode).document;
             }}
             onShowHistory={local ? undefined : () => setHistoryOpen((open) => !open)}
             historyOpen={historyOpen}
@@ -332,6 +336,9 @@ export function EditorPage() {
               exportMapDocument(row, document, baseName, { pageTitle: titleRef.current, versionLabel })
             }
             versionDate={versionDate}
+            nodeFiles={hasKeys ? vaultFiles.services : null}
+            externalNodeAttachments={vaultFiles.byNode}
+            uploadProgress={vaultFiles.uploadProgress}
           />
         </div>
         {historyOpen && !local && (

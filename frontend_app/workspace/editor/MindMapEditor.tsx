@@ -3,7 +3,9 @@ import { useThemeStore } from '../../app/stores/themeStore';
 import { useUiPrefsStore } from '../../app/stores/uiPrefsStore';
 import { normaliseLabelName } from '../../app/labels/labelList';
 import { useLabelLibrary } from '../../app/labels/useLabelLibrary';
-import { forEachNode, readDocumentIntoEditor, ROOT_ID, snapshotDocument, type MapDocument, type MapNode } from '../document';
+import { clampPictureSize, forEachNode, readDocumentIntoEditor, ROOT_ID, snapshotDocument, type MapDocument, type MapNode, type NodeAttachmentRef, type PictureSizes } from '../document';
+import type { NodeFileService } from '../files/nodeFileServices';
+import type { UploadProgress } from '../files/nodeFileUpload';
 import { reachableBoxes } from './core/gestures';
 import { editorLayoutFunction, editorPartsFunction, useMapLayout, type LayoutBox, type MapLayout } from './core/layout';
 import * as ops from './core/operations';
@@ -21,7 +23,8 @@ import type { WholeMapCanvasProps } from './exporting/wholeMapDrawing';
 import { resolveEditorKey, type EditorKeyAction } from './keyboard/editorKeys';
 import { spatialNeighbour, type ArrowDirection } from './keyboard/spatialNavigation';
 import { KeyToast } from './KeyToast';
-import { NotesWindow } from './NodePanels';
+import { NodeMediaPanels } from './nodeMedia/NodeMediaPanels';
+import { useNodeMedia } from './nodeMedia/useNodeMedia';
 import { ChoosingButtons, type ChoosingPanel } from './controls/ChoosingButtons';
 import { SettingsButton } from './controls/SettingsButton';
 import { TrayDock } from './controls/TrayDock';
@@ -69,7 +72,15 @@ export interface MindMapEditorProps {
   linkableVaultsLoading?: boolean;
   /** Asks the page for the vaults a node may link to; without it nodes are not linked from here. */
   onRequestLinkableVaults?: () => void;
+  /** The vault's node files; without it pictures stay in the map only and files cannot be added. */
+  nodeFiles?: NodeFileService | null;
+  /** The service's files per node id, newest first. */
+  externalNodeAttachments?: ReadonlyMap<string, readonly NodeAttachmentRef[]>;
+  /** Progress of the node files being sealed and uploaded. */
+  uploadProgress?: UploadProgress | null;
 }
+
+const NO_SERVICE_FILES: ReadonlyMap<string, readonly NodeAttachmentRef[]> = new Map();
 
 /** What the page may ask of the editor directly. */
 export interface MindMapEditorHandle {
@@ -121,11 +132,9 @@ export const MindMapEditor = forwardRef<MindMapEditorHandle, MindMapEditorProps>
   const view = useMapView(props.initialTree.view_state);
   const [focusMode, setFocusMode] = useState(loaded.focusMode);
   const [focusAnchor, setFocusAnchor] = useState<string | null>(loaded.focusAnchorId);
-  const [imageSizes] = useState(loaded.imageSizes);
+  const [imageSizes, setImageSizes] = useState(loaded.imageSizes);
   // A pinned shortcuts card reopens with the editor.
   const [panels, setPanels] = useState<ReadonlySet<Panel>>(() => new Set(useUiPrefsStore.getState().shortcutsPinned ? ['shortcuts'] : []));
-  const [notesFor, setNotesFor] = useState<string | null>(null);
-  const notesDraft = useRef('');
   const [toast, setToast] = useState<string | null>(null);
   const toastTimer = useRef<ReturnType<typeof setTimeout>>(undefined);
   const svgRef = useRef<SVGSVGElement>(null);
@@ -277,12 +286,28 @@ export const MindMapEditor = forwardRef<MindMapEditorHandle, MindMapEditorProps>
     [apply],
   );
 
-  const openNotes = useCallback(() => {
-    const found = findNode(stateRef.current.root, stateRef.current.selectedId);
-    if (!found) return;
-    notesDraft.current = typeof found.node.notes === 'string' ? found.node.notes : '';
-    setNotesFor(found.node.id);
-  }, []);
+  const media = useNodeMedia({
+    stateRef,
+    root: state.root,
+    apply,
+    showToast,
+    files: props.nodeFiles ?? null,
+    serviceFiles: props.externalNodeAttachments ?? NO_SERVICE_FILES,
+    layout,
+    reachable,
+    toCanvas: (x, y) => view.toCanvas(x, y, svgRef.current?.getBoundingClientRect() ?? { left: 0, top: 0 }),
+    scene,
+    renaming: () => stateRef.current.rename !== null,
+  });
+  const mediaActions = media.actions;
+  // New sizes count as a change to save, without an undo step.
+  const setPictureSizes = useCallback(
+    (sizes: PictureSizes) => {
+      setImageSizes({ S: clampPictureSize(sizes.S), M: clampPictureSize(sizes.M), L: clampPictureSize(sizes.L) });
+      apply((s) => ({ ...s, changed: true }));
+    },
+    [apply],
+  );
   // A choice goes to every node of the multi-selection, else to the selected node.
   const applyColour = useCallback(
     (colour: string | null) =>
@@ -310,11 +335,6 @@ export const MindMapEditor = forwardRef<MindMapEditorHandle, MindMapEditorProps>
     [apply, togglePanel, vaultLinkFor],
   );
 
-  const saveNotes = useCallback(() => {
-    const id = notesFor;
-    if (id) apply((s) => ops.commitNotes(s, notesDraft.current, id));
-  }, [apply, notesFor]);
-
   const runAction = useCallback(
     (action: EditorKeyAction, shift: boolean) => {
       const s = stateRef.current;
@@ -337,7 +357,7 @@ export const MindMapEditor = forwardRef<MindMapEditorHandle, MindMapEditorProps>
           void startSave();
           return;
         case 'commitNotes':
-          saveNotes();
+          mediaActions.commitNotes();
           return;
         case 'cancelRename':
           apply(ops.cancelRename);
@@ -364,8 +384,16 @@ export const MindMapEditor = forwardRef<MindMapEditorHandle, MindMapEditorProps>
           apply((current) => ops.startRename(current, node));
           return;
         case 'openNotes':
+          mediaActions.openNotes();
+          return;
         case 'editNotes':
-          openNotes();
+          mediaActions.openNotes(undefined, true);
+          return;
+        case 'addImage':
+          mediaActions.chooseImage();
+          return;
+        case 'attachFiles':
+          mediaActions.chooseFiles();
           return;
         case 'colourPicker':
           togglePanel('colour', true);
@@ -432,15 +460,15 @@ export const MindMapEditor = forwardRef<MindMapEditorHandle, MindMapEditorProps>
           view.zoomBy(-ZOOM_STEP);
           return;
         default:
-          // Pictures, files, vault links and the secure panel are not part of this editor yet: the toast only.
+          // The secure panel and publishing are not part of this editor yet: the toast only.
           return;
       }
     },
-    [addNode, apply, focusMode, focusSet, layoutOf, openNotes, openSearch, openVaultLink, reachable, saveNotes, startSave, toggleFocus, togglePanel, view],
+    [addNode, apply, focusMode, focusSet, layoutOf, mediaActions, openSearch, openVaultLink, reachable, startSave, toggleFocus, togglePanel, view],
   );
 
   const keyContext = useRef({ notesOpen: false, iconPickerOpen: false, colourPickerOpen: false, focusMode: false });
-  keyContext.current = { notesOpen: notesFor !== null, iconPickerOpen: panels.has('icons'), colourPickerOpen: panels.has('colour'), focusMode };
+  keyContext.current = { notesOpen: media.notesOpen, iconPickerOpen: panels.has('icons'), colourPickerOpen: panels.has('colour'), focusMode };
   useEffect(() => {
     const onKeyDown = (event: KeyboardEvent) => {
       const s = stateRef.current;
@@ -498,13 +526,16 @@ export const MindMapEditor = forwardRef<MindMapEditorHandle, MindMapEditorProps>
       onCycleProgress: (id) => apply((s) => ops.cycleProgress(s, id)),
       onToggleFold: (id) => apply((s) => ops.toggleFold(s, id)),
       onToggleRootFold: (side) => apply((s) => ops.toggleRootFold(s, side)),
-      onOpenPicture: () => undefined,
+      onOpenPicture: (id) => {
+        apply((s) => ops.selectNode(s, id));
+        mediaActions.openFullPicture(id);
+      },
       onOpenVaultLink: (id) => propsRef.current.onOpenVaultLink(id),
       onRenameDraftChange: (draft) => apply((s) => ops.setRenameDraft(s, draft)),
       onCommitRename: () => apply(ops.commitRename),
       onCancelRename: () => apply(ops.cancelRename),
     }),
-    [apply],
+    [apply, mediaActions],
   );
 
   const labelLibrary = useLabelLibrary();
@@ -527,7 +558,6 @@ export const MindMapEditor = forwardRef<MindMapEditorHandle, MindMapEditorProps>
   canvasDrawingRef.current = canvasDrawing;
   const wholeMap = useCallback(() => canvasDrawingRef.current, []);
 
-  const notesNode = notesFor ? findNode(state.root, notesFor)?.node : undefined;
   const selectedNode = useMemo(() => findNode(state.root, state.selectedId)?.node, [state.root, state.selectedId]);
   const selectedColour = typeof selectedNode?.color === 'string' && selectedNode.color !== '' ? selectedNode.color : null;
   // Kept while the node is unchanged, so the trays skip redrawing their glyphs.
@@ -611,19 +641,23 @@ export const MindMapEditor = forwardRef<MindMapEditorHandle, MindMapEditorProps>
             drawNearViewportOnly
             marquee={pointer.marquee}
             data-zoom={view.zoom}
+            pictureAddress={media.pictureAddress}
             {...pointer.handlers}
+            {...media.canvasHandlers}
           />
-          {notesNode && (
-            <NotesWindow
-              key={notesNode.id}
-              initial={typeof notesNode.notes === 'string' ? notesNode.notes : ''}
-              onChange={(text) => {
-                notesDraft.current = text;
-              }}
-              onSave={saveNotes}
-              onClose={() => setNotesFor(null)}
-            />
-          )}
+          <NodeMediaPanels
+            media={media}
+            root={state.root}
+            layout={layout}
+            pan={view.pan}
+            zoom={view.zoom}
+            labelColour={labelColour}
+            uploadProgress={props.uploadProgress ?? null}
+            pictureSizes={imageSizes}
+            onPictureSizes={setPictureSizes}
+            narrowScreen={mobileLayout}
+            selectedIsRoot={state.selectedId === ROOT_ID}
+          />
           {panels.has('search') && <SearchBar search={search} focusRequest={searchFocus} onClose={() => togglePanel('search', false)} />}
           <ShortcutsPanel open={panels.has('shortcuts')} onClose={() => togglePanel('shortcuts', false)} />
           <UrlDialog

@@ -1,8 +1,8 @@
 import type { EncryptionMeta } from '../../storage/records';
+import { FILE_ROLE } from '../files/vaultFileList';
 import type { PreviewStats } from './previewStats';
 import type { PreviewTheme } from './previewSvg';
 
-export const VAULT_PREVIEW_ROLE = 'vault_preview';
 export const PREVIEW_THEMES: readonly PreviewTheme[] = ['dark', 'light'];
 
 /** The name ends in ".webp" whatever the picture's type: readers go by the role and the theme. */
@@ -10,7 +10,7 @@ export const vaultPreviewName = (theme: PreviewTheme) => `__vault_preview_${them
 
 const metaOf = (meta: unknown): Record<string, unknown> => (typeof meta === 'object' && meta !== null ? (meta as Record<string, unknown>) : {});
 
-export const isVaultPreviewAttachment = (meta: unknown) => metaOf(meta).quillmoss_role === VAULT_PREVIEW_ROLE;
+export const isVaultPreviewAttachment = (meta: unknown) => metaOf(meta).quillmoss_role === FILE_ROLE.vaultPreview;
 
 export function previewThemeOf(meta: unknown): PreviewTheme | undefined {
   const theme = metaOf(meta).preview_theme;
@@ -25,10 +25,9 @@ export function previewStatsOf(meta: unknown): PreviewStats {
 }
 
 /** The plain members a preview attachment carries beside the sealing fields. */
-export function previewAttachmentMeta(sealing: object, theme: PreviewTheme, stats: PreviewStats): EncryptionMeta {
+export function previewAttachmentMeta(theme: PreviewTheme, stats: PreviewStats): EncryptionMeta {
   return {
-    ...sealing,
-    quillmoss_role: VAULT_PREVIEW_ROLE,
+    quillmoss_role: FILE_ROLE.vaultPreview,
     preview_theme: theme,
     node_count: stats.nodeCount,
     note_count: stats.noteCount,

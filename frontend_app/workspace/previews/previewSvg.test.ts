@@ -105,7 +105,7 @@ describe('preview picture', () => {
 
 describe('preview attachment fields', () => {
   it('names the picture for its theme and reads the role, theme and counts back', () => {
-    const meta = previewAttachmentMeta({ format: 'quillmoss-attachment-v1' }, 'light', { nodeCount: 3, noteCount: 1, attachmentCount: 0 });
+    const meta = previewAttachmentMeta('light', { nodeCount: 3, noteCount: 1, attachmentCount: 0 });
     expect(vaultPreviewName('dark')).toBe('__vault_preview_dark.webp');
     expect(isVaultPreviewAttachment(meta)).toBe(true);
     expect(previewThemeOf(meta)).toBe('light');

@@ -1,5 +1,5 @@
 import { useState } from 'react';
-import { SettingsHubDialog, type SettingsTab } from '../../../app/components/SettingsHubDialog';
+import { SettingsDialog, type SettingsTab } from '../../../app/settings/SettingsDialog';
 import { GearGlyph } from './controlGlyphs';
 
 export interface SettingsButtonProps {
@@ -23,7 +23,7 @@ export function SettingsButton({ initialTab = 'appearance', toolbarButton = fals
       >
         <GearGlyph />
       </button>
-      <SettingsHubDialog open={open} onClose={() => setOpen(false)} initialTab={initialTab} />
+      <SettingsDialog open={open} onClose={() => setOpen(false)} initialTab={initialTab} />
     </>
   );
 }

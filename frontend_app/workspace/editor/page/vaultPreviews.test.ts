@@ -32,7 +32,7 @@ function fakeFiles(listed: AttachmentRecord[], failPut = false) {
     }),
     completeAttachment: vi.fn(async (_id: string, aid: string, _completion: { version_id: string; checksum_sha256: string }) => {
       calls.push(`complete ${aid}`);
-      return {} as AttachmentRecord;
+      return { id: aid } as AttachmentRecord;
     }),
     listAttachments: vi.fn(async () => [...listed, file('new1', 'vault_preview'), file('new2', 'vault_preview')]),
     deleteAttachment: vi.fn(async (_id: string, aid: string) => {
@@ -57,7 +57,7 @@ describe('vault preview upload', () => {
 
     const [url, sealed, headers] = files.uploadPresigned.mock.calls[0] as unknown as [string, Uint8Array, Record<string, string>];
     expect(url).toBe('https://store/x');
-    expect(headers).toEqual({ 'x-amz-meta': 'm', 'Content-Type': 'image/webp' });
+    expect(headers).toMatchObject({ 'x-amz-meta': 'm', 'Content-Type': 'image/webp' });
     expect(sealed.length).toBe(dark.size);
     expect(new TextDecoder().decode(await decryptAttachment(sealed, dark.encryption_meta, masterKey))).toBe('picture-dark');
     expect(files.completeAttachment.mock.calls[0][2]).toMatchObject({ version_id: '' });

@@ -1,20 +1,13 @@
 import { useCallback, useMemo, useRef } from 'react';
-import { encryptAttachment } from '../../../crypto';
 import { useAuthStore } from '../../../app/stores/authStore';
 import { vaultApi } from '../../../storage/vaultApi';
+import { sealAndUploadFile, type FileTransferApi } from '../../files/sealedUpload';
 import type { MapDocument } from '../../document';
 import { isVaultPreviewAttachment, PREVIEW_THEMES, previewAttachmentMeta, vaultPreviewName } from '../../previews/previewAttachment';
 import { cacheVaultPreview } from '../../previews/previewCache';
 import { renderVaultPreviewImage } from '../../previews/previewRaster';
 
-type PreviewFiles = Pick<typeof vaultApi, 'initAttachment' | 'uploadPresigned' | 'completeAttachment' | 'listAttachments' | 'deleteAttachment'>;
-
-function uploadHeaders(given: Record<string, string>, contentType: string): Record<string, string> {
-  const headers: Record<string, string> = {};
-  for (const [name, value] of Object.entries(given)) if (name.toLowerCase() !== 'content-type') headers[name] = value;
-  headers['Content-Type'] = contentType;
-  return headers;
-}
+type PreviewFiles = FileTransferApi & Pick<typeof vaultApi, 'listAttachments' | 'deleteAttachment'>;
 
 /**
  * Uploads the saved map's pictures for both themes, sealed, then removes every other vault
@@ -24,16 +17,8 @@ export async function uploadVaultPreviews(vaultId: string, document: MapDocument
   const uploaded = new Set<string>();
   for (const theme of PREVIEW_THEMES) {
     const picture = await renderVaultPreviewImage(document, theme);
-    const sealed = await encryptAttachment(picture.bytes, masterKey);
-    const target = await files.initAttachment(vaultId, {
-      name: vaultPreviewName(theme),
-      content_type: picture.contentType,
-      size: sealed.ciphertext.length,
-      encryption_meta: previewAttachmentMeta(sealed.encryptionMeta, theme, picture.stats),
-    });
-    const versionId = await files.uploadPresigned(target.upload_url, sealed.ciphertext, uploadHeaders(target.upload_headers ?? {}, picture.contentType));
-    await files.completeAttachment(vaultId, target.attachment_id, { version_id: versionId ?? '', checksum_sha256: sealed.checksumSha256 });
-    uploaded.add(target.attachment_id);
+    const request = { vaultId, bytes: picture.bytes, name: vaultPreviewName(theme), contentType: picture.contentType, extraMeta: previewAttachmentMeta(theme, picture.stats) };
+    uploaded.add((await sealAndUploadFile(request, masterKey, undefined, files)).id);
   }
   // Listed afresh: the page's own list may miss previews of saves it never saw.
   const stale = (await files.listAttachments(vaultId)).filter((file) => isVaultPreviewAttachment(file.encryption_meta) && !uploaded.has(file.id));
