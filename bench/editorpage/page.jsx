@@ -1,16 +1,12 @@
 // Page side of the editor-page bench, through the modules the app ships: a signed-in account,
 // saves of a 10,000-node map to the service, and the vault list's first render of 1,000 vaults.
-import { createRoot } from 'react-dom/client';
-import { createMemoryRouter, RouterProvider } from 'react-router';
-import { registerAccount } from '../../frontend_app/accounts/registration';
-import { storeSignedIn } from '../../frontend_app/accounts/signIn';
-import { useAuthStore } from '../../frontend_app/app/stores/authStore';
 import { randomBytes } from '../../frontend_app/crypto/encoding';
 import { mindmapsApi } from '../../frontend_app/storage/mindmapsApi';
 import { getStorageBackend } from '../../frontend_app/storage/storageBackend';
 import { sealAndStoreVault } from '../../frontend_app/workspace/editor/page/vaultSession';
 import { storeNewMapVault } from '../../frontend_app/workspace/vaults/newVault';
-import { VaultsPage } from '../../frontend_app/workspace/vaults/VaultsPage';
+import { seedVaults, signInBenchAccount } from '../common/seedVaults';
+import { mountVaultsPage } from '../common/vaultsPage';
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
@@ -28,15 +24,9 @@ function bigMap(nodes) {
   return { version: 'tree', root, view_state: { pan_x: 0, pan_y: 0, zoom: 1 } };
 }
 
-async function signIn() {
-  const name = `bench_${Date.now().toString(36)}`;
-  storeSignedIn(await registerAccount(name, 'correct horse battery staple', ''));
-  return useAuthStore.getState().sessionKeys;
-}
-
 /** Seal + record + blob + read-back of a 10,000-node map, against a bare upload of as many bytes. */
 async function saveBench(runs) {
-  const keys = await signIn();
+  const keys = await signInBenchAccount();
   const store = getStorageBackend('server');
   const document = bigMap(10_000);
   const id = await storeNewMapVault(store, keys, 'Bench', document);
@@ -58,39 +48,15 @@ async function saveBench(runs) {
   return { saveMs: median(saveMs), uploadMs: median(uploadMs), bytes };
 }
 
-/** Makes `count` vaults sharing one sealed title and envelope (the list opens every title). */
-async function seedVaults(count) {
-  const keys = useAuthStore.getState().sessionKeys;
-  const store = getStorageBackend('server');
-  const id = await storeNewMapVault(store, keys, 'Seed vault', bigMap(3));
-  const record = await store.getVault(id);
-  const request = {
-    title_encrypted: record.title_encrypted,
-    eph_classical_public: record.eph_classical_public,
-    eph_pq_ciphertext: record.eph_pq_ciphertext,
-    wrapped_dek: record.wrapped_dek,
-  };
-  for (let i = 1; i < count; i += 25) {
-    await Promise.all(Array.from({ length: Math.min(25, count - i) }, () => store.createVault(request)));
-  }
-}
-
 /** Mount to 1,000 drawn rows, against the bare listing request the page makes first. */
 async function listBench(count) {
-  let started = performance.now();
-  await getStorageBackend('server').listVaults();
-  const listMs = performance.now() - started;
-
   const container = document.getElementById('root');
-  const root = createRoot(container);
-  const router = createMemoryRouter([{ path: '/vaults', element: <VaultsPage /> }], { initialEntries: ['/vaults'] });
-  started = performance.now();
-  root.render(<RouterProvider router={router} />);
+  const { listMs, started, root } = await mountVaultsPage(container);
   // First render: the first frame that shows rows; then the frame that shows every row.
   let firstRowsMs = null;
   await new Promise((resolve) => {
     const check = () => {
-      const drawn = container.querySelectorAll('li.vault-row').length;
+      const drawn = container.querySelectorAll('[data-vault-id]').length;
       if (drawn > 0 && firstRowsMs === null) firstRowsMs = performance.now() - started;
       if (drawn >= count) resolve();
       else requestAnimationFrame(check);
@@ -102,5 +68,5 @@ async function listBench(count) {
   return { listMs, firstRowsMs, allRowsMs };
 }
 
-window.editorPageBench = { saveBench, seedVaults, listBench };
+window.editorPageBench = { saveBench, seedVaults: (count) => seedVaults(count, bigMap(3)), listBench };
 window.editorPageBenchReady = true;

@@ -72,7 +72,7 @@ test('a pinned shortcuts card stays through canvas clicks, keeps where it was dr
   const moved = (await card.boundingBox())!;
 
   await page.getByRole('button', { name: 'Back' }).click();
-  await page.locator('li.vault-row').getByRole('link', { name: 'Pinned' }).click();
+  await page.locator('[data-vault-id]').getByText('Pinned', { exact: true }).click();
   await expect(page.locator('[data-node="root"]')).toBeVisible();
   const reopened = (await card.boundingBox())!;
   expect([Math.round(reopened.x), Math.round(reopened.y)]).toEqual([Math.round(moved.x), Math.round(moved.y)]);

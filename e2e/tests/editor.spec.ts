@@ -2,6 +2,7 @@ import { readdir, readFile } from 'node:fs/promises';
 import path from 'node:path';
 import type { Page } from '@playwright/test';
 import { expect, test } from '../fixtures/service';
+import { waitForPreviews } from '../fixtures/vaultPreviews';
 import { registerNewAccount } from '../fixtures/account';
 import { createFirstVault as createVault } from '../fixtures/vault';
 import { addNode, waitForAllSaved as waitForSaved } from '../fixtures/mapEditing';
@@ -224,6 +225,8 @@ test.describe('a vault whose blob cannot be read', () => {
       const id = await createVault(page, 'Fragile');
       await addNode(page, 'Tab', 'Precious');
       await waitForSaved(page);
+      // The save's preview pictures go up after it; they are not the load's writes.
+      await waitForPreviews(page, id, 2);
       await page.request.post(`${service.baseURL}/__test/faults`, {
         data: { method: 'GET', path: `/api/mindmaps/${id}/blob`, status: fault.status, error: fault.error, times: 1 },
       });

@@ -13,7 +13,7 @@ const CRYPTO_TIMEOUT = 90_000;
 
 test.describe.configure({ timeout: 300_000 });
 
-const rows = (page: Page) => page.locator('li.vault-row');
+const rows = (page: Page) => page.locator('[data-vault-id]');
 const settings = (page: Page) => page.getByRole('dialog', { name: 'Settings' });
 const unlockDialog = (page: Page) => page.getByRole('dialog', { name: 'Unlock Vault' });
 
@@ -56,14 +56,15 @@ async function newVaultFromList(page: Page, name: string) {
   await expect(page.getByRole('heading', { name: 'Your Vaults' })).toBeVisible();
 }
 
+const noteOf = (page: Page, title: string) => rows(page).filter({ hasText: title }).getByPlaceholder('Optional note for this vault');
+
 async function setVaultNote(page: Page, title: string, note: string) {
   const row = rows(page).filter({ hasText: title });
-  await row.getByTitle('Settings').click();
-  await row.getByLabel('Note').fill(note);
-  await row.getByRole('button', { name: 'Save settings' }).click();
-  await expect(row.getByRole('button', { name: 'Save settings' })).toBeEnabled();
-  await row.getByTitle('Settings').click();
-  await expect(row.getByText(note)).toBeVisible();
+  await noteOf(page, title).fill(note);
+  await noteOf(page, title).blur();
+  await row.getByTitle('Save settings').click();
+  await expect(row.getByText('Unsaved settings')).toHaveCount(0);
+  await expect(noteOf(page, title)).toHaveValue(note);
 }
 
 async function signInAt(page: Page, username: string, password: string) {
@@ -121,10 +122,10 @@ test('a password change re-seals titles, notes and both kinds of file key; old p
   await expect(unlockDialog(page).getByRole('alert')).toHaveText('Wrong passphrase', { timeout: CRYPTO_TIMEOUT });
   await unlock(page, NEW_PASSWORD);
   await expect(unlockDialog(page)).toBeHidden({ timeout: CRYPTO_TIMEOUT });
-  await expect(rows(page).getByRole('link', { name: 'Garden plan' })).toBeVisible();
-  await expect(rows(page).getByRole('link', { name: 'Recipes' })).toBeVisible();
-  await expect(rows(page).getByText('Water on Sundays')).toBeVisible();
-  await rows(page).getByRole('link', { name: 'Garden plan' }).click();
+  await expect(rows(page).getByText('Garden plan', { exact: true })).toBeVisible();
+  await expect(rows(page).getByText('Recipes', { exact: true })).toBeVisible();
+  await expect(noteOf(page, 'Garden plan')).toHaveValue('Water on Sundays');
+  await rows(page).getByText('Garden plan', { exact: true }).click();
   await expect(page.getByLabel('Vault title')).toHaveValue('Garden plan');
   await expect(page.locator('[data-node="root"]')).toContainText('Garden plan');
 
@@ -144,7 +145,7 @@ test('a password change re-seals titles, notes and both kinds of file key; old p
     await signInAt(other.page, username, OLD_PASSWORD);
     await expect(other.page.getByRole('alert')).toHaveText('Invalid username or password', { timeout: CRYPTO_TIMEOUT });
     await signInAt(other.page, username, NEW_PASSWORD);
-    await expect(other.page.getByRole('link', { name: 'Recipes' })).toBeVisible({ timeout: CRYPTO_TIMEOUT });
+    await expect(rows(other.page).getByText('Recipes', { exact: true })).toBeVisible({ timeout: CRYPTO_TIMEOUT });
   } finally {
     await request.delete('/__test/clock');
     await other.context.close();
@@ -171,7 +172,7 @@ test('a change the service refuses after the page re-sealed everything keeps the
   await page.reload();
   await unlock(page, OLD_PASSWORD);
   await expect(unlockDialog(page)).toBeHidden({ timeout: CRYPTO_TIMEOUT });
-  await expect(rows(page).getByRole('link', { name: 'Field notes' })).toBeVisible();
+  await expect(rows(page).getByText('Field notes', { exact: true })).toBeVisible();
 
   // Applied, but the answer is lost: the salt shows the change holds.
   await request.post('/__test/faults', {
@@ -183,7 +184,7 @@ test('a change the service refuses after the page re-sealed everything keeps the
   await form.getByRole('button', { name: 'Sign out now' }).click();
   await expect(page).toHaveURL(/\/login/);
   await signInAt(page, username, NEW_PASSWORD);
-  await expect(rows(page).getByRole('link', { name: 'Field notes' })).toBeVisible({ timeout: CRYPTO_TIMEOUT });
+  await expect(rows(page).getByText('Field notes', { exact: true })).toBeVisible({ timeout: CRYPTO_TIMEOUT });
 });
 
 test('an edit saved while a password change runs waits for it and is sealed under the new keys', async ({ page, request }) => {

@@ -18,7 +18,7 @@ async function createAndReturn(page: Page, name: string): Promise<void> {
   await expect(page.getByRole('heading', { name: 'Your Vaults' })).toBeVisible();
 }
 
-const rows = (page: Page) => page.locator('li.vault-row');
+const rows = (page: Page) => page.locator('[data-vault-id]');
 
 test('vault list: empty state, create, search, table view kept, rename, delete', async ({ page }) => {
   await register(page);
@@ -42,29 +42,30 @@ test('vault list: empty state, create, search, table view kept, rename, delete',
   await page.reload();
   await page.getByPlaceholder('Enter your passphrase').fill(PASSPHRASE);
   await page.getByRole('button', { name: 'Unlock' }).click();
-  await expect(page.locator('ul[data-view="table"]')).toBeVisible({ timeout: 90_000 });
+  await expect(page.locator('table[data-view="table"]')).toBeVisible({ timeout: 90_000 });
+  await expect(page.getByRole('columnheader')).toHaveText(['', 'Preview', 'Name', 'Updated', 'Stats', 'Actions']);
 
   const recipes = rows(page).filter({ hasText: 'Recipes' });
-  await recipes.getByTitle('Rename').click();
+  await recipes.getByTitle('Rename vault').click();
   await page.getByLabel('New title').fill('Cookbook');
   await page.getByLabel('New title').press('Enter');
   await expect(rows(page).filter({ hasText: 'Cookbook' })).toHaveCount(1);
 
-  await rows(page).filter({ hasText: 'Garden plan' }).getByTitle('Delete').click();
+  await rows(page).filter({ hasText: 'Garden plan' }).getByTitle('Delete vault').click();
   await expect(page.getByText('Permanently delete "Garden plan" and all of its stored versions? This cannot be undone.')).toBeVisible();
-  await page.getByRole('button', { name: 'Delete vault' }).click();
+  await page.getByRole('dialog').getByRole('button', { name: 'Delete vault' }).click();
   await expect(rows(page)).toHaveCount(1);
   await expect(page.getByText('1 vaults')).toBeVisible();
 
   // The new title is what the editor opens.
-  await rows(page).getByRole('link', { name: 'Cookbook' }).click();
+  await rows(page).getByRole('button', { name: 'Cookbook', exact: true }).click();
   await expect(page.getByLabel('Vault title')).toHaveValue('Cookbook');
 });
 
 test('vault list: an older version opens from the list in the editor', async ({ page }) => {
   await register(page);
   await createAndReturn(page, 'Versioned');
-  await rows(page).getByRole('link', { name: 'Versioned' }).click();
+  await rows(page).getByText('Versioned', { exact: true }).click();
   await expect(page.locator('[data-node="root"]')).toBeVisible();
   await page.keyboard.press('Tab');
   await page.locator('.mm-edit-textarea').fill('Later');
@@ -108,13 +109,24 @@ test('vault list: a detective board is made from the New menu and found by the w
   await expect(rows(page).first()).toHaveAttribute('data-vault-id', boardId);
   await expect(rows(page).first()).toContainText('Cold case');
 
-  // Labels from a row's settings show on the row and are found by the search; the board keeps its own label.
+  // A board card leads to no map-only action, and shows no chip for its own label.
+  const board = page.locator(`[data-vault-id="${boardId}"]`);
+  await expect(board.getByTitle('Share exports')).toHaveCount(0);
+  await expect(board.getByTitle('Version history')).toHaveCount(0);
+  await expect(board.getByText('__board__')).toHaveCount(0);
+
+  // Labels from a card's settings show on the card and are found by the search; the board keeps its own label.
   await page.getByPlaceholder('Search by name, note or label…').fill('');
   const plain = rows(page).filter({ hasText: 'Plain map' });
-  await plain.getByRole('button', { name: 'Settings' }).click();
-  await plain.getByPlaceholder('comma, separated').fill(' urgent, home,urgent ');
-  await plain.getByRole('button', { name: 'Save settings' }).click();
-  await expect(plain.getByRole('list', { name: 'Labels' }).getByRole('listitem')).toHaveText(['urgent', 'home']);
+  for (const label of [' Urgent', 'home', 'urgent ']) {
+    await plain.getByPlaceholder('Add label…').fill(label);
+    await page.keyboard.press('Enter');
+  }
+  await plain.getByTitle('Save settings').click();
+  await expect(plain.getByText('Unsaved settings')).toHaveCount(0);
+  await expect(plain.locator('[data-tour="vault-details"]').getByText(/^(urgent|home)$/)).toHaveText(['urgent', 'home']);
+  await page.getByPlaceholder('Search by name, note or label…').fill('board');
+  await expect(rows(page)).toHaveCount(1);
   await page.getByPlaceholder('Search by name, note or label…').fill('urgent');
   await expect(rows(page)).toHaveCount(1);
   await expect(rows(page).first()).toContainText('Plain map');
@@ -141,7 +153,7 @@ test('vault list: the "Shared with me" card counts imported vaults and toggles i
   }, friendId);
   expect(status).toBe(200);
   // The list loads again when the page is entered again inside the app.
-  await rows(page).filter({ hasText: 'Mine' }).getByRole('link', { name: 'Mine' }).click();
+  await rows(page).filter({ hasText: 'Mine' }).getByText('Mine', { exact: true }).click();
   await expect(page.locator('[data-node="root"]')).toBeVisible();
   await page.getByRole('button', { name: 'Back' }).click();
 

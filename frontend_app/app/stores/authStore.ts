@@ -1,5 +1,6 @@
 import { create } from 'zustand';
 import { persist } from 'zustand/middleware';
+import { forgetCachedPreviews } from '../../workspace/previews/previewCache';
 import { isTextOrNull, persistedRecord } from './persistedRecord';
 
 /** The unlocked keys of a session; they live in memory only and are never persisted. */
@@ -41,7 +42,10 @@ export const useAuthStore = create<AuthState>()(
       setAccessToken: (accessToken) => set({ accessToken }),
       setSessionKeys: (sessionKeys) => set({ sessionKeys }),
       setRotationInProgress: (rotationInProgress) => set({ rotationInProgress }),
-      logout: () => set({ accessToken: null, refreshToken: null, username: null, sessionKeys: null }),
+      logout: () => {
+        forgetCachedPreviews(get().username);
+        set({ accessToken: null, refreshToken: null, username: null, sessionKeys: null });
+      },
       isAuthenticated: () => {
         const { accessToken, username, sessionKeys } = get();
         return !!accessToken || (!!username && sessionKeys !== null);

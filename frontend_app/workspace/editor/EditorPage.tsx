@@ -15,10 +15,12 @@ import { MindMapEditor, type MindMapEditorHandle } from './MindMapEditor';
 import { dateLabel, dateTimeTooltip, openedVersionLabel } from './page/versionLabel';
 import { failureMessage, NOT_A_MAP_MESSAGE, openStoredVersion, openVault, sealAndStoreVault } from './page/vaultSession';
 import { waitForRotation } from './page/waitForRotation';
+import { useVaultPreviewUpkeep } from './page/vaultPreviews';
 import { loadLinkableVaults } from './page/linkableVaults';
 import type { LinkableVault } from './controls/VaultLinkDialog';
 import { latestVersionNumber } from '../versions/versionNumbers';
 import { exportMapDocument } from '../../formats/mapExport';
+import { BOARD_LABEL } from '../vaults/vaultDrafts';
 import { mergeServerAttachments } from '../files/vaultFileList';
 import { useVaultFiles } from '../files/useVaultFiles';
 import { useSecurePanel } from './useSecurePanel';
@@ -26,7 +28,6 @@ import { useSecurePanel } from './useSecurePanel';
 const EncryptedVaultDialog = lazy(() => import('../secure/EncryptedVaultDialog').then((m) => ({ default: m.EncryptedVaultDialog })));
 const VersionHistoryPanel = lazy(() => import('../versions/VersionHistoryPanel').then((m) => ({ default: m.VersionHistoryPanel })));
 
-const BOARD_LABEL = '__board__';
 const STATUS_MS = 3000;
 const OLDER_VERSION_STATUS_MS = 5000;
 
@@ -39,6 +40,7 @@ export function EditorPage() {
   const hasKeys = useAuthStore((s) => s.sessionKeys !== null);
   const local = useModeStore((s) => s.mode) === 'local';
   const store = useMemo(() => editorVaultStore(local), [local]);
+  const previews = useVaultPreviewUpkeep(id, local);
 
   const [loading, setLoading] = useState(true);
   const [loadError, setLoadError] = useState('');
@@ -141,6 +143,7 @@ export function EditorPage() {
         setLastSaveFailed(false);
         setError('');
         const { detail } = opened;
+        void previews.afterLoad(opened.document, detail.updated_at);
         refreshLabel(detail, (versions) =>
           openedVersionLabel(versions, versionId, detail.minio_version_id, detail.total_version_count),
         );
@@ -150,7 +153,7 @@ export function EditorPage() {
         if (run === loadRun.current) setLoading(false);
       }
     },
-    [id, local, navigate, refreshLabel, store],
+    [id, local, navigate, previews, refreshLabel, store],
   );
 
   // Only a new vault or keys that were missing load again; a password change keeps the open map.
@@ -184,6 +187,8 @@ export function EditorPage() {
         setSavedTitle(storedTitle);
         if (titleRef.current === titleAtStart) setTitle(storedTitle);
         currentDocument.current = document;
+        // Pictures follow the save; a failure there never turns a stored save into a failed one.
+        void previews.afterSave(document, detail?.updated_at ?? new Date().toISOString());
         if (detail) refreshLabel(detail, (versions) => `v${latestVersionNumber(versions)}`);
         else {
           const savedAt = new Date().toISOString();
@@ -200,7 +205,7 @@ export function EditorPage() {
         setSaving(false);
       }
     },
-    [id, refreshLabel, showStatus, store],
+    [id, previews, refreshLabel, showStatus, store],
   );
 
   const renameVaultTitle = useCallback(async () => {

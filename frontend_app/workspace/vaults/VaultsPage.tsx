@@ -3,15 +3,17 @@ import { useLocation, useNavigate } from 'react-router';
 import { UnlockVaultModal } from '../../accounts/unlock/UnlockVaultModal';
 import { ConfirmDialog } from '../../app/components/ConfirmDialog';
 import { LogoWithName } from '../../app/components/VaultLogo';
+import { useLabelLibrary } from '../../app/labels/useLabelLibrary';
 import { SettingsDialog } from '../../app/settings/SettingsDialog';
 import { useAuthStore } from '../../app/stores/authStore';
 import { useModeStore } from '../../app/stores/modeStore';
+import { useThemeStore } from '../../app/stores/themeStore';
 import { encryptTitle } from '../../crypto';
 import { ImportErrorBanners } from '../../formats/menus/ImportErrorBanners';
 import { ImportMenu } from '../../formats/menus/ImportMenu';
 import { useMapImport } from '../../formats/menus/useMapImport';
 import { mindmapsApi } from '../../storage/mindmapsApi';
-import { isShareLive, type ShareRecord, type StorageSummary, type VaultMetaUpdate } from '../../storage/records';
+import { isShareLive, type ShareRecord, type StorageSummary } from '../../storage/records';
 import { getStorageBackend } from '../../storage/storageBackend';
 import { vaultApi } from '../../storage/vaultApi';
 import { SupportBell } from '../../support/SupportBell';
@@ -21,18 +23,14 @@ import { NewVaultForm, useNewVaultForm } from './NewVaultForm';
 import { SharingFilterCards } from './SharingFilterCards';
 import { titleOpener } from './titleOpener';
 import { useProgressiveCount } from './useProgressiveCount';
-import { VaultListRow } from './VaultListRow';
-import {
-  filterRows,
-  formatBytes,
-  IMPORTED_LABEL,
-  localColourKey,
-  normaliseColour,
-  readLocalLabels,
-  searchResultLine,
-  type SharingFilter,
-  type VaultRow,
-} from './vaultRows';
+import { useVaultPreviewStates } from './useVaultPreviewStates';
+import { VaultCard } from './VaultCard';
+import type { VaultListItem } from './vaultDrafts';
+import { BOARD_LABEL, makeVaultDraft, maxVersionsOf, normalizeVaultColor, normalizeVaultLabels } from './vaultDrafts';
+import { previewPanelStyles } from './previewPanelStyles';
+import { filterRows, formatBytes, isImportedVault, localColourKey, localLabelsKey, readLocalLabels, searchResultLine, type SharingFilter } from './vaultRows';
+import { settingsUpdate } from './vaultSettingsUpdate';
+import { VaultTableRow } from './VaultTableRow';
 
 const VersionHistoryPanel = lazy(() => import('../versions/VersionHistoryPanel').then((m) => ({ default: m.VersionHistoryPanel })));
 
@@ -49,9 +47,11 @@ export function VaultsPage() {
   const username = useAuthStore((s) => s.username);
   const logout = useAuthStore((s) => s.logout);
   const local = useModeStore((s) => s.mode) === 'local';
+  const themeMode = useThemeStore((s) => s.mode);
+  const labelLibrary = useLabelLibrary();
   const store = useMemo(() => getStorageBackend(local ? 'local' : 'server'), [local]);
 
-  const [rows, setRows] = useState<VaultRow[]>([]);
+  const [rows, setRows] = useState<VaultListItem[]>([]);
   const [loading, setLoading] = useState(true);
   const [pageError, setPageError] = useState('');
   const [notice, setNotice] = useState('');
@@ -68,12 +68,20 @@ export function VaultsPage() {
   );
   const [importOpen, setImportOpen] = useState(false);
   const boardForm = useNewVaultForm(
-    (keys, name) => storeNewBoardVault(store, keys, name),
+    async (keys, name) => {
+      const id = await storeNewBoardVault(store, keys, name);
+      // A local profile's labels live in this browser: the board label is what opens it as a board.
+      if (local) localStorage.setItem(localLabelsKey(id), JSON.stringify([BOARD_LABEL]));
+      return id;
+    },
     (id) => `/boards/${encodeURIComponent(id)}`,
   );
   const [settingsOpen, setSettingsOpen] = useState(false);
   const newMenuRef = useRef<HTMLDivElement>(null);
-  const [pendingDelete, setPendingDelete] = useState<VaultRow | null>(null);
+  const [pendingDelete, setPendingDelete] = useState<{ id: string; title: string | null } | null>(null);
+  const [renamingId, setRenamingId] = useState<string | null>(null);
+  const [renameValue, setRenameValue] = useState('');
+  const [renaming, setRenaming] = useState(false);
   const [deletingId, setDeletingId] = useState<string | null>(null);
   const [historyFor, setHistoryFor] = useState<string | null>(null);
   const shareRun = useRef(0);
@@ -130,21 +138,23 @@ export function VaultsPage() {
       void listing.then(loadSummary, loadSummary);
       const [listed, open] = await Promise.all([listing, keys ? titleOpener(keys.masterKey) : null]);
       const opened = await Promise.all(
-        listed.map(async (record): Promise<VaultRow> => {
+        listed.map(async (listedRecord): Promise<VaultListItem> => {
           let title: string | null = null;
           let note = '';
           if (open) {
-            title = await open(record.title_encrypted).catch(() => '(decryption error)');
-            if (record.vault_note_encrypted) note = await open(record.vault_note_encrypted).catch(() => '');
+            title = await open(listedRecord.title_encrypted).catch(() => '(decryption error)');
+            if (listedRecord.vault_note_encrypted) note = await open(listedRecord.vault_note_encrypted).catch(() => '');
           }
-          const colour = (local ? normaliseColour(localStorage.getItem(localColourKey(record.id))) : null) ?? normaliseColour(record.vault_color);
-          const labels = record.vault_labels ?? (local ? readLocalLabels(localStorage, record.id) : []);
-          return { record: { ...record, vault_color: colour }, title, note, labels };
+          const storedColour = local ? localStorage.getItem(localColourKey(listedRecord.id)) : null;
+          const colour = normalizeVaultColor(storedColour ?? listedRecord.vault_color);
+          // A local record has no labels: the ones this browser keeps count as its stored labels.
+          const record = local && !listedRecord.vault_labels ? { ...listedRecord, vault_labels: readLocalLabels(localStorage, listedRecord.id) } : listedRecord;
+          return makeVaultDraft(record, title, note, null, colour);
         }),
       );
       setRows(opened);
       setShares(new Map());
-      if (!local && keys) setShareCountsFor(opened.map((row) => row.record.id));
+      if (!local && keys) setShareCountsFor(opened.map((row) => row.id));
     } catch (err) {
       setPageError(messageOf(err, 'Failed to load vaults'));
     } finally {
@@ -186,67 +196,75 @@ export function VaultsPage() {
     navigate(`/vaults/${encodeURIComponent(id)}`);
   });
 
-  const renameRow = useCallback(
-    async (row: VaultRow, value: string) => {
+  const updateRow = useCallback((id: string, change: (row: VaultListItem) => VaultListItem) => {
+    setRows((list) => list.map((row) => (row.id === id ? change(row) : row)));
+  }, []);
+
+  const startRename = useCallback((row: VaultListItem) => {
+    setRenamingId(row.id);
+    setRenameValue(row.title ?? '');
+  }, []);
+  const cancelRename = useCallback(() => setRenamingId(null), []);
+
+  const renameValueRef = useRef(renameValue);
+  renameValueRef.current = renameValue;
+  const confirmRename = useCallback(
+    async (id: string) => {
       const keys = useAuthStore.getState().sessionKeys;
-      const trimmed = value.trim();
-      if (!keys || !trimmed) return false;
+      const trimmed = renameValueRef.current.trim();
+      if (!keys || !trimmed) return;
+      setRenaming(true);
       try {
         const sealed = await encryptTitle(trimmed, keys.masterKey);
-        await store.updateMeta(row.record.id, { title_encrypted: sealed });
-        setRows((list) => list.map((r) => (r.record.id === row.record.id ? { ...r, title: trimmed, record: { ...r.record, title_encrypted: sealed } } : r)));
-        return true;
+        await store.updateMeta(id, { title_encrypted: sealed });
+        updateRow(id, (row) => ({ ...row, title: trimmed, title_encrypted: sealed }));
+        setRenamingId(null);
       } catch (err) {
         setPageError(messageOf(err, 'Rename failed'));
-        return false;
+      } finally {
+        setRenaming(false);
       }
     },
-    [store],
+    [store, updateRow],
   );
 
-  const saveSettings = useCallback(
-    async (row: VaultRow, update: VaultMetaUpdate, note: string | undefined) => {
+  const setDraftColor = useCallback((id: string, color: string) => updateRow(id, (row) => ({ ...row, draftColor: normalizeVaultColor(color) })), [updateRow]);
+  const setDraftNote = useCallback((id: string, note: string) => updateRow(id, (row) => (row.draftNote === note ? row : { ...row, draftNote: note })), [updateRow]);
+  const setDraftMaxVersions = useCallback((id: string, value: number) => updateRow(id, (row) => ({ ...row, draftMaxVersions: maxVersionsOf(value) })), [updateRow]);
+  const setDraftLabels = useCallback(
+    (id: string, labels: string[]) => {
+      const normalized = normalizeVaultLabels(labels);
+      if (local) localStorage.setItem(localLabelsKey(id), JSON.stringify(normalized));
+      updateRow(id, (row) => ({ ...row, draftLabels: normalized }));
+    },
+    [local, updateRow],
+  );
+
+  const saveVaultSettings = useCallback(
+    async (row: VaultListItem) => {
       const keys = useAuthStore.getState().sessionKeys;
       if (!keys) return;
+      updateRow(row.id, (current) => ({ ...current, metaSaving: true }));
       try {
-        const full = { ...update };
-        if (local) {
-          if (full.vault_color) localStorage.setItem(localColourKey(row.record.id), full.vault_color);
-          delete full.vault_color;
-        }
-        if (note !== undefined) full.vault_note_encrypted = note.trim() ? await encryptTitle(note, keys.masterKey) : '';
-        if (Object.keys(full).length > 0) await store.updateMeta(row.record.id, full);
-        setRows((list) =>
-          list.map((r) =>
-            r.record.id === row.record.id
-              ? {
-                  ...r,
-                  note: note ?? r.note,
-                  labels: full.vault_labels ?? r.labels,
-                  record: {
-                    ...r.record,
-                    ...full,
-                    vault_color: update.vault_color ?? r.record.vault_color,
-                    vault_note_encrypted: full.vault_note_encrypted ?? r.record.vault_note_encrypted,
-                  },
-                }
-              : r,
-          ),
-        );
+        const { update, saved } = await settingsUpdate(row, local, (note) => encryptTitle(note, keys.masterKey));
+        if (local) localStorage.setItem(localColourKey(row.id), row.draftColor);
+        if (Object.keys(update).length > 0) await store.updateMeta(row.id, update);
+        updateRow(row.id, (current) => ({ ...current, ...saved, metaSaving: false }));
       } catch (err) {
+        updateRow(row.id, (current) => ({ ...current, metaSaving: false }));
         setPageError(messageOf(err, 'Failed to save vault settings'));
       }
     },
-    [local, store],
+    [local, store, updateRow],
   );
 
   const deleteVault = async () => {
     if (!pendingDelete) return;
-    const id = pendingDelete.record.id;
+    const id = pendingDelete.id;
     setDeletingId(id);
     try {
       await store.deleteVault(id);
-      setRows((list) => list.filter((row) => row.record.id !== id));
+      setRows((list) => list.filter((row) => row.id !== id));
       void loadSummary();
       setPendingDelete(null);
     } catch (err) {
@@ -264,12 +282,17 @@ export function VaultsPage() {
 
   const shown = useMemo(() => filterRows(rows, search, filter, shares), [rows, search, filter, shares]);
   const drawnCount = useProgressiveCount(shown.length);
+  const previewStates = useVaultPreviewStates(rows, local, themeMode, sessionKeys, username);
+  const panelStyles = useMemo(() => previewPanelStyles(themeMode), [themeMode]);
   // Stable, so that drawing more rows or typing a search leaves the drawn rows alone.
-  const showHistory = useCallback((row: VaultRow) => setHistoryFor(row.record.id), []);
+  const openPath = useCallback((path: string) => navigate(path), [navigate]);
+  const openShares = useCallback((id: string) => navigate(`/vaults/${encodeURIComponent(id)}?secure=shares`), [navigate]);
+  const requestDelete = useCallback((id: string, title: string | null) => setPendingDelete({ id, title }), []);
   const usageOf = useMemo(() => new Map((summary?.vaults ?? []).map((usage) => [usage.id, usage])), [summary]);
   const sharedLists = [...shares.values()].filter((list) => list.length > 0);
   const activeShareTotal = sharedLists.reduce((total, list) => total + list.length, 0);
-  const importedCount = rows.filter((row) => row.labels.includes(IMPORTED_LABEL)).length;
+  const importedCount = rows.filter(isImportedVault).length;
+  const noShares: ShareRecord[] = [];
   const resultLine = loading ? null : searchResultLine(search, shown.length, rows.length);
   const attachments = summary?.attachment_count ?? 0;
 
@@ -444,22 +467,66 @@ export function VaultsPage() {
             </button>
           </p>
         ) : (
-          <ul className={view === 'grid' ? 'grid gap-3 lg:grid-cols-2' : 'flex flex-col gap-1'} data-view={view}>
-            {shown.slice(0, drawnCount).map((row) => (
-              <VaultListRow
-                key={row.record.id}
-                row={row}
-                usage={usageOf.get(row.record.id)}
-                shareCount={shares.get(row.record.id)?.length ?? 0}
-                local={local}
-                deleting={deletingId === row.record.id}
-                onRename={renameRow}
-                onShowHistory={showHistory}
-                onDelete={setPendingDelete}
-                onSaveSettings={saveSettings}
-              />
-            ))}
-          </ul>
+          (() => {
+            const drawn = shown.slice(0, drawnCount);
+            const common = (row: VaultListItem) => ({
+              map: row,
+              usage: usageOf.get(row.id),
+              isLocalMode: local,
+              renamingId,
+              renameValue,
+              renaming,
+              userLabels: labelLibrary.labels,
+              activeShareCount: (shares.get(row.id) ?? noShares).length,
+              previewState: previewStates.get(row.id),
+              onNavigate: openPath,
+              onStartRename: startRename,
+              onRenameValueChange: setRenameValue,
+              onRenameConfirm: confirmRename,
+              onRenameCancel: cancelRename,
+              onOpenHistory: setHistoryFor,
+              onOpenShares: openShares,
+              onDeleteRequest: requestDelete,
+            });
+            return view === 'grid' ? (
+              <div className="grid gap-4 lg:grid-cols-2" data-view="grid">
+                {drawn.map((row) => (
+                  <VaultCard
+                    key={row.id}
+                    {...common(row)}
+                    previewPanelStyle={panelStyles.panel}
+                    previewOverlayStyle={panelStyles.overlay}
+                    previewOverlayBadgeStyle={panelStyles.overlayBadge}
+                    onSetDraftColor={setDraftColor}
+                    onSetDraftNote={setDraftNote}
+                    onSetDraftLabels={setDraftLabels}
+                    onSetDraftMaxVersions={setDraftMaxVersions}
+                    onUpdateUserLabelColor={labelLibrary.updateLabelColor}
+                    onAddUserLabel={labelLibrary.addLabel}
+                    onSaveMeta={saveVaultSettings}
+                  />
+                ))}
+              </div>
+            ) : (
+              <table className="w-full table-fixed border-collapse text-left text-sm" data-view="table">
+                <thead className="text-xs text-muted">
+                  <tr className="border-b border-slate-800">
+                    <th className="w-1 p-0" aria-label="Colour" />
+                    <th className="w-[6.5rem] px-2 py-1 font-medium">Preview</th>
+                    <th className="px-2 py-1 font-medium">Name</th>
+                    <th className="hidden w-32 px-2 py-1 font-medium md:table-cell">Updated</th>
+                    <th className="hidden w-36 px-2 py-1 font-medium lg:table-cell">Stats</th>
+                    <th className="w-32 px-2 py-1 text-right font-medium sm:w-44">Actions</th>
+                  </tr>
+                </thead>
+                <tbody>
+                  {drawn.map((row) => (
+                    <VaultTableRow key={row.id} {...common(row)} />
+                  ))}
+                </tbody>
+              </table>
+            );
+          })()
         )}
       </div>
       {historyFor && !local && (

@@ -1,7 +1,7 @@
 import type { SessionKeys } from '../../app/stores/authStore';
 import { createDekEnvelope, encryptJson, encryptTitle, encryptTree, toBase64 } from '../../crypto';
 import type { VaultStore } from '../../storage/VaultStore';
-import { BOARD_LABEL } from './vaultRows';
+import { BOARD_LABEL } from './vaultDrafts';
 import { MAP_DOCUMENT_VERSION, ROOT_ID, type MapDocument } from '../document';
 
 /** A new map: one root node titled with the vault's name. */

@@ -1,13 +1,10 @@
 import { describe, expect, it } from 'vitest';
 import type { ShareRecord, VaultRecord } from '../../storage/records';
-import { filterRows, maxVersionsOf, normaliseColour, normaliseLabels, readLocalLabels, rowPath, searchResultLine, type VaultRow } from './vaultRows';
+import { makeVaultDraft, type VaultListItem } from './vaultDrafts';
+import { filterRows, formatBytes, readLocalLabels, searchResultLine } from './vaultRows';
 
-const row = (id: string, title: string, labels: string[] = [], note = ''): VaultRow => ({
-  record: { id, title_encrypted: '', created_at: '', updated_at: '' } as VaultRecord,
-  title,
-  note,
-  labels,
-});
+const row = (id: string, title: string, labels: string[] = [], note = ''): VaultListItem =>
+  makeVaultDraft({ id, title_encrypted: '', created_at: '', updated_at: '', vault_labels: labels } as VaultRecord, title, note, null, '#334155');
 const rows = [row('a', 'Garden plan', [], 'tomatoes'), row('b', 'Case file', ['__board__']), row('c', 'Recipes', ['__imported__', 'Food'])];
 const shares = new Map<string, ShareRecord[]>([['c', [{} as ShareRecord]]]);
 
@@ -18,12 +15,19 @@ describe('vault list search and filters', () => {
     ['tomato', 'none', ['a']],
     ['board', 'none', ['b']],
     ['food', 'none', ['c']],
+    ['FOOD ', 'none', ['c']],
     ['nothing', 'none', []],
     ['', 'outgoing', ['c']],
     ['', 'imported', ['c']],
     ['garden', 'imported', []],
   ] as const)('%j with filter %s', (search, filter, ids) => {
-    expect(filterRows(rows, search, filter, shares).map((r) => r.record.id)).toEqual(ids);
+    expect(filterRows(rows, search, filter, shares).map((r) => r.id)).toEqual(ids);
+  });
+
+  it('searches the note as edited, not as stored', () => {
+    const edited = { ...row('d', 'Plain', [], 'old words'), draftNote: 'new words' };
+    expect(filterRows([edited], 'new', 'none', shares)).toHaveLength(1);
+    expect(filterRows([edited], 'old', 'none', shares)).toHaveLength(0);
   });
 
   it.each([
@@ -34,41 +38,22 @@ describe('vault list search and filters', () => {
   ] as const)('result line for %j', (search, shown, total, line) => {
     expect(searchResultLine(search, shown, total)).toBe(line);
   });
-
-  it('opens boards on the board page and maps in the editor, ids encoded', () => {
-    expect(rowPath(row('x/y', 'B', ['__board__']))).toBe('/boards/x%2Fy');
-    expect(rowPath(row('m', 'M'))).toBe('/vaults/m');
-  });
-
-  it.each([
-    [0, 1],
-    [-4, 1],
-    [NaN, 1],
-    ['', 1],
-    [7.9, 7],
-  ])('max versions %j is stored as %i', (draft, stored) => {
-    expect(maxVersionsOf(draft)).toBe(stored);
-  });
 });
 
-describe('row colours and labels', () => {
+describe('sizes and local labels', () => {
   it.each([
-    ['#A1B2C3', '#a1b2c3'],
-    [' #00ff00 ', '#00ff00'],
-    ['#abc', null],
-    ['red', null],
-    [42, null],
-    [null, null],
-  ])('colour %j becomes %j', (value, expected) => {
-    expect(normaliseColour(value)).toBe(expected);
-  });
-
-  it('labels are trimmed, non-empty and kept once in their order', () => {
-    expect(normaliseLabels([' urgent ', 'home', '', 'urgent', 7, 'home '])).toEqual(['urgent', 'home']);
+    [0, '0 B'],
+    [1023, '1023 B'],
+    [1024, '1.0 KB'],
+    [1536, '1.5 KB'],
+    [1024 * 1024, '1.00 MB'],
+    [5 * 1024 * 1024 * 1024, '5120.00 MB'],
+  ])('%i bytes read %s', (bytes, text) => {
+    expect(formatBytes(bytes)).toBe(text);
   });
 
   it.each([
-    ['a stored list', '["a"," b ","a"]', ['a', 'b']],
+    ['a stored list', '["A"," b ","a"]', ['a', 'b']],
     ['nothing stored', null, []],
     ['unreadable text', '{not json', []],
     ['an object instead of a list', '{"a":1}', []],

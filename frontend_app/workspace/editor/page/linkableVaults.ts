@@ -1,5 +1,5 @@
 import type { VaultStore } from '../../../storage/VaultStore';
-import { BOARD_LABEL } from '../../vaults/vaultRows';
+import { BOARD_LABEL } from '../../vaults/vaultDrafts';
 import { titleOpener } from '../../vaults/titleOpener';
 import type { LinkableVault } from '../controls/VaultLinkDialog';
 

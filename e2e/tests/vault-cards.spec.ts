@@ -1,0 +1,149 @@
+import type { Page } from '@playwright/test';
+import { registerNewAccount } from '../fixtures/account';
+import { waitForAllSaved } from '../fixtures/mapEditing';
+import { expect, test } from '../fixtures/service';
+import { createFirstVault } from '../fixtures/vault';
+import { callService, previewFiles, waitForPreviews } from '../fixtures/vaultPreviews';
+
+const PASSPHRASE = 'correct horse battery staple';
+const KEY_WORK_TIMEOUT = 90_000;
+
+test.describe.configure({ timeout: 180_000 });
+
+const cards = (page: Page) => page.locator('[data-vault-id]');
+const card = (page: Page, title: string) => cards(page).filter({ hasText: title });
+
+/** The first bytes the service stores for a file, fetched as the page would. */
+async function storedHead(page: Page, vaultId: string, fileId: string): Promise<number[]> {
+  const { download_url: url } = await callService<{ download_url: string }>(page, `/api/mindmaps/${encodeURIComponent(vaultId)}/attachments/${encodeURIComponent(fileId)}/download`);
+  return page.evaluate(async (url) => [...new Uint8Array(await (await fetch(url)).arrayBuffer()).slice(0, 12)], url);
+}
+
+/** Adds a child of the selected node, typing its text straight after the key. */
+async function addChild(page: Page, text: string): Promise<void> {
+  await page.keyboard.press('Tab');
+  await page.keyboard.type(text);
+  await page.keyboard.press('Enter');
+}
+
+async function backToList(page: Page): Promise<void> {
+  await page.getByRole('button', { name: 'Back' }).click();
+  await expect(page.getByRole('heading', { name: 'Your Vaults' })).toBeVisible();
+}
+
+async function reloadAndUnlock(page: Page): Promise<void> {
+  await page.reload();
+  await page.getByPlaceholder('Enter your passphrase').fill(PASSPHRASE);
+  await page.getByRole('button', { name: 'Unlock' }).click();
+  await expect(page.getByRole('heading', { name: 'Your Vaults' })).toBeVisible();
+  await expect(page.getByText('Loading vaults...')).toHaveCount(0, { timeout: KEY_WORK_TIMEOUT });
+}
+
+async function useTheme(page: Page, mode: 'dark' | 'light'): Promise<void> {
+  await page.evaluate((mode) => {
+    const stored = JSON.parse(localStorage.getItem('quorrelstead-theme') ?? '{"state":{},"version":0}');
+    stored.state.mode = mode;
+    localStorage.setItem('quorrelstead-theme', JSON.stringify(stored));
+  }, mode);
+  await reloadAndUnlock(page);
+}
+
+const WEBP = [0x52, 0x49, 0x46, 0x46];
+const PNG = [0x89, 0x50, 0x4e, 0x47];
+
+test('saves leave one sealed preview per theme, the card shows it, and the light theme tells how to get one', async ({ page }) => {
+  await registerNewAccount(page, 'pv', PASSPHRASE);
+  const id = await createFirstVault(page, 'Harbour plan');
+  await addChild(page, 'Moorings');
+  await waitForAllSaved(page);
+  await addChild(page, 'Cranes');
+  await waitForAllSaved(page);
+
+  // Both saves upload pictures; the second, of three nodes, removes the first one's.
+  await waitForPreviews(page, id, 3);
+  const files = await previewFiles(page, id);
+  expect(files).toHaveLength(2);
+  for (const file of files) {
+    expect(file.encryption_meta).toMatchObject({ format: 'quillmoss-attachment-v1', quillmoss_role: 'vault_preview', preview_theme: file.name.includes('dark') ? 'dark' : 'light' });
+    const head = await storedHead(page, id, file.id);
+    expect(head.slice(0, 4)).not.toEqual(WEBP);
+    expect(head.slice(0, 4)).not.toEqual(PNG);
+  }
+
+  // The service holds the pictures; this browser keeps no rendering of the map.
+  expect(await page.evaluate(() => localStorage.getItem('quillmoss-vault-preview-cache-v4'))).toBeNull();
+
+  await backToList(page);
+  const picture = card(page, 'Harbour plan').getByRole('img', { name: 'Preview of Harbour plan' });
+  await expect(picture).toBeVisible();
+  await expect.poll(() => picture.evaluate((img: HTMLImageElement) => img.naturalWidth)).toBe(640);
+  await expect(card(page, 'Harbour plan')).toContainText('3 nodes');
+
+  // Without a light picture, the light theme shows how to make one.
+  const light = files.find((file) => file.encryption_meta.preview_theme === 'light')!;
+  await callService(page, `/api/mindmaps/${encodeURIComponent(id)}/attachments/${encodeURIComponent(light.id)}`, 'DELETE');
+  await useTheme(page, 'light');
+  await expect(card(page, 'Harbour plan')).toContainText('Open and save this vault to create its encrypted screenshot preview.');
+  await expect(card(page, 'Harbour plan')).toContainText('Open to preview');
+  await expect(card(page, 'Harbour plan').getByRole('img')).toHaveCount(0);
+});
+
+test('a preview upload the storage refuses leaves the save a success', async ({ page, request }) => {
+  await registerNewAccount(page, 'pvf', PASSPHRASE);
+  const id = await createFirstVault(page, 'Refused pictures');
+  const fault = { method: 'PUT', path: '/storage/*', status: 500, error: 'storage error', times: -1 };
+  expect((await request.post('/__test/faults', { data: fault })).ok()).toBe(true);
+  try {
+    const refused = page.waitForResponse((response) => response.request().method() === 'PUT' && response.url().includes('/storage/'));
+    await addChild(page, 'Still stored');
+    expect((await refused).status()).toBe(500);
+    await waitForAllSaved(page);
+    await expect(page.getByText('Save failed')).toHaveCount(0);
+  } finally {
+    await request.delete('/__test/faults');
+  }
+  // The upload stopped at its first failure: no picture became available.
+  expect((await previewFiles(page, id)).filter((file) => file.status === 'available')).toEqual([]);
+  await page.reload();
+  await page.getByPlaceholder('Enter your passphrase').fill(PASSPHRASE);
+  await page.getByRole('button', { name: 'Unlock' }).click();
+  await expect(page.locator('[data-node="root"]')).toBeVisible({ timeout: KEY_WORK_TIMEOUT });
+  await expect(page.locator('[data-node]')).toHaveCount(2);
+});
+
+test('card settings send only what changed: max versions 0 is 1, a cleared note is empty, labels are one lower-case word', async ({ page }) => {
+  await registerNewAccount(page, 'cs', PASSPHRASE);
+  await createFirstVault(page, 'Orchard');
+  await backToList(page);
+  const orchard = card(page, 'Orchard');
+
+  const note = orchard.getByPlaceholder('Optional note for this vault');
+  await note.fill('Prune in March');
+  await orchard.getByPlaceholder('Add label…').fill('Urgent');
+  await page.keyboard.press('Enter');
+  await orchard.getByPlaceholder('Add label…').fill('URGENT ');
+  await page.keyboard.press('Enter');
+  await expect(orchard.getByText('Unsaved settings')).toBeVisible();
+  await orchard.getByTitle('Save settings').click();
+  await expect(orchard.getByText('Unsaved settings')).toHaveCount(0);
+  await expect(orchard.getByText('urgent', { exact: true })).toHaveCount(1);
+
+  const sent: Array<Record<string, unknown>> = [];
+  page.on('request', (request) => {
+    if (request.method() === 'PUT' && request.url().endsWith('/meta')) sent.push(request.postDataJSON());
+  });
+  await orchard.getByRole('spinbutton').fill('0');
+  await note.fill('');
+  await note.blur();
+  await orchard.getByTitle('Save settings').click();
+  await expect(orchard.getByText('Unsaved settings')).toHaveCount(0);
+  expect(sent).toEqual([{ vault_note_encrypted: '', max_versions: 1 }]);
+  await expect(orchard).toContainText('max kept 1');
+
+  // What the service now holds comes back after a reload.
+  await reloadAndUnlock(page);
+  await expect(card(page, 'Orchard').getByRole('spinbutton')).toHaveValue('1');
+  await expect(card(page, 'Orchard').getByPlaceholder('Optional note for this vault')).toHaveValue('');
+  await expect(card(page, 'Orchard').getByText('urgent', { exact: true })).toHaveCount(1);
+  await expect(card(page, 'Orchard').getByText('Unsaved settings')).toHaveCount(0);
+});

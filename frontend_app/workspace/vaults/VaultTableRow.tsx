@@ -1,0 +1,135 @@
+import { ExternalLink, History, Pencil, Share2, Trash2 } from 'lucide-react';
+import { memo, useState } from 'react';
+import { createPortal } from 'react-dom';
+import { LabelChip, libraryColorOf } from './LabelChip';
+import { VaultRenameField } from './VaultRenameField';
+import { sameRowInputs, type UserLabel, type VaultTableRowProps } from './vaultCardProps';
+import { nodeCountText } from './vaultCardText';
+import { vaultCardFlags, withoutReservedLabels } from './vaultDrafts';
+import { formatUpdatedDate } from './vaultRows';
+
+const ACTION = 'rounded p-1 text-secondary hover:bg-surface-2 hover:text-primary';
+const MAX_ROW_CHIPS = 6;
+
+function LabelChips({ labels, userLabels }: { labels: string[]; userLabels: readonly UserLabel[] }) {
+  return labels.map((label) => <LabelChip key={label} name={label} color={libraryColorOf(userLabels, label)} />);
+}
+
+/** One vault in the table: colour, thumbnail, name with labels (and a hover card), date, counts, actions. */
+export const VaultTableRow = memo(function VaultTableRow(props: VaultTableRowProps) {
+  const { map, usage, isLocalMode, renamingId, userLabels, activeShareCount, previewState } = props;
+  const [hoverAt, setHoverAt] = useState<{ left: number; top: number } | null>(null);
+  const flags = vaultCardFlags(map, activeShareCount);
+  const labels = withoutReservedLabels(map.draftLabels);
+  const summary = previewState?.summary;
+  const name = map.title ?? 'vault';
+  const renamingThis = renamingId === map.id;
+  const versions = usage?.version_count ?? 0;
+  const showHoverCard = hoverAt !== null && !renamingThis && (labels.length > 0 || map.draftNote !== '');
+
+  return (
+    <tr className="vault-row border-b border-slate-800 align-middle" data-vault-id={map.id}>
+      <td className="w-1 p-0">
+        <div className="h-12 w-1 rounded" style={{ backgroundColor: map.draftColor }} />
+      </td>
+      <td className="px-2 py-1">
+        <button type="button" title={`Open ${name}`} className="block overflow-hidden rounded" onClick={() => props.onNavigate(flags.path)}>
+          {summary ? (
+            <img
+              src={summary.image_data_url}
+              alt=""
+              loading="lazy"
+              className="h-[46px] w-20 object-cover"
+              style={flags.blurPreview ? { filter: 'blur(3px)', opacity: 0.5 } : undefined}
+            />
+          ) : (
+            <span className="flex h-[46px] w-20 items-center justify-center rounded border" style={{ backgroundColor: `${map.draftColor}1a`, borderColor: `${map.draftColor}44` }}>
+              <span className="h-2 w-2 rounded-full" style={{ backgroundColor: map.draftColor }} />
+            </span>
+          )}
+        </button>
+      </td>
+      <td
+        className="overflow-hidden px-2 py-1"
+        onMouseEnter={(event) => {
+          const cell = event.currentTarget.getBoundingClientRect();
+          setHoverAt({ left: cell.left + window.scrollX, top: cell.top + window.scrollY });
+        }}
+        onMouseLeave={() => setHoverAt(null)}
+      >
+        {renamingThis ? (
+          <VaultRenameField
+            id={map.id}
+            value={props.renameValue}
+            renaming={props.renaming}
+            labels={{ confirm: 'OK', busy: '…', cancel: '✕' }}
+            onChange={props.onRenameValueChange}
+            onConfirm={props.onRenameConfirm}
+            onCancel={props.onRenameCancel}
+          />
+        ) : (
+          <button type="button" className="vault-title flex w-full min-w-0 flex-col items-start gap-1 text-left" onClick={() => props.onNavigate(flags.path)}>
+            <span className="max-w-full truncate font-medium text-primary hover:text-accent">{map.title ?? 'Decrypting…'}</span>
+            {labels.length > 0 && (
+              <span className="flex flex-wrap gap-1">
+                <LabelChips labels={labels.slice(0, MAX_ROW_CHIPS)} userLabels={userLabels} />
+              </span>
+            )}
+          </button>
+        )}
+        {showHoverCard &&
+          createPortal(
+            <div
+              role="tooltip"
+              className="pointer-events-none absolute z-40 w-72 max-w-[85vw] -translate-y-[calc(100%+8px)] rounded-lg border border-slate-700 bg-surface-1 p-3 text-sm shadow-xl"
+              style={{ left: hoverAt.left, top: hoverAt.top }}
+            >
+              {labels.length > 0 && (
+                <>
+                  <p className="mb-1 text-xs font-medium text-secondary">Labels</p>
+                  <div className="mb-2 flex flex-wrap gap-1">
+                    <LabelChips labels={labels} userLabels={userLabels} />
+                  </div>
+                </>
+              )}
+              {map.draftNote !== '' && (
+                <>
+                  <p className="mb-1 text-xs font-medium text-secondary">Note</p>
+                  <p className="whitespace-pre-wrap break-words text-primary">{map.draftNote}</p>
+                </>
+              )}
+            </div>,
+            document.body,
+          )}
+      </td>
+      <td className="hidden whitespace-nowrap px-2 py-1 text-xs text-secondary md:table-cell">{formatUpdatedDate(map.updated_at)}</td>
+      <td className="hidden whitespace-nowrap px-2 py-1 text-xs text-secondary lg:table-cell">
+        {summary ? nodeCountText(summary) : '—'}
+        {!isLocalMode && versions > 0 && ` · ${versions} ver`}
+      </td>
+      <td className="px-2 py-1">
+        <span data-tour="vault-actions" className="flex flex-wrap justify-end gap-0.5">
+          <button type="button" className={ACTION} title="Open vault" aria-label="Open vault" onClick={() => props.onNavigate(flags.path)}>
+            <ExternalLink size={16} />
+          </button>
+          <button type="button" className={ACTION} title="Rename vault" aria-label="Rename vault" onClick={() => props.onStartRename(map)}>
+            <Pencil size={16} />
+          </button>
+          {!isLocalMode && !flags.isBoard && (
+            <>
+              <button type="button" className={ACTION} title="Share exports" aria-label="Share exports" onClick={() => props.onOpenShares(map.id)}>
+                <Share2 size={16} />
+              </button>
+              <button type="button" className={ACTION} title="Version history" aria-label="Version history" onClick={() => props.onOpenHistory(map.id)}>
+                <History size={16} />
+              </button>
+            </>
+          )}
+          <button type="button" className={`${ACTION} text-red-400`} title="Delete vault" aria-label="Delete vault" onClick={() => props.onDeleteRequest(map.id, map.title)}>
+            <Trash2 size={16} />
+          </button>
+        </span>
+      </td>
+    </tr>
+  );
+}, sameRowInputs);
