@@ -2,6 +2,7 @@ import type { SessionKeys } from '../../app/stores/authStore';
 import { createDekEnvelope, encryptJson, encryptTitle, encryptTree, toBase64 } from '../../crypto';
 import type { VaultStore } from '../../storage/VaultStore';
 import { BOARD_LABEL } from './vaultRows';
+import { createBoardDocument } from '../boards/boardDocument';
 import { MAP_DOCUMENT_VERSION, ROOT_ID, type MapDocument } from '../document';
 
 /** A new map: one root node titled with the vault's name. */
@@ -22,17 +23,6 @@ export function newMapDocument(name: string): MapDocument {
       urls: [],
       children: [],
     },
-  };
-}
-
-export const BOARD_DOCUMENT_VERSION = 'board';
-
-/** A new evidence board: one card titled with the board's name. */
-export function createBoardDocument(title: string) {
-  return {
-    version: BOARD_DOCUMENT_VERSION,
-    cards: [{ id: 'root-card', type: 'card', x: 0, y: -40, title, body: 'Start adding evidence…', color: 'default' }],
-    connections: [],
   };
 }
 
