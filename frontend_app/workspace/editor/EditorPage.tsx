@@ -18,11 +18,11 @@ import { waitForRotation } from './page/waitForRotation';
 import { loadLinkableVaults } from './page/linkableVaults';
 import type { LinkableVault } from './controls/VaultLinkDialog';
 import { latestVersionNumber } from '../versions/versionNumbers';
+import { isBoardVault } from '../boards/boardSession';
 import { exportMapDocument } from '../../formats/mapExport';
 
 const VersionHistoryPanel = lazy(() => import('../versions/VersionHistoryPanel').then((m) => ({ default: m.VersionHistoryPanel })));
 
-const BOARD_LABEL = '__board__';
 const STATUS_MS = 3000;
 const OLDER_VERSION_STATUS_MS = 5000;
 
@@ -108,7 +108,7 @@ export function EditorPage() {
       try {
         const opened = await openVault(store, local ? null : mindmapsApi, id, keys, local ? null : versionId);
         if (run !== loadRun.current) return;
-        if (opened.detail.vault_labels?.includes(BOARD_LABEL)) {
+        if (isBoardVault(opened.detail, local)) {
           navigate(`/boards/${encodeURIComponent(id)}`, { replace: true });
           return;
         }

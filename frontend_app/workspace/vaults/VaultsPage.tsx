@@ -66,7 +66,7 @@ export function VaultsPage() {
   );
   const [importOpen, setImportOpen] = useState(false);
   const boardForm = useNewVaultForm(
-    (keys, name) => storeNewBoardVault(store, keys, name),
+    (keys, name) => storeNewBoardVault(store, keys, name, local),
     (id) => `/boards/${encodeURIComponent(id)}`,
   );
   const [settingsOpen, setSettingsOpen] = useState(false);

@@ -1,7 +1,7 @@
 import type { SessionKeys } from '../../app/stores/authStore';
 import { createDekEnvelope, encryptJson, encryptTitle, encryptTree, toBase64 } from '../../crypto';
 import type { VaultStore } from '../../storage/VaultStore';
-import { BOARD_LABEL } from './vaultRows';
+import { BOARD_LABEL, localLabelsKey } from './vaultRows';
 import { createBoardDocument } from '../boards/boardDocument';
 import { MAP_DOCUMENT_VERSION, ROOT_ID, type MapDocument } from '../document';
 
@@ -35,10 +35,14 @@ export function storeNewMapVault(store: VaultStore, keys: SessionKeys, title: st
   return storeNewVault(store, keys, title, (dek) => encryptTree(document, dek));
 }
 
-/** A new evidence board vault, marked with the board label so that the list opens it as a board. */
-export async function storeNewBoardVault(store: VaultStore, keys: SessionKeys, title: string): Promise<string> {
+/**
+ * A new evidence board vault, marked with the board label so that the list opens it as a board.
+ * The desktop's own store keeps no labels: a local profile keeps them in this browser's storage.
+ */
+export async function storeNewBoardVault(store: VaultStore, keys: SessionKeys, title: string, local = false): Promise<string> {
   const id = await storeNewVault(store, keys, title, (dek) => encryptJson(createBoardDocument(title), dek));
-  await store.updateMeta(id, { vault_labels: [BOARD_LABEL] });
+  if (local) localStorage.setItem(localLabelsKey(id), JSON.stringify([BOARD_LABEL]));
+  else await store.updateMeta(id, { vault_labels: [BOARD_LABEL] });
   return id;
 }
 
