@@ -315,10 +315,13 @@ export const BoardCanvas = forwardRef<BoardCanvasHandle, BoardCanvasProps>(funct
     }
   };
 
-  const closeMenuThen = (action: () => void) => () => {
-    setMenu(null);
-    action();
-  };
+  /** A menu entry: the menu closes, then the action runs. */
+  const fromMenu =
+    <T = void,>(action: (value: T) => void) =>
+    (value: T) => {
+      setMenu(null);
+      action(value);
+    };
 
   return (
     <div className={`board-root${lightMode ? ' theme-light' : ''}`} onMouseDown={pressInBoard}>
@@ -378,34 +381,29 @@ export const BoardCanvas = forwardRef<BoardCanvasHandle, BoardCanvasProps>(funct
       {menu && (
         <BoardContextMenu
           menu={menu}
-          onAddCard={closeMenuThen(() => addCard(menu.world.x - 120, menu.world.y - 80))}
-          onAddImage={closeMenuThen(() => chooseImage({ kind: 'add', at: menu.world }))}
-          onAddPdf={closeMenuThen(() => choosePdf(menu.world))}
-          onEdit={(item) => closeMenuThen(() => openItemDialog(item))()}
-          onDuplicate={(item) =>
-            closeMenuThen(() => {
-              sceneRef.current?.duplicate(item);
-              emit();
-            })()
-          }
-          onDelete={(item) =>
-            closeMenuThen(() => {
-              sceneRef.current?.remove(item);
-              emit();
-            })()
-          }
-          onEditConnection={(connection) => closeMenuThen(() => openConnectionDialog(connection))()}
-          onDeleteConnection={(connection) =>
-            closeMenuThen(() => {
-              sceneRef.current?.removeConnection(connection);
-              emit();
-            })()
-          }
+          onAddCard={fromMenu(() => addCard(menu.world.x - 120, menu.world.y - 80))}
+          onAddImage={fromMenu(() => chooseImage({ kind: 'add', at: menu.world }))}
+          onAddPdf={fromMenu(() => choosePdf(menu.world))}
+          onEdit={fromMenu((item: BoardItem) => openItemDialog(item))}
+          onDuplicate={fromMenu((item: BoardItem) => {
+            sceneRef.current?.duplicate(item);
+            emit();
+          })}
+          onDelete={fromMenu((item: BoardItem) => {
+            sceneRef.current?.remove(item);
+            emit();
+          })}
+          onEditConnection={fromMenu(openConnectionDialog)}
+          onDeleteConnection={fromMenu((connection: BoardConnection) => {
+            sceneRef.current?.removeConnection(connection);
+            emit();
+          })}
         />
       )}
       {itemDraft && (
         <BoardItemDialog
-          draft={itemDraft}
+          // A picture still being opened when the dialog came up shows as soon as it is ready.
+          draft={{ ...itemDraft, displaySrc: resolvedImageSrcs[itemDraft.displaySrc] ?? itemDraft.displaySrc }}
           onChange={setItemDraft}
           onCancel={() => setItemDraft(null)}
           onSave={saveItem}

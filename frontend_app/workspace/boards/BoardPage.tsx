@@ -1,5 +1,6 @@
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { useNavigate, useParams } from 'react-router';
+import { UnlockVaultModal } from '../../accounts/unlock/UnlockVaultModal';
 import { useAuthStore } from '../../app/stores/authStore';
 import { useModeStore } from '../../app/stores/modeStore';
 import { getStorageBackend } from '../../storage/storageBackend';
@@ -31,6 +32,7 @@ export function BoardPage() {
   const { id = '' } = useParams();
   const navigate = useNavigate();
   const hasKeys = useAuthStore((s) => s.sessionKeys !== null);
+  const signedIn = useAuthStore((s) => !!s.accessToken);
   const local = useModeStore((s) => s.mode) === 'local';
   const store = useMemo(() => getStorageBackend(local ? 'local' : 'server'), [local]);
 
@@ -272,6 +274,8 @@ export function BoardPage() {
     [addResolved, id, local],
   );
 
+  // A signed-in page without keys (after a reload) unlocks first, as the map editor does.
+  if (!hasKeys && signedIn) return <UnlockVaultModal onUnlocked={() => undefined} />;
   if (!hasKeys) {
     return <div className="flex h-full min-h-screen items-center justify-center text-slate-300">Not authenticated</div>;
   }

@@ -118,6 +118,8 @@ export class BoardToolController {
       return;
     }
     if (event.button !== 0) return;
+    // The canvas takes no focus: a dialog this press opens keeps its focused field.
+    event.preventDefault();
     const item = this.scene.hitTestNode(p.x, p.y);
     if (this.tool === 'connect') {
       this.pressWhileConnecting(item, p);
