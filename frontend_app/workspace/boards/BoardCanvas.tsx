@@ -154,7 +154,7 @@ export const BoardCanvas = forwardRef<BoardCanvasHandle, BoardCanvasProps>(funct
     if (data.view) engine.setView(data.view.panX, data.view.panY, data.view.zoom);
     else engine.fitToContent(scene.nodes, 80, true);
     setZoom(engine.camera.zoom);
-    engine.onDraw = (ctx, camera) => scene.draw(ctx, camera.zoom, engine.visibleWorldRect());
+    engine.onDraw = (ctx, camera, visible) => scene.draw(ctx, camera.zoom, visible);
     engine.onDrawUI = (ctx) => controller.drawOverlay(ctx);
     scene.onPictureLoaded = () => engine.invalidate();
     controller.onToolChange = setToolState;

@@ -70,8 +70,12 @@ export class BoardConnection {
     if (zoom >= SHADOW_MIN_ZOOM || this.selected) {
       ctx.globalAlpha = this.selected ? 0.35 : 0.18;
       ctx.lineWidth = width * (this.selected ? 7 : 4);
-      ctx.shadowColor = stroke;
-      ctx.shadowBlur = (this.selected ? 18 : 10) / zoom;
+      // Only the selected string gets a blurred halo: a blur along a long curve costs a
+      // rasteriser pass over its whole bounding box, which a board of many strings cannot pay.
+      if (this.selected) {
+        ctx.shadowColor = stroke;
+        ctx.shadowBlur = 18 / zoom;
+      }
       curve();
       ctx.stroke();
       ctx.shadowBlur = 0;

@@ -3,6 +3,7 @@ import { clamp, type Point, type Rect } from './boardGeometry';
 import type { BoardItem } from './boardItems';
 import { paintTextureTile } from './boardTextures';
 import { drawGrid, gridColours } from './boardGrid';
+import { WorldLayer } from './WorldLayer';
 
 export interface BoardCamera {
   /** Screen position of the world origin, CSS pixels. */
@@ -13,6 +14,8 @@ export interface BoardCamera {
 }
 
 type DrawHook = (ctx: CanvasRenderingContext2D, camera: BoardCamera) => void;
+/** Draws the world in world units; `visible` is the world rectangle being drawn. */
+type WorldDrawHook = (ctx: CanvasRenderingContext2D, camera: BoardCamera, visible: Rect) => void;
 
 /** Every animation step counts as a 60th of a second, whatever the real frame time. */
 const STEP = 1 / 60;
@@ -26,7 +29,7 @@ const clampZoom = (zoom: number) => clamp(MIN_ZOOM, MAX_ZOOM, zoom);
  */
 export class BoardEngine {
   camera: BoardCamera = { x: 0, y: 0, zoom: 1 };
-  onDraw: DrawHook | null = null;
+  onDraw: WorldDrawHook | null = null;
   onDrawUI: DrawHook | null = null;
   onZoomChange: ((zoom: number) => void) | null = null;
   width = 0;
@@ -49,6 +52,7 @@ export class BoardEngine {
   private needsDraw = true;
   private destroyed = false;
   private readonly resizeObserver: ResizeObserver | null = null;
+  private readonly worldLayer = new WorldLayer();
 
   constructor(
     readonly canvas: HTMLCanvasElement,
@@ -70,7 +74,7 @@ export class BoardEngine {
   }
   set lightMode(value: boolean) {
     this.lightModeValue = value;
-    this.invalidate();
+    this.requestFrame();
   }
 
   get background(): BoardBackground | null {
@@ -78,11 +82,17 @@ export class BoardEngine {
   }
   set background(value: BoardBackground | null) {
     this.backgroundValue = value ?? null;
-    this.invalidate();
+    this.requestFrame();
   }
 
-  /** Asks for a new frame; every change of the scene, the camera or the tools calls this. */
+  /** The scene changed: the world is drawn again on the next frame. */
   invalidate() {
+    this.worldLayer.invalidate();
+    this.requestFrame();
+  }
+
+  /** Only the camera, the background or the overlay changed: the drawn world may be reused. */
+  requestFrame() {
     this.needsDraw = true;
     this.scheduleFrame();
   }
@@ -100,19 +110,12 @@ export class BoardEngine {
     return { x: x * this.camera.zoom + this.camera.x, y: y * this.camera.zoom + this.camera.y };
   }
 
-  /** The world rectangle on screen. */
-  visibleWorldRect(): Rect {
-    const topLeft = this.screenToWorld(0, 0);
-    const bottomRight = this.screenToWorld(this.width, this.height);
-    return { left: topLeft.x, top: topLeft.y, right: bottomRight.x, bottom: bottomRight.y };
-  }
-
   /** Places the camera at once (a restored view), with the spring at rest on that zoom. */
   setView(x: number, y: number, zoom: number) {
     this.camera = { x, y, zoom: clampZoom(zoom) };
     this.stopMotion();
     this.onZoomChange?.(this.camera.zoom);
-    this.invalidate();
+    this.requestFrame();
   }
 
   /** Moves the camera by a screen distance, keeping a running zoom from pulling it back. */
@@ -121,7 +124,7 @@ export class BoardEngine {
     this.camera.y += dy;
     this.shiftZoomFocus(dx, dy);
     if (this.flight) this.stopMotion();
-    this.invalidate();
+    this.requestFrame();
   }
 
   /** Zooms towards a screen point; quick steps multiply the target, so they add up. */
@@ -133,7 +136,7 @@ export class BoardEngine {
     this.focusWorld = this.screenToWorld(sx, sy);
     this.focusScreen = { x: sx, y: sy };
     this.zoomSpringActive = true;
-    this.invalidate();
+    this.requestFrame();
   }
 
   shiftZoomFocus(dx: number, dy: number) {
@@ -171,7 +174,7 @@ export class BoardEngine {
     this.stopMotion();
     this.zoomTarget = zoom;
     this.flight = target;
-    this.invalidate();
+    this.requestFrame();
   }
 
   /** One animation step of the zoom spring or the fly-to; answers whether the camera moved. */
@@ -194,6 +197,7 @@ export class BoardEngine {
       this.placeFocus();
       this.zoomVelocity = 0;
       this.zoomSpringActive = false;
+      this.worldLayer.invalidate();
       this.onZoomChange?.(this.camera.zoom);
       return;
     }
@@ -228,6 +232,7 @@ export class BoardEngine {
     if (settled) {
       this.camera = { ...target };
       this.stopMotion();
+      this.worldLayer.invalidate();
     }
     this.onZoomChange?.(this.camera.zoom);
   }
@@ -256,6 +261,7 @@ export class BoardEngine {
     if (this.canvas.width !== backingWidth || this.canvas.height !== backingHeight) {
       this.canvas.width = backingWidth;
       this.canvas.height = backingHeight;
+      this.worldLayer.invalidate();
       this.needsDraw = true;
       this.render();
     }
@@ -281,11 +287,7 @@ export class BoardEngine {
     ctx.clearRect(0, 0, this.canvas.width, this.canvas.height);
     ctx.setTransform(this.pixelRatio, 0, 0, this.pixelRatio, 0, 0);
     this.drawBackground(ctx);
-    ctx.save();
-    ctx.translate(this.camera.x, this.camera.y);
-    ctx.scale(this.camera.zoom, this.camera.zoom);
-    this.onDraw?.(ctx, this.camera);
-    ctx.restore();
+    this.worldLayer.drawOnto(ctx, this.camera, this.width, this.height, this.pixelRatio, (layer, camera, visible) => this.onDraw?.(layer, camera, visible));
     this.onDrawUI?.(ctx, this.camera);
   }
 

@@ -2,6 +2,8 @@ import { BoardConnection } from './BoardConnection';
 import { newBoardItemId, type BoardConnectionRecord, type BoardDocument, type BoardItemRecord } from './boardDocument';
 import { rectsOverlap, type Rect } from './boardGeometry';
 import { BoardImage, BoardPdf, boardItemFromJSON, type BoardItem } from './boardItems';
+import { drawFarItems, drawFarStrings } from './boardFarDrawing';
+import { SHADOW_MIN_ZOOM } from './boardItemDrawing';
 import { readBoardDocument } from './readBoardDocument';
 
 const DUPLICATE_OFFSET = 24;
@@ -115,16 +117,29 @@ export class BoardScene {
     for (const node of this.getSelected()) this.remove(node);
   }
 
-  /** Items, then strings over them; with a visible rectangle, only what lies in it. */
+  /**
+   * Items, then strings over them; with a visible rectangle, only what lies in it. From far
+   * away, items and plain strings are drawn in batches (no shadows, no text).
+   */
   draw(ctx: CanvasRenderingContext2D, zoom: number, visible?: Rect) {
-    for (const node of this.nodes) {
-      if (!visible || rectsOverlap(node.rect(), visible)) node.draw(ctx, zoom);
-    }
+    const items = visible ? this.nodes.filter((node) => rectsOverlap(node.rect(), visible)) : this.nodes;
+    const strings: [BoardConnection, BoardItem, BoardItem][] = [];
     for (const connection of this.connections) {
       const ends = this.ends(connection);
       if (!ends) continue;
       if (visible && !rectsOverlap(connection.bounds(ends[0], ends[1]), visible)) continue;
-      connection.draw(ctx, ends[0], ends[1], zoom);
+      strings.push([connection, ends[0], ends[1]]);
+    }
+    if (zoom >= SHADOW_MIN_ZOOM) {
+      for (const item of items) item.draw(ctx, zoom);
+      for (const [connection, source, target] of strings) connection.draw(ctx, source, target, zoom);
+      return;
+    }
+    drawFarItems(ctx, items);
+    const plain = strings.filter(([connection]) => !connection.selected && !connection.label);
+    drawFarStrings(ctx, plain, zoom);
+    for (const [connection, source, target] of strings) {
+      if (connection.selected || connection.label) connection.draw(ctx, source, target, zoom);
     }
   }
 

@@ -93,7 +93,7 @@ export class BoardToolController {
     this.tool = tool;
     this.canvas.style.cursor = this.idleCursor(null);
     this.onToolChange?.(tool);
-    this.engine.invalidate();
+    this.engine.requestFrame();
   }
 
   private pointer(event: MouseEvent): Point {
@@ -178,11 +178,11 @@ export class BoardToolController {
         break;
       case 'box-select':
         this.boxEnd = screen;
-        this.engine.invalidate();
+        this.engine.requestFrame();
         break;
       case 'connecting':
         this.preview = p;
-        this.engine.invalidate();
+        this.engine.requestFrame();
         break;
       case 'idle':
         if (event.target === this.canvas) this.canvas.style.cursor = this.idleCursor(this.scene.hitTestNode(p.x, p.y));

@@ -39,10 +39,13 @@ function strokeLines(ctx: CanvasRenderingContext2D, camera: BoardCamera, cell: n
   ctx.stroke();
 }
 
+/** Closer than this (screen pixels) minor lines merge into a faint tint, and are left out. */
+export const MIN_MINOR_CELL = 6;
+
 /** Minor lines every 40 world units and major lines every 160, each set in one path. */
 export function drawGrid(ctx: CanvasRenderingContext2D, camera: BoardCamera, width: number, height: number, colours: GridColours) {
   const cell = 40 * camera.zoom;
   ctx.lineWidth = 1;
-  strokeLines(ctx, camera, cell, width, height, colours.minor);
+  if (cell >= MIN_MINOR_CELL) strokeLines(ctx, camera, cell, width, height, colours.minor);
   strokeLines(ctx, camera, cell * 4, width, height, colours.major);
 }
