@@ -24,12 +24,11 @@ export function saveControl({ isDirty, saving, saveMsg, error }: SaveState) {
     disabled: saving || (!isDirty && !error),
     tooltip: saving ? 'Saving…' : error || (isDirty ? 'Unsaved changes (Ctrl+S)' : 'All saved'),
     label: saving ? 'Saving…' : saveMsg || (isDirty ? 'Save' : 'Saved'),
+    // One look at a time, the most urgent first: a failure, then unsaved changes, then a message.
     look: [
       'board-save',
-      isDirty && 'board-save--dirty',
+      error ? 'board-save--error' : isDirty ? 'board-save--dirty' : saveMsg ? 'board-save--message' : '',
       saving && 'board-save--saving',
-      error && 'board-save--error',
-      saveMsg && !error && 'board-save--message',
     ]
       .filter(Boolean)
       .join(' '),
