@@ -121,12 +121,17 @@ test('main road: a detective board with a card, a photo, a PDF and a string is s
   await dialog(page).getByLabel('Notes').click();
   await page.keyboard.type('Seen at the harbour');
   writes.length = 0;
+  // After the save, a capture of the canvas is sealed as the board's dark preview.
+  const previewInit = page.waitForRequest((r) => r.url().endsWith('/attachments/init') && (r.postData() ?? '').includes('"vault_preview"'));
   await dialog(page).getByRole('button', { name: 'Save' }).click();
   const lastEdit = Date.now();
   await expect(saveControl(page)).toHaveText('Save');
   await expect(saveControl(page)).toHaveText('Saved', { timeout: 15_000 });
   expect(writes.map((w) => w.kind)).toEqual(['record', 'blob']);
   expect(writes[0]!.at - lastEdit).toBeGreaterThanOrEqual(1900);
+  const preview = (await previewInit).postDataJSON();
+  expect(preview).toMatchObject({ name: '__vault_preview_dark.webp', content_type: 'image/webp' });
+  expect(preview.encryption_meta).toMatchObject({ preview_theme: 'dark', node_count: 4, note_count: 0, attachment_count: 1 });
 
   // Reload and unlock: the same board, item for item, at the same camera.
   await page.reload();
