@@ -237,3 +237,38 @@ test('a map never opens as a board, and a board never as a map', async ({ page }
   await expect(page).toHaveURL(new RegExp(`/boards/${boardId}$`));
   await expect(page.getByTestId('board-canvas')).toBeVisible();
 });
+
+test('a change made while a slow save runs is stored by the save that follows', async ({ page }) => {
+  await registerNewAccount(page, 'boardslow', PASSPHRASE);
+  const id = await createBoard(page, 'Slow harbour');
+  const upload = `**/api/mindmaps/${encodeURIComponent(id)}/upload`;
+  let delayed = false;
+  await page.route(upload, async (route) => {
+    if (!delayed) {
+      delayed = true;
+      await new Promise((resolve) => setTimeout(resolve, 3000));
+    }
+    await route.continue();
+  });
+  const box = (await page.getByTestId('board-canvas').boundingBox())!;
+  const addCard = async (x: number, title: string) => {
+    await page.getByRole('button', { name: 'Card', exact: true }).click();
+    await page.mouse.click(box.x + x, box.y + 100);
+    await page.keyboard.press('Control+A');
+    await page.keyboard.type(title);
+    await dialog(page).getByRole('button', { name: 'Save' }).click();
+  };
+  await addCard(100, 'First clue');
+  await page.keyboard.press('Control+s');
+  await expect(saveControl(page)).toHaveText('Saving…');
+  await addCard(box.width - 100, 'Second clue');
+  await expect(saveControl(page)).toHaveText('Saved', { timeout: 20_000 });
+  await expect(saveControl(page)).toBeDisabled();
+
+  await page.unroute(upload);
+  await page.reload();
+  await unlock(page);
+  await expect(page.getByTestId('board-canvas')).toBeVisible({ timeout: KEY_WORK_TIMEOUT });
+  await page.mouse.dblclick(box.x + box.width - 100, box.y + 100);
+  await expect(dialog(page).getByLabel('Title')).toHaveValue('Second clue');
+});

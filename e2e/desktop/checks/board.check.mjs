@@ -52,7 +52,10 @@ test('a board is created, gets a card, autosaves, and opens the same after a rel
   await session.steps.fill('#board-card-title', 'Harbour witness');
   await session.desktop.evaluate("document.querySelector('.board-dialog .board-primary').click();");
   await waitFor(async () => (await saveLabel()) === 'Save', { what: 'the unsaved change' });
-  await waitFor(async () => ['Saved'].includes(await saveLabel()), { what: 'the autosave', timeoutMs: 30_000 });
+  await waitFor(async () => (await saveLabel()) === 'Saved', { what: 'the autosave', timeoutMs: 30_000 }).catch(async (error) => {
+    const tooltip = await session.desktop.evaluate("return document.querySelector('.board-save')?.title ?? '';");
+    throw new Error(`${error.message} (the save control says: ${tooltip})`);
+  });
 
   await session.desktop.evaluate('setTimeout(() => location.reload(), 0); return true;');
   await waitFor(() => session.steps.exists('input[placeholder="Enter your passphrase"]'), { what: 'the unlock prompt', timeoutMs: 60_000 });
@@ -63,5 +66,13 @@ test('a board is created, gets a card, autosaves, and opens the same after a rel
 
   // The saved camera is restored, so the card is where it was made.
   await pointerOnCanvas('dblclick', 100, 100);
-  await waitFor(async () => (await dialogTitle()) === 'Harbour witness', { what: 'the stored card' });
+  await waitFor(async () => (await dialogTitle()) === 'Harbour witness', { what: 'the stored card' }).catch(async (error) => {
+    const seen = await session.desktop.evaluate(`
+      const canvas = document.querySelector('[data-testid="board-canvas"]');
+      const started = performance.now();
+      const size = await new Promise((resolve) => canvas.toBlob((blob) => resolve(blob?.size ?? -1), 'image/webp', 0.75));
+      return { title: document.querySelector('#board-card-title')?.value, save: document.querySelector('.board-save')?.textContent,
+        zoom: document.querySelector('.board-zoom')?.textContent, canvas: [canvas.width, canvas.height], size, toBlobMs: performance.now() - started };`);
+    throw new Error(`${error.message}: ${JSON.stringify(seen)}`);
+  });
 });

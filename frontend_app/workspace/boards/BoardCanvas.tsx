@@ -174,7 +174,6 @@ export const BoardCanvas = forwardRef<BoardCanvasHandle, BoardCanvasProps>(funct
       controllerRef.current = null;
     };
     // The scene holds the board from the start; later documents from the page are not read again.
-    // eslint-disable-next-line react-hooks/exhaustive-deps
   }, []);
 
   useEffect(() => {

@@ -145,9 +145,10 @@ export function BoardPage() {
     }
   }, [id, local, navigate, refreshVersionLabel, resolveBoardMedia, store]);
 
+  // Without keys the page shows the unlock prompt and stays "loading", so that no empty board
+  // flashes up between the unlock and the load.
   useEffect(() => {
     if (hasKeys) void loadBoard();
-    else setLoading(false);
   }, [id, hasKeys]);
 
   /** Seals a capture of the canvas as the board's only (dark) preview; every failure is silent. */
