@@ -66,13 +66,5 @@ test('a board is created, gets a card, autosaves, and opens the same after a rel
 
   // The saved camera is restored, so the card is where it was made.
   await pointerOnCanvas('dblclick', 100, 100);
-  await waitFor(async () => (await dialogTitle()) === 'Harbour witness', { what: 'the stored card' }).catch(async (error) => {
-    const seen = await session.desktop.evaluate(`
-      const canvas = document.querySelector('[data-testid="board-canvas"]');
-      const started = performance.now();
-      const size = await new Promise((resolve) => canvas.toBlob((blob) => resolve(blob?.size ?? -1), 'image/webp', 0.75));
-      return { title: document.querySelector('#board-card-title')?.value, save: document.querySelector('.board-save')?.textContent,
-        zoom: document.querySelector('.board-zoom')?.textContent, canvas: [canvas.width, canvas.height], size, toBlobMs: performance.now() - started };`);
-    throw new Error(`${error.message}: ${JSON.stringify(seen)}`);
-  });
+  await waitFor(async () => (await dialogTitle()) === 'Harbour witness', { what: 'the stored card' });
 });
