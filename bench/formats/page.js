@@ -6,6 +6,7 @@ import { readMapImport } from '../../frontend_app/formats/mapImport';
 import { exportPdfBlob } from '../../frontend_app/formats/picture/pictureExports';
 import { rasterizeMapSvg } from '../../frontend_app/formats/picture/rasterizeMapSvg';
 import { drawMap } from '../../frontend_app/formats/testing/browser-harness/drawMap';
+import { hostileFiles } from '../../frontend_app/formats/testing/hostileFiles';
 
 const READER_OF = { qlstead: 'qlstead', md: 'md', freemind: 'mm', freeplane: 'mm', wisemapping: 'wxml', xmind: 'xmind' };
 
@@ -121,4 +122,27 @@ async function pictureRuns(runs) {
   return { size, png, pdf, yardstick: median(yardstick) };
 }
 
-window.runBench = async (runs) => ({ formats: await formatRuns(runs), pictures: await pictureRuns(runs) });
+/** How long each hostile file takes to be refused, and whether it was refused with its own message. */
+async function hostileRuns(runs) {
+  const rows = [];
+  for (const hostile of hostileFiles) {
+    const bytes = hostile.bytes();
+    const importer = importFormats.find((row) => row.extensions.test(hostile.fileName));
+    const refusals = [];
+    let message = '';
+    for (let run = 0; run < runs; run++) {
+      const file = new File([bytes], hostile.fileName);
+      const refused = await time(() => readMapImport(importer, file).then(() => 'read', (err) => err.message));
+      refusals.push(refused.ms);
+      message = refused.result;
+    }
+    rows.push({ name: hostile.name, bytes: bytes.length, ms: median(refusals), refusedAsExpected: message === hostile.message, message });
+  }
+  return rows;
+}
+
+window.runBench = async (runs) => ({
+  formats: await formatRuns(runs),
+  hostile: await hostileRuns(runs),
+  pictures: await pictureRuns(runs),
+});

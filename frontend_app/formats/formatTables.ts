@@ -1,11 +1,13 @@
 import type { MapNode } from '../workspace/document';
 import { toFreeMind, toFreePlane } from './freemind/freemindWriter';
 import { parseFreeMind } from './freemind/freemindReader';
+import { quotedFileName } from './importText';
 import { toMarkdown } from './markdown/markdownWriter';
 import { parseMarkdownOutline } from './markdown/markdownReader';
 import { parseNativeExport, serializeNativeExport } from './nativeExport';
 import { toWiseMapping } from './wisemapping/wisemappingWriter';
 import { parseWiseMapping } from './wisemapping/wisemappingReader';
+import { decodeXmlText } from './xml/xmlEncoding';
 
 export type ImportFormatId = 'qlstead' | 'md' | 'mm' | 'wxml' | 'xmind';
 
@@ -17,7 +19,7 @@ export interface ImportFormat {
   errorLabel: string;
   /** Matched, ignoring case, at the end of the file name. */
   extensions: RegExp;
-  parse: (file: Blob, title: string) => Promise<MapNode>;
+  parse: (file: File, title: string) => Promise<MapNode>;
 }
 
 export interface ImportMenuEntry {
@@ -38,10 +40,21 @@ export interface ExportFormat {
 /** Text files beyond this are no map anyone wrote; reading them would stall the page. */
 export const MAX_TEXT_IMPORT_BYTES = 64 * 1024 * 1024;
 
+function assertTextFileSize(file: File): void {
+  if (file.size > MAX_TEXT_IMPORT_BYTES) throw new Error('The file is too large to import.');
+}
+
 function textReader(read: (text: string, title: string) => MapNode): ImportFormat['parse'] {
   return async (file, title) => {
-    if (file.size > MAX_TEXT_IMPORT_BYTES) throw new Error('The file is too large to import.');
+    assertTextFileSize(file);
     return read(await file.text(), title);
+  };
+}
+
+function xmlReader(read: (text: string, title: string) => MapNode): ImportFormat['parse'] {
+  return async (file, title) => {
+    assertTextFileSize(file);
+    return read(decodeXmlText(new Uint8Array(await file.arrayBuffer()), quotedFileName(file.name)), title);
   };
 }
 
@@ -65,14 +78,14 @@ export const importFormats: readonly ImportFormat[] = [
     accept: '.mm',
     errorLabel: '.mm import failed',
     extensions: /\.mm$/i,
-    parse: textReader(parseFreeMind),
+    parse: xmlReader(parseFreeMind),
   },
   {
     id: 'wxml',
     accept: '.wxml,.xml',
     errorLabel: 'WiseMapping import failed',
     extensions: /\.(?:wxml|xml)$/i,
-    parse: textReader(parseWiseMapping),
+    parse: xmlReader(parseWiseMapping),
   },
   {
     id: 'xmind',
@@ -82,7 +95,7 @@ export const importFormats: readonly ImportFormat[] = [
     // The zip reader is loaded only when an XMind file is actually imported.
     parse: async (file, title) => {
       const { xmindToTree } = await import('./xmind/xmindReader');
-      return xmindToTree(new Uint8Array(await file.arrayBuffer()), title);
+      return xmindToTree(new Uint8Array(await file.arrayBuffer()), title, file.name);
     },
   },
 ];

@@ -1,6 +1,6 @@
 import { normalizeNode, type MapDocument } from '../workspace/document';
 import { importTitleFromFileName, type ImportFormat } from './formatTables';
-import { assertTreeDepth } from './importDepth';
+import { assertTreeBounds } from './importLimits';
 
 export interface ImportedMap {
   title: string;
@@ -14,7 +14,7 @@ export interface ImportedMap {
 export async function readMapImport(row: ImportFormat, file: File): Promise<ImportedMap> {
   const title = importTitleFromFileName(file.name, row.extensions);
   const root = await row.parse(file, title);
-  assertTreeDepth(root);
+  assertTreeBounds(root);
   // Repairs what a file can get wrong (missing lists, non-text texts,
   // duplicate ids) and gives the root its id "root".
   normalizeNode(root);

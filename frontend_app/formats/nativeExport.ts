@@ -1,5 +1,6 @@
 import type { MapNode } from '../workspace/document';
 import { finishImportedRoot } from './importedNode';
+import { assertJsonPartCount } from './importPartCounts';
 
 const FORMAT_MARKER = 'quorrelstead-tree';
 const FORMAT_VERSION = 1;
@@ -23,6 +24,7 @@ function isObject(value: unknown): value is Record<string, unknown> {
 }
 
 export function parseNativeExport(text: string, title: string): MapNode {
+  assertJsonPartCount(text);
   let parsed: unknown;
   try {
     parsed = JSON.parse(text);

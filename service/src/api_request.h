@@ -6,21 +6,32 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "api_error.h"
 #include "object_store.h"
 
 using Json = nlohmann::json;
 
+// One part of a multipart form body.
+struct FormPart {
+  std::string name;
+  std::string filename;  // empty for a text field
+  std::string content_type;
+  std::string content;
+};
+
 struct ApiRequest {
   const httplib::Request &http;
   std::map<std::string, std::string> params;  // path parameters, percent-decoded
   std::map<std::string, std::string> query;   // query parameters, percent-decoded
   std::string body;
+  std::vector<FormPart> form_parts;  // routes that take multipart form data only
 
   const std::string &param(const std::string &name) const { return params.at(name); }
   std::optional<std::string> query_value(const std::string &name) const;
-  // The body as JSON; an empty body reads as {}; anything unparsable is a 400.
+  // The body as JSON; an empty body reads as {}; anything unparsable, or a body declared as
+  // another type, is a 400.
   Json json() const;
 };
 

@@ -10,7 +10,8 @@
 
 #include "api_request.h"
 
-enum class BodyKind { none, json, bytes };
+// multipart: form data, read part by part into ApiRequest::form_parts.
+enum class BodyKind { none, json, bytes, multipart };
 
 using Handler = std::function<void(ApiRequest &, httplib::Response &)>;
 

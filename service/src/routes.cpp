@@ -1,6 +1,7 @@
 #include "routes.h"
 
 #include "account_settings_routes.h"
+#include "feedback_routes.h"
 #include "oidc_routes.h"
 #include "rotation_routes.h"
 
@@ -11,6 +12,7 @@ void register_all_routes(Router &router, ServiceContext &context) {
   register_unlock_method_routes(router, context);
   register_rotation_routes(router, context);
   register_account_settings_routes(router, context);
+  register_feedback_routes(router, context);
   register_vault_routes(router, context);
   register_version_routes(router, context);
   register_attachment_routes(router, context);

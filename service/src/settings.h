@@ -20,6 +20,8 @@ struct Settings {
   int64_t presigned_ttl_seconds = 900;
   uint64_t max_object_bytes = 100ull * 1024 * 1024;
   uint64_t max_json_bytes = 16ull * 1024 * 1024;
+  // Form bodies: three 5 MiB files with their text fields and part headers.
+  uint64_t max_form_bytes = 16ull * 1024 * 1024;
   int threads = 64;
   bool test_mode = false;
   bool quiet = false;  // no request log

@@ -23,6 +23,12 @@ test('every export format reads back what it carries', async ({ page }) => {
   }
 });
 
+test('hostile files are refused and unusual ones read as in the unit tests', async ({ page }) => {
+  await harness.open(page);
+  const { refusals, readings } = await page.evaluate(() => (window as any).formatsHarness.fileTableOutcomes());
+  for (const { name, outcome, expected } of [...refusals, ...readings]) expect(outcome, name).toEqual(expected);
+});
+
 const deepFreeMind = `<map>${'<node TEXT="x">'.repeat(1001)}${'</node>'.repeat(1001)}</map>`;
 
 test.describe('files refused or read in the browser', () => {

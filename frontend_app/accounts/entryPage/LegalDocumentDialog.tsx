@@ -1,3 +1,4 @@
+import '../../app/styles/whitepaper.css';
 import DOMPurify from 'dompurify';
 import { marked } from 'marked';
 import { useEffect, useState } from 'react';

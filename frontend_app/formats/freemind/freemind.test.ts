@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import type { MapNode } from '../../workspace/document';
-import { TOO_DEEP_MESSAGE } from '../importDepth';
+import { TOO_DEEP_MESSAGE } from '../importLimits';
 import { parseFreeMind } from './freemindReader';
 import { toFreeMind, toFreePlane } from './freemindWriter';
 

@@ -1,6 +1,6 @@
 import type { MapNode } from '../../workspace/document';
 import { createImportedNode, finishImportedRoot } from '../importedNode';
-import { assertImportDepth } from '../importDepth';
+import { assertImportDepth } from '../importLimits';
 import { elementMarkup, htmlToPlainText } from '../xml/htmlText';
 import { childElementsNamed, parseXmlDocument, XmlReadError } from '../xml/xmlDocument';
 
@@ -43,7 +43,7 @@ function readNode(element: Element, depth: number): MapNode {
 export function parseFreeMind(text: string, title: string): MapNode {
   let doc: Document;
   try {
-    doc = parseXmlDocument(text);
+    doc = parseXmlDocument(text, 'node');
   } catch (err) {
     if (err instanceof XmlReadError) throw new Error(`Invalid .mm file: ${err.message}`);
     throw err;

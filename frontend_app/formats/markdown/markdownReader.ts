@@ -1,5 +1,6 @@
 import type { MapNode } from '../../workspace/document';
 import { createImportedNode } from '../importedNode';
+import { ImportNodeCounter, MAX_IMPORT_NODES } from '../importLimits';
 import type { OutlineOptions } from './markdownWriter';
 import { readOutlineDate } from './outlineDates';
 
@@ -19,6 +20,7 @@ const DATES_LINE = /^📅\s*(.*)$/;
 const ATTACHMENT_LINE = /^📎\s*(.+?)\s+\((\d+(?:\.\d+)?)\s*KB\)$/;
 const LINK_LINE = /^🔗\s*(.*?)\s*<([^<>]+)>$/;
 const CALLOUT = /^\[![A-Za-z]+\]\s*/;
+const DETAIL_LINES = [TAGS_LINE, DATES_LINE, ATTACHMENT_LINE, LINK_LINE];
 
 // Markers preceded by a backslash are escaped characters, not markup. Spans
 // never contain their own marker character, which keeps every pattern linear
@@ -165,9 +167,55 @@ function collapseRoot(root: MapNode): MapNode {
   return hand;
 }
 
-/** Reads any Markdown file as an outline; never fails on text. */
+/** One line at a time: a file of millions of lines is refused before they all exist. */
+function* lines(text: string): Generator<string> {
+  let from = 0;
+  for (let end = text.indexOf('\n'); end >= 0; end = text.indexOf('\n', from)) {
+    yield text.slice(from, end);
+    from = end + 1;
+  }
+  yield text.slice(from);
+}
+
+function isSkippedLine(trimmed: string): boolean {
+  return !trimmed || RULE_LINE.test(trimmed) || trimmed.startsWith('<!--');
+}
+
+function addsToPreviousNode(trimmed: string): boolean {
+  return trimmed.startsWith('>') || DETAIL_LINES.some((pattern) => pattern.test(trimmed));
+}
+
+function lineCountAbove(text: string, limit: number): boolean {
+  let count = 1;
+  for (let at = text.indexOf('\n'); at >= 0; at = text.indexOf('\n', at + 1)) {
+    if (++count > limit) return true;
+  }
+  return false;
+}
+
+/**
+ * Counts the nodes the outline will make before any is made: the reading
+ * itself costs far more per line than telling which lines make nodes.
+ * Headings, list items and plain lines do; detail and quote lines add to the
+ * node before them. Each takes a line of its own, so shorter texts are not
+ * counted at all.
+ */
+function assertOutlineNodeCount(body: string): void {
+  if (!lineCountAbove(body, MAX_IMPORT_NODES - 1)) return;
+  const nodes = new ImportNodeCounter();
+  nodes.add();
+  for (const rawLine of lines(body)) {
+    const line = rawLine.trimEnd();
+    const trimmed = line.trim();
+    if (isSkippedLine(trimmed)) continue;
+    if (HEADING.test(line) || LIST_ITEM.test(line) || !addsToPreviousNode(trimmed)) nodes.add();
+  }
+}
+
+/** Reads any Markdown file as an outline; fails only on more nodes than an import may hold. */
 export function parseMarkdownOutline(text: string, title: string, options: OutlineOptions = {}): MapNode {
   const body = text.trimStart().replace(FRONT_MATTER, '');
+  assertOutlineNodeCount(body);
   const root = createImportedNode(title);
   const stack: Array<{ node: MapNode; level: number }> = [{ node: root, level: 0 }];
   let current = root;
@@ -188,10 +236,10 @@ export function parseMarkdownOutline(text: string, title: string, options: Outli
     return 0;
   };
 
-  for (const rawLine of body.split('\n')) {
+  for (const rawLine of lines(body)) {
     const line = rawLine.trimEnd();
     const trimmed = line.trim();
-    if (!trimmed || RULE_LINE.test(trimmed) || trimmed.startsWith('<!--')) continue;
+    if (isSkippedLine(trimmed)) continue;
 
     const heading = HEADING.exec(line);
     if (heading) {

@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import type { MapNode } from '../../workspace/document';
-import { TOO_DEEP_MESSAGE } from '../importDepth';
+import { TOO_DEEP_MESSAGE } from '../importLimits';
 import { parseWiseMapping } from './wisemappingReader';
 import { toWiseMapping } from './wisemappingWriter';
 

@@ -1,6 +1,6 @@
 import type { MapNode } from '../../workspace/document';
 import { createImportedNode, finishImportedRoot } from '../importedNode';
-import { assertImportDepth } from '../importDepth';
+import { assertImportDepth } from '../importLimits';
 import { childElementsNamed, parseXmlDocument, XmlReadError } from '../xml/xmlDocument';
 
 function orderOf(topic: Element): number {
@@ -25,6 +25,25 @@ function topicText(topic: Element): string {
   return (textElement?.textContent ?? '').trim();
 }
 
+// Older files hold the note in a `text` attribute, some in the escaped form
+// of JavaScript's `escape` ("%20" for a space, "%u2019" beyond Latin-1). Only
+// a value made wholly of that form is unescaped: plain text keeps its percents.
+const ESCAPED_TEXT = /^(?:[\w@*+\-./]|%u[0-9a-f]{4}|%[0-9a-f]{2})*$/i;
+const ESCAPED_CHARACTER = /%u([0-9a-f]{4})|%([0-9a-f]{2})/gi;
+
+function unescapeText(text: string): string {
+  if (!text.includes('%') || !ESCAPED_TEXT.test(text)) return text;
+  return text.replace(ESCAPED_CHARACTER, (_m, wide: string | undefined, byte: string | undefined) =>
+    String.fromCharCode(parseInt(wide ?? byte!, 16)),
+  );
+}
+
+function noteText(note: Element): string {
+  const content = (note.textContent ?? '').trim();
+  if (content || !note.hasAttribute('text')) return content;
+  return unescapeText(note.getAttribute('text')!).trim();
+}
+
 function readTopic(topic: Element, depth: number, childrenHaveSides = false): MapNode {
   assertImportDepth(depth);
   const node = createImportedNode(topicText(topic));
@@ -32,7 +51,7 @@ function readTopic(topic: Element, depth: number, childrenHaveSides = false): Ma
   if (color) node.color = color;
   node.collapsed = topic.getAttribute('shrink') === 'true';
   const note = childElementsNamed(topic, 'note')[0];
-  if (note) node.notes = (note.textContent ?? '').trim();
+  if (note) node.notes = noteText(note);
   const url = childElementsNamed(topic, 'link')[0]?.getAttribute('url');
   if (url) node.urls = [{ url, label: '' }];
   node.children = sortedTopics(topic).map((child) =>
@@ -50,7 +69,7 @@ function readSidedTopic(topic: Element, depth: number): MapNode {
 export function parseWiseMapping(text: string, title: string): MapNode {
   let doc: Document;
   try {
-    doc = parseXmlDocument(text);
+    doc = parseXmlDocument(text, 'topic');
   } catch (err) {
     if (err instanceof XmlReadError) throw new Error(`Invalid WiseMapping file: ${err.message}`);
     throw err;

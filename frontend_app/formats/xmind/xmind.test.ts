@@ -1,8 +1,10 @@
 // @vitest-environment jsdom
 import { strFromU8, strToU8, unzipSync, zipSync, type Zippable } from 'fflate';
 import type { MapNode } from '../../workspace/document';
-import { TOO_DEEP_MESSAGE } from '../importDepth';
-import { MAX_XMIND_ENTRIES, MAX_XMIND_ENTRY_BYTES, xmindToTree } from './xmindReader';
+import { TOO_DEEP_MESSAGE } from '../importLimits';
+import { MAX_XMIND_ENTRIES, MAX_XMIND_INFLATED_BYTES } from './xmindArchive';
+import { craftedArchive, zeroStream } from '../testing/hostileFiles';
+import { xmindToTree } from './xmindReader';
 import { treeToXmind, XMIND_MIME_TYPE } from './xmindWriter';
 
 const NOT_A_ZIP = 'Could not read .xmind file — not a valid ZIP archive';
@@ -121,7 +123,7 @@ describe('XMind reader', () => {
     ['an entry packed with an unknown method', patchCentralRecord(validJson, 'content.json', 'method', 12), NOT_A_ZIP],
     [
       'an entry declaring more than the size limit',
-      patchCentralRecord(archive({ 'content.json': '[]' }, 0), 'content.json', 'originalSize', MAX_XMIND_ENTRY_BYTES + 1),
+      patchCentralRecord(archive({ 'content.json': '[]' }, 0), 'content.json', 'originalSize', MAX_XMIND_INFLATED_BYTES + 1),
       TOO_LARGE,
     ],
     [
@@ -154,7 +156,9 @@ describe('XMind reader', () => {
   });
 
   it('refuses a small archive holding a huge entry without inflating it', () => {
-    const bomb = archive({ 'content.json': new Uint8Array(MAX_XMIND_ENTRY_BYTES + 1) });
+    const zeros = zeroStream(Math.ceil(MAX_XMIND_INFLATED_BYTES / 258) + 1);
+    expect(zeros.size).toBeGreaterThan(MAX_XMIND_INFLATED_BYTES);
+    const bomb = craftedArchive([{ method: 8, ...zeros }], [{ name: 'content.json', entry: 0 }]);
     expect(bomb.length).toBeLessThan(1024 * 1024);
     expect(() => xmindToTree(bomb, 'T')).toThrow(new Error(TOO_LARGE));
   });

@@ -1,39 +1,11 @@
-import { strFromU8, unzipSync } from 'fflate';
 import type { MapNode } from '../../workspace/document';
 import { createImportedNode, finishImportedRoot } from '../importedNode';
-import { assertImportDepth } from '../importDepth';
-import { firstChildElement, parseXmlDocument } from '../xml/xmlDocument';
-
-// Only the workbook entry is ever inflated, and only up to these bounds, so a
-// small archive cannot expand into gigabytes of memory.
-export const MAX_XMIND_ARCHIVE_BYTES = 256 * 1024 * 1024;
-export const MAX_XMIND_ENTRY_BYTES = 64 * 1024 * 1024;
-export const MAX_XMIND_ENTRIES = 10_000;
-
-const NOT_A_ZIP = 'Could not read .xmind file — not a valid ZIP archive';
-const TOO_LARGE = 'The .xmind file is too large to import.';
-const WORKBOOK_ENTRIES = new Set(['content.json', 'content.xml']);
-
-class ArchiveRefused extends Error {}
-
-function readWorkbookEntries(bytes: Uint8Array): Record<string, Uint8Array> {
-  if (bytes.length > MAX_XMIND_ARCHIVE_BYTES) throw new Error(TOO_LARGE);
-  let entries = 0;
-  try {
-    return unzipSync(bytes, {
-      filter(file) {
-        entries += 1;
-        if (entries > MAX_XMIND_ENTRIES) throw new ArchiveRefused(TOO_LARGE);
-        if (file.compression !== 0 && file.compression !== 8) throw new ArchiveRefused(NOT_A_ZIP);
-        if (!WORKBOOK_ENTRIES.has(file.name)) return false;
-        if (file.originalSize > MAX_XMIND_ENTRY_BYTES) throw new ArchiveRefused(TOO_LARGE);
-        return true;
-      },
-    });
-  } catch (err) {
-    throw new Error(err instanceof ArchiveRefused ? err.message : NOT_A_ZIP);
-  }
-}
+import { assertImportDepth, ImportNodeCounter } from '../importLimits';
+import { assertJsonPartCount } from '../importPartCounts';
+import { decodeImportText, quotedFileName } from '../importText';
+import { firstChildElement, parseXmlDocument, XmlReadError } from '../xml/xmlDocument';
+import { decodeXmlText } from '../xml/xmlEncoding';
+import { XmindArchive } from './xmindArchive';
 
 function isObject(value: unknown): value is Record<string, unknown> {
   return typeof value === 'object' && value !== null && !Array.isArray(value);
@@ -52,8 +24,9 @@ function textOf(value: unknown): string {
   return typeof value === 'string' || typeof value === 'number' ? String(value) : '';
 }
 
-function readJsonTopic(topic: Record<string, unknown>, depth: number): MapNode {
+function readJsonTopic(topic: Record<string, unknown>, depth: number, nodes: ImportNodeCounter): MapNode {
   assertImportDepth(depth);
+  nodes.add();
   const node = createImportedNode(textOf(topic.title));
   const notes = textOf(member(topic, 'notes', 'plain', 'content')).trim();
   if (notes) node.notes = notes;
@@ -68,12 +41,13 @@ function readJsonTopic(topic: Record<string, unknown>, depth: number): MapNode {
   }
   const attached = member(topic, 'children', 'attached');
   if (Array.isArray(attached)) {
-    node.children = attached.filter(isObject).map((child) => readJsonTopic(child, depth + 1));
+    node.children = attached.filter(isObject).map((child) => readJsonTopic(child, depth + 1, nodes));
   }
   return node;
 }
 
 function readJsonWorkbook(text: string): MapNode {
+  assertJsonPartCount(text);
   let workbook: unknown;
   try {
     workbook = JSON.parse(text);
@@ -82,7 +56,7 @@ function readJsonWorkbook(text: string): MapNode {
   }
   const rootTopic = Array.isArray(workbook) ? member(workbook[0], 'rootTopic') : undefined;
   if (!isObject(rootTopic)) throw new Error('No root topic found in XMind file');
-  return readJsonTopic(rootTopic, 1);
+  return readJsonTopic(rootTopic, 1, new ImportNodeCounter());
 }
 
 function readXmlTopic(topic: Element, depth: number): MapNode {
@@ -112,9 +86,10 @@ function readXmlTopic(topic: Element, depth: number): MapNode {
 function readXmlWorkbook(text: string): MapNode {
   let doc: Document;
   try {
-    doc = parseXmlDocument(text);
-  } catch {
-    throw new Error('Invalid content.xml in .xmind file');
+    doc = parseXmlDocument(text, 'topic');
+  } catch (err) {
+    if (err instanceof XmlReadError) throw new Error('Invalid content.xml in .xmind file');
+    throw err;
   }
   const sheets = doc.getElementsByTagNameNS('*', 'sheet');
   for (let i = 0; i < sheets.length; i++) {
@@ -124,14 +99,17 @@ function readXmlWorkbook(text: string): MapNode {
   throw new Error('No root topic found in XMind XML file');
 }
 
-/** Reads the first sheet of an XMind workbook, JSON or XML. */
-export function xmindToTree(bytes: Uint8Array, title: string): MapNode {
-  const entries = readWorkbookEntries(bytes);
-  const json = entries['content.json'];
-  const xml = entries['content.xml'];
+/** Reads the first sheet of an XMind workbook, JSON or XML; `fileName` names the file in messages. */
+export function xmindToTree(bytes: Uint8Array, title: string, fileName?: string): MapNode {
+  const archive = new XmindArchive(bytes);
+  const source = (entry: string) => `${entry} in ${fileName ? quotedFileName(fileName) : 'the .xmind file'}`;
   let root: MapNode;
-  if (json) root = readJsonWorkbook(strFromU8(json));
-  else if (xml) root = readXmlWorkbook(strFromU8(xml));
-  else throw new Error('Unrecognized .xmind file: no content.json or content.xml found');
+  if (archive.has('content.json')) {
+    root = readJsonWorkbook(decodeImportText(archive.read('content.json'), source('content.json')));
+  } else if (archive.has('content.xml')) {
+    root = readXmlWorkbook(decodeXmlText(archive.read('content.xml'), source('content.xml')));
+  } else {
+    throw new Error('Unrecognized .xmind file: no content.json or content.xml found');
+  }
   return finishImportedRoot(root, title);
 }

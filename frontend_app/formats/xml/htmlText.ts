@@ -24,7 +24,11 @@ export function htmlToPlainText(markup: string): string {
   text = text
     .replace(/&#x([0-9a-f]+);/gi, (m, hex: string) => fromCodePoint(parseInt(hex, 16), m))
     .replace(/&#(\d+);/g, (m, dec: string) => fromCodePoint(parseInt(dec, 10), m));
-  return text.replace(/\n{3,}/g, '\n\n').trim();
+  // Indentation of the markup leaves lines of spaces: they are empty lines too.
+  return text
+    .replace(/^[^\S\n]+$/gm, '')
+    .replace(/\n{3,}/g, '\n\n')
+    .trim();
 }
 
 /** The markup inside an element: of its `body` when it has one. */

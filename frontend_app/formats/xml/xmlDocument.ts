@@ -5,6 +5,8 @@
 // files), and no map program writes one, so files that carry one are refused
 // before the parser sees them.
 
+import { assertXmlPartCount } from '../importPartCounts';
+
 export class XmlReadError extends Error {}
 
 const PARSER_ERROR_NAMESPACES = new Set([
@@ -55,10 +57,12 @@ function parserErrorText(doc: Document): string | null {
 
 /**
  * Parses XML text, failing with an XmlReadError whose message is the
- * parser's own description ("XML parse error" when it gives none).
+ * parser's own description ("XML parse error" when it gives none). Text with
+ * more `nodeElement` elements than an import may hold is refused unparsed.
  */
-export function parseXmlDocument(text: string): Document {
+export function parseXmlDocument(text: string, nodeElement: string): Document {
   if (hasDoctype(text)) throw new XmlReadError('DOCTYPE declarations are not allowed');
+  assertXmlPartCount(text, nodeElement);
   let doc: Document;
   try {
     doc = new DOMParser().parseFromString(text, 'application/xml');

@@ -1,6 +1,6 @@
-import { decryptAttachment, encryptAttachment, requireSealedVaultFile } from '../../crypto';
 import { vaultApi } from '../../storage/vaultApi';
 import type { AttachmentRecord } from '../../storage/records';
+import { fetchVaultFile, sealAndUploadFile } from '../files';
 
 export const ATTACHMENT_PREFIX = 'attachment:';
 export const BOARD_PREVIEW_NAME = '__vault_preview_dark.webp';
@@ -26,39 +26,23 @@ export interface BoardUpload {
 
 /** Seals a file under the master key and stores it as one of the board's vault files; answers its id. */
 export async function uploadBoardFile(boardId: string, upload: BoardUpload, masterKey: Uint8Array): Promise<string> {
-  const sealed = await encryptAttachment(upload.bytes, masterKey);
-  const encryptionMeta = {
-    ...sealed.encryptionMeta,
-    content_type: upload.contentType,
-    quillmoss_role: upload.role,
-    ...upload.extraMeta,
-  };
-  const target = await vaultApi.initAttachment(boardId, {
-    name: upload.name,
-    content_type: upload.contentType,
-    size: sealed.ciphertext.length,
-    encryption_meta: encryptionMeta,
-  });
-  const versionId = await vaultApi.uploadPresigned(target.upload_url, sealed.ciphertext, {
-    ...target.upload_headers,
-    'Content-Type': upload.contentType,
-  });
-  await vaultApi.completeAttachment(boardId, target.attachment_id, { version_id: versionId ?? '', checksum_sha256: sealed.checksumSha256 });
-  return target.attachment_id;
-}
-
-export interface OpenedBoardFile {
-  bytes: Uint8Array;
-  contentType: string;
+  const record = await sealAndUploadFile(
+    {
+      vaultId: boardId,
+      bytes: upload.bytes,
+      name: upload.name,
+      contentType: upload.contentType,
+      extraMeta: { content_type: upload.contentType, quillmoss_role: upload.role, ...upload.extraMeta },
+    },
+    masterKey,
+  );
+  return record.id;
 }
 
 /** Downloads and opens one of the board's files; a file the service calls unsealed is refused. */
-export async function openBoardFile(boardId: string, attachmentId: string, masterKey: Uint8Array): Promise<OpenedBoardFile> {
-  const answer = await vaultApi.getAttachmentDownload(boardId, attachmentId);
-  requireSealedVaultFile(answer);
-  const sealed = await vaultApi.downloadUrl(answer.download_url);
-  const bytes = await decryptAttachment(sealed, answer.encryption_meta, masterKey);
-  return { bytes, contentType: answer.content_type || 'image/jpeg' };
+export async function openBoardFile(boardId: string, attachmentId: string, masterKey: Uint8Array): Promise<{ bytes: Uint8Array; contentType: string }> {
+  const file = await fetchVaultFile(boardId, attachmentId, masterKey);
+  return { bytes: file.bytes, contentType: file.contentType || 'image/jpeg' };
 }
 
 /** A picture's display type: only picture types reach an <img>, whatever the record says. */

@@ -23,7 +23,7 @@ export {
   scalePicture,
 } from './pictureSizes';
 export { clampZoom, DEFAULT_PAN, MAX_ZOOM, MIN_ZOOM, readViewState } from './viewState';
-export { attachmentIdOfLine, isAttachmentLine } from './attachmentLines';
+export { appendAttachmentLines, attachmentIdOfLine, isAttachmentLine } from './attachmentLines';
 export { isFollowableVaultId, urlDisplayText, urlHref, vaultLinkDisplayText } from './nodeUrl';
 export {
   defaultMapDocument,

@@ -20,6 +20,8 @@ import type { LinkableVault } from './controls/VaultLinkDialog';
 import { latestVersionNumber } from '../versions/versionNumbers';
 import { isBoardVault } from '../boards/boardSession';
 import { exportMapDocument } from '../../formats/mapExport';
+import { mergeServerAttachments } from '../files/vaultFileList';
+import { useVaultFiles } from '../files/useVaultFiles';
 
 const VersionHistoryPanel = lazy(() => import('../versions/VersionHistoryPanel').then((m) => ({ default: m.VersionHistoryPanel })));
 
@@ -56,6 +58,7 @@ export function EditorPage() {
   const [linkableVaults, setLinkableVaults] = useState<LinkableVault[]>([]);
   const [linkableVaultsLoading, setLinkableVaultsLoading] = useState(false);
 
+  const vaultFiles = useVaultFiles(id, local);
   const editor = useRef<MindMapEditorHandle>(null);
   const isMap = useRef(true);
   const titleRef = useRef(title);
@@ -311,7 +314,8 @@ export function EditorPage() {
             versionLabel={versionLabel}
             versionTooltip={versionTooltip}
             onTreeChange={(document) => {
-              currentDocument.current = document;
+              // Shares and publications take the map with the service's files laid over its nodes.
+              currentDocument.current = mergeServerAttachments(document, vaultFiles.byNode).document;
             }}
             onShowHistory={local ? undefined : () => setHistoryOpen((open) => !open)}
             historyOpen={historyOpen}
@@ -327,6 +331,9 @@ export function EditorPage() {
               exportMapDocument(row, document, baseName, { pageTitle: titleRef.current, versionLabel })
             }
             versionDate={versionDate}
+            nodeFiles={hasKeys ? vaultFiles.services : null}
+            externalNodeAttachments={vaultFiles.byNode}
+            uploadProgress={vaultFiles.uploadProgress}
           />
         </div>
         {historyOpen && !local && (

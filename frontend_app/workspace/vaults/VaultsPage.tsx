@@ -2,7 +2,8 @@ import { lazy, Suspense, useCallback, useEffect, useMemo, useRef, useState } fro
 import { useLocation, useNavigate } from 'react-router';
 import { UnlockVaultModal } from '../../accounts/unlock/UnlockVaultModal';
 import { ConfirmDialog } from '../../app/components/ConfirmDialog';
-import { SettingsHubDialog } from '../../app/components/SettingsHubDialog';
+import { LogoWithName } from '../../app/components/VaultLogo';
+import { SettingsDialog } from '../../app/settings/SettingsDialog';
 import { useAuthStore } from '../../app/stores/authStore';
 import { useModeStore } from '../../app/stores/modeStore';
 import { encryptTitle } from '../../crypto';
@@ -14,7 +15,7 @@ import { isShareLive, type ShareRecord, type StorageSummary, type VaultMetaUpdat
 import { getStorageBackend } from '../../storage/storageBackend';
 import { vaultApi } from '../../storage/vaultApi';
 import { LocalStorageFolderPanel } from './LocalStorageFolderPanel';
-import { newMapDocument, storeNewBoardVault, storeNewMapVault } from './newVault';
+import { newMapDocument, storeImportedMapVault, storeNewBoardVault, storeNewMapVault } from './newVault';
 import { NewVaultForm, useNewVaultForm } from './NewVaultForm';
 import { SharingFilterCards } from './SharingFilterCards';
 import { titleOpener } from './titleOpener';
@@ -180,7 +181,7 @@ export function VaultsPage() {
   const mapImport = useMapImport(async (imported) => {
     const keys = useAuthStore.getState().sessionKeys;
     if (!keys) return;
-    const id = await storeNewMapVault(store, keys, imported.title, imported.document);
+    const id = await storeImportedMapVault(store, keys, imported.title, imported.document);
     navigate(`/vaults/${encodeURIComponent(id)}`);
   });
 
@@ -275,7 +276,7 @@ export function VaultsPage() {
     <main className="min-h-screen bg-surface text-slate-200">
       {!sessionKeys && <UnlockVaultModal onUnlocked={() => undefined} />}
       <header className="flex items-center gap-3 border-b border-slate-800 px-4 py-3">
-        <span className="text-lg font-semibold text-white">Quorrelstead</span>
+        <LogoWithName className="text-lg" size={28} />
         <span className="ml-auto hidden text-sm text-slate-400 sm:inline">{username}</span>
         <button
           type="button"
@@ -481,7 +482,7 @@ export function VaultsPage() {
           </div>
         </div>
       )}
-      <SettingsHubDialog open={settingsOpen} onClose={() => setSettingsOpen(false)} initialTab="account" />
+      <SettingsDialog open={settingsOpen} onClose={() => setSettingsOpen(false)} initialTab="account" />
       <ConfirmDialog
         open={pendingDelete !== null}
         title="Delete vault"

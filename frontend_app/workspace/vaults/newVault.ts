@@ -36,6 +36,15 @@ export function storeNewMapVault(store: VaultStore, keys: SessionKeys, title: st
 }
 
 /**
+ * An imported map, stored whole or not at all: when its blob cannot be uploaded (a map too
+ * large for the service, a dropped connection), the record just made is removed again and
+ * the failure says what happened, so the list never keeps an empty vault from a failed import.
+ */
+export function storeImportedMapVault(store: VaultStore, keys: SessionKeys, title: string, document: MapDocument): Promise<string> {
+  return storeNewVault(store, keys, title, (dek) => encryptTree(document, dek), removeAfterFailedUpload);
+}
+
+/**
  * A new evidence board vault, marked with the board label so that the list opens it as a board.
  * The desktop's own store keeps no labels: a local profile keeps them in this browser's storage.
  */
@@ -46,11 +55,27 @@ export async function storeNewBoardVault(store: VaultStore, keys: SessionKeys, t
   return id;
 }
 
+function messageOf(err: unknown): string {
+  const message = err instanceof Error && err.message ? err.message : 'the upload failed';
+  return message.replace(/\.$/, '');
+}
+
+async function removeAfterFailedUpload(store: VaultStore, id: string, err: unknown): Promise<never> {
+  const why = `Could not store the imported map: ${messageOf(err)}.`;
+  try {
+    await store.deleteVault(id);
+  } catch (removal) {
+    throw new Error(`${why} Its empty vault could not be removed (${messageOf(removal)}); delete it from the list.`);
+  }
+  throw new Error(`${why} No vault was created.`);
+}
+
 async function storeNewVault(
   store: VaultStore,
   keys: SessionKeys,
   title: string,
   seal: (dek: Uint8Array) => Promise<Uint8Array>,
+  onFailedUpload?: (store: VaultStore, id: string, err: unknown) => Promise<never>,
 ): Promise<string> {
   const titleEncrypted = await encryptTitle(title, keys.masterKey);
   const envelope = await createDekEnvelope(keys.classicalPubKey, keys.pqPubKey);
@@ -66,6 +91,11 @@ async function storeNewVault(
     eph_pq_ciphertext: toBase64(envelope.ephPqCiphertext),
     wrapped_dek: toBase64(envelope.wrappedDek),
   });
-  await store.uploadBlob(id, blob);
+  try {
+    await store.uploadBlob(id, blob);
+  } catch (err) {
+    if (onFailedUpload) await onFailedUpload(store, id, err);
+    throw err;
+  }
   return id;
 }

@@ -11,6 +11,11 @@
 
 #include "context/configuration.hpp"
 #include "dispatcher.hpp"
+#ifdef QLS_TEST_HOOKS
+#include <csignal>
+
+#include "local_store/file_ops.hpp"
+#endif
 #include "memory_tuning.hpp"
 #include "qls/framework/application.hpp"
 
@@ -64,12 +69,36 @@ fw::ApplicationContext build_context_on_large_stack(fw::AssetBundle bundle) {
 fw::ApplicationContext context_builder_thread(fw::AssetBundle bundle) {
 #ifdef QLS_TEST_HOOKS
   if (std::getenv("QLS_TEST_FAIL_CONTEXT")) throw std::runtime_error("failure injected by the test");
-#endif
+  auto context = build_application_context(std::move(bundle));
+  // Checks run the service wherever a port is free, so the test build may be pointed at it.
+  if (const char* origin = std::getenv("QLS_TEST_SERVICE_ORIGIN"); origin && *origin)
+    context.page_settings["serviceOrigin"] = origin;
+  return context;
+#else
   return build_application_context(std::move(bundle));
+#endif
 }
+
+#ifdef QLS_TEST_HOOKS
+// Test build: QLS_TEST_CRASH_AT_ROTATION_STEP=N kills the program, as a crash would, just before the
+// N-th file change of a password rotation (counted from its first staging file).
+static void arm_rotation_crash() {
+  const char* text = std::getenv("QLS_TEST_CRASH_AT_ROTATION_STEP");
+  const int step = text ? std::atoi(text) : 0;
+  if (step <= 0) return;
+  local_store::set_fault_seam([step, seen = 0, armed = false](local_store::FileStep, const std::filesystem::path& path) mutable {
+    if (!armed && path.string().ends_with(".rotation-new")) armed = true;
+    if (armed && ++seen == step) std::raise(SIGKILL);
+    return 0;
+  });
+}
+#endif
 
 void run() {
   keep_large_freed_blocks();
+#ifdef QLS_TEST_HOOKS
+  arm_rotation_crash();
+#endif
   fw::Builder builder;
   builder.plugin(fw::file_access_plugin())
       .plugin(fw::dialog_plugin())

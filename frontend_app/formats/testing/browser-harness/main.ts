@@ -8,6 +8,7 @@ import { readMapImport } from '../../mapImport';
 import { exportPdfBlob } from '../../picture/pictureExports';
 import { rasterizeMapSvg } from '../../picture/rasterizeMapSvg';
 import { roundTripViews } from '../carriage';
+import { hostileFiles, unusualFiles } from '../hostileFiles';
 import { drawMap } from './drawMap';
 
 async function blobBase64(blob: Blob): Promise<string> {
@@ -32,6 +33,25 @@ Object.assign(window, {
       } catch (err) {
         return (err as Error).message;
       }
+    },
+    /** How every hostile file is refused and every unusual file read here, beside what is expected. */
+    async fileTableOutcomes() {
+      const importOf = (fileName: string, bytes: Uint8Array) =>
+        readMapImport(importFormats.find((format) => format.extensions.test(fileName))!, new File([bytes.slice()], fileName));
+      const refusals = [];
+      for (const hostile of hostileFiles) {
+        const outcome = await importOf(hostile.fileName, hostile.bytes()).then(
+          () => 'read',
+          (err: Error) => err.message,
+        );
+        refusals.push({ name: hostile.name, outcome, expected: hostile.message });
+      }
+      const readings = [];
+      for (const unusual of unusualFiles) {
+        const { document } = await importOf(unusual.fileName, unusual.bytes());
+        readings.push({ name: unusual.name, outcome: document.root.children.map((child) => [child.text, child.notes]), expected: unusual.children });
+      }
+      return { refusals, readings };
     },
     /** The PNG of the map and the colours at the given canvas points. */
     async png(svg: SVGSVGElement, points: Array<[number, number]>) {

@@ -63,3 +63,12 @@ export {
 } from './renameOperations';
 export { duplicateFailureMessage, duplicateSubtree, insertDuplicate, prepareDuplicate } from './duplicateSubtree';
 export type { AttachmentCopier, DuplicateHost, PreparedDuplicate } from './duplicateSubtree';
+export {
+  addFilesToNote,
+  attachFilesToNode,
+  removeNoteFile,
+  removePicture,
+  setNodePicture,
+  setPictureSize,
+  sizedPictureCount,
+} from './fileOperations';

@@ -1,0 +1,194 @@
+// Page side of the files bench, through the modules the app ships.
+import { createRef } from 'react';
+import { flushSync } from 'react-dom';
+import { createRoot } from 'react-dom/client';
+import { registerAccount } from '../../frontend_app/accounts/registration';
+import { storeSignedIn } from '../../frontend_app/accounts/signIn';
+import { useAuthStore } from '../../frontend_app/app/stores/authStore';
+import { getStorageBackend } from '../../frontend_app/storage/storageBackend';
+import { makeAttachmentPreview } from '../../frontend_app/workspace/files/filePreviews';
+import { encryptAttachment } from '../../frontend_app/crypto/attachmentSealing';
+import { sha256Hex } from '../../frontend_app/crypto/digest';
+import { vaultApi } from '../../frontend_app/storage/vaultApi';
+import { sealAndUploadFile, uploadNodeFiles } from '../../frontend_app/workspace/files';
+import NoteEditor from '../../frontend_app/workspace/notes/editor/NoteEditor';
+import { makeNodePicture } from '../../frontend_app/workspace/pictures/pictureCanvas';
+import { storeNewMapVault } from '../../frontend_app/workspace/vaults/newVault';
+
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const percentile = (values, p) => [...values].sort((a, b) => a - b)[Math.min(values.length - 1, Math.floor(values.length * p))];
+const nextFrame = () => new Promise((resolve) => requestAnimationFrame(() => resolve()));
+
+let vaultId = '';
+let masterKey = null;
+
+async function prepare() {
+  storeSignedIn(await registerAccount(`bench_${Date.now().toString(36)}`, 'correct horse battery staple', ''));
+  const keys = useAuthStore.getState().sessionKeys;
+  masterKey = keys.masterKey;
+  vaultId = await storeNewMapVault(getStorageBackend('server'), keys, 'Files bench', { version: 'tree', root: { id: 'root', text: 'Files', children: [] } });
+}
+
+function randomFill(bytes) {
+  for (let at = 0; at < bytes.length; at += 65536) crypto.getRandomValues(bytes.subarray(at, at + 65536));
+  return bytes;
+}
+
+/** Seal + presigned upload + confirm of `mib` MiB, against raw AES-GCM over the same bytes. */
+async function sealUpload(mib, runs) {
+  const bytes = randomFill(new Uint8Array(mib * 1048576));
+  const key = await crypto.subtle.importKey('raw', randomFill(new Uint8Array(32)), 'AES-GCM', false, ['encrypt']);
+  const uploadMs = [];
+  const rawMs = [];
+  const sealMs = [];
+  const transferMs = [];
+  let progressReports = 0;
+  let phases = [];
+  for (let i = 0; i < runs; i++) {
+    let started = performance.now();
+    await crypto.subtle.encrypt({ name: 'AES-GCM', iv: randomFill(new Uint8Array(12)) }, key, bytes);
+    rawMs.push(performance.now() - started);
+    phases = [];
+    started = performance.now();
+    await sealAndUploadFile({ vaultId, bytes, name: 'large.bin', contentType: 'application/octet-stream' }, masterKey, (phase) =>
+      phases.push(`${phase} at ${Math.round(performance.now() - started)} ms`),
+    );
+    uploadMs.push(performance.now() - started);
+    progressReports = phases.length;
+
+    started = performance.now();
+    const sealed = await encryptAttachment(bytes, masterKey);
+    sealMs.push(performance.now() - started);
+
+    // The service's share: register, send and confirm bytes of the sealed size, unsealed.
+    const plain = sealed.ciphertext;
+    const checksum = await sha256Hex(plain);
+    started = performance.now();
+    const init = await vaultApi.initAttachment(vaultId, { name: 'bare.bin', content_type: 'application/octet-stream', size: plain.length, encryption_meta: sealed.encryptionMeta });
+    const version = await vaultApi.uploadPresigned(init.upload_url, plain, { ...init.upload_headers, 'Content-Type': 'application/octet-stream' });
+    await vaultApi.completeAttachment(vaultId, init.attachment_id, { version_id: version ?? '', checksum_sha256: checksum });
+    transferMs.push(performance.now() - started);
+  }
+  const mbps = (ms) => bytes.length / 1e6 / (ms / 1000);
+  return {
+    runs,
+    uploadMs: median(uploadMs),
+    rawMs: median(rawMs),
+    sealMs: median(sealMs),
+    transferMs: median(transferMs),
+    uploadMBps: mbps(median(uploadMs)),
+    rawMBps: mbps(median(rawMs)),
+    sealMBps: mbps(median(sealMs)),
+    progressReports,
+    phases: phases.join(' → '),
+  };
+}
+
+async function photoJpeg() {
+  const canvas = document.createElement('canvas');
+  canvas.width = 4000;
+  canvas.height = 3000;
+  const context = canvas.getContext('2d');
+  const gradient = context.createLinearGradient(0, 0, 4000, 3000);
+  gradient.addColorStop(0, '#0ea5e9');
+  gradient.addColorStop(1, '#f97316');
+  context.fillStyle = gradient;
+  context.fillRect(0, 0, 4000, 3000);
+  // Detail that a photograph has, so the encoder has real work.
+  for (let i = 0; i < 20000; i++) {
+    context.fillStyle = `hsl(${i % 360} 70% ${30 + (i % 40)}%)`;
+    context.fillRect((i * 7919) % 4000, (i * 104729) % 3000, 6 + (i % 30), 4 + (i % 20));
+  }
+  const blob = await new Promise((resolve) => canvas.toBlob(resolve, 'image/jpeg', 0.9));
+  return new File([blob], 'photo.jpg', { type: 'image/jpeg' });
+}
+
+/** Thumbnail, then the sealed upload of the file and its preview, as a picture dropped on a node. */
+async function pictureRuns(runs) {
+  const file = await photoJpeg();
+  const thumbnailMs = [];
+  const uploadMs = [];
+  const totalMs = [];
+  const decodeMs = [];
+  for (let i = 0; i < runs; i++) {
+    let started = performance.now();
+    (await createImageBitmap(file)).close();
+    decodeMs.push(performance.now() - started);
+    started = performance.now();
+    await makeNodePicture(file);
+    const thumbnailDone = performance.now();
+    await uploadNodeFiles({ vaultId, nodeId: 'root', files: [file], masterKey, makePreview: makeAttachmentPreview });
+    const done = performance.now();
+    thumbnailMs.push(thumbnailDone - started);
+    uploadMs.push(done - thumbnailDone);
+    totalMs.push(done - started);
+  }
+  return { bytes: file.size, thumbnailMs: median(thumbnailMs), uploadMs: median(uploadMs), totalMs: median(totalMs), decodeMs: median(decodeMs) };
+}
+
+function megabyteNote() {
+  const lines = [];
+  let size = 0;
+  for (let i = 0; size < 1048576; i++) {
+    const line = i % 12 === 0 ? `## Section ${i}` : i % 5 === 0 ? `- [ ] task **${i}** with a [link](https://example.com/${i})` : `Line ${i}: some *emphasis*, \`code\` and plain words to fill the note.`;
+    lines.push(line);
+    size += line.length + 1;
+  }
+  return lines.join('\n');
+}
+
+/** Mount to an editable view, then typed keys at the end, against a plain text area. */
+async function notesRuns(runs) {
+  const note = megabyteNote();
+  const host = document.getElementById('root');
+  const openMs = [];
+  const keyMs = [];
+  const textareaOpenMs = [];
+  const textareaKeyMs = [];
+  for (let i = 0; i < runs; i++) {
+    const root = createRoot(host);
+    const handle = createRef();
+    let started = performance.now();
+    flushSync(() =>
+      root.render(<NoteEditor ref={handle} docKey={`n${i}`} initialValue={note} placeholder="" onChange={() => undefined} onEscape={() => undefined} resolveImageUrl={() => undefined} />),
+    );
+    host.querySelector('.cm-content').getBoundingClientRect();
+    openMs.push(performance.now() - started);
+    await nextFrame();
+    const content = host.querySelector('.cm-content');
+    for (let k = 0; k < 40; k++) {
+      started = performance.now();
+      handle.current.editSelection(() => 'a');
+      content.getBoundingClientRect();
+      keyMs.push(performance.now() - started);
+    }
+    root.unmount();
+
+    const area = document.createElement('textarea');
+    area.style.cssText = 'width: 800px; height: 600px';
+    started = performance.now();
+    area.value = note;
+    host.append(area);
+    area.focus();
+    area.getBoundingClientRect();
+    textareaOpenMs.push(performance.now() - started);
+    for (let k = 0; k < 40; k++) {
+      started = performance.now();
+      area.setRangeText('a', area.selectionStart, area.selectionEnd, 'end');
+      area.getBoundingClientRect();
+      textareaKeyMs.push(performance.now() - started);
+    }
+    area.remove();
+    await nextFrame();
+  }
+  return {
+    openMs: median(openMs),
+    keyMs: median(keyMs),
+    keyP95: percentile(keyMs, 0.95),
+    textareaOpenMs: median(textareaOpenMs),
+    textareaKeyMs: median(textareaKeyMs),
+  };
+}
+
+window.filesBench = { prepare, sealUpload, pictureRuns, notesRuns };
+window.filesBenchReady = true;

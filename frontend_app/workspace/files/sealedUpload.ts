@@ -1,0 +1,55 @@
+import { encryptAttachment } from '../../crypto';
+import { vaultApi } from '../../storage/vaultApi';
+import type { AttachmentRecord, EncryptionMeta } from '../../storage/records';
+
+export const OCTET_STREAM = 'application/octet-stream';
+
+/** The service calls one sealed upload makes; tests and other pages may hand in their own. */
+export type FileTransferApi = Pick<typeof vaultApi, 'initAttachment' | 'completeAttachment' | 'uploadPresigned'>;
+
+export interface SealedUploadRequest {
+  vaultId: string;
+  bytes: Uint8Array;
+  name: string;
+  /** The file's type; empty means "application/octet-stream". */
+  contentType: string;
+  /** The node the file hangs on; absent or null for the vault root. */
+  nodeId?: string | null;
+  /** Plain members laid over the sealing's metadata (roles, preview links). */
+  extraMeta?: EncryptionMeta;
+}
+
+/** Where a sealed upload is; a page shows it while large files take their time. */
+export type UploadPhase = 'sealing' | 'uploading' | 'confirming';
+
+/**
+ * Seals the bytes under a fresh file key, registers the file, sends the sealed bytes through the
+ * presigned transfer and confirms them with their checksum. Answers the completed record.
+ */
+export async function sealAndUploadFile(
+  request: SealedUploadRequest,
+  masterKey: Uint8Array,
+  onPhase: (phase: UploadPhase) => void = () => undefined,
+  api: FileTransferApi = vaultApi,
+): Promise<AttachmentRecord> {
+  const contentType = request.contentType || OCTET_STREAM;
+  onPhase('sealing');
+  const sealed = await encryptAttachment(request.bytes, masterKey);
+  const init = await api.initAttachment(request.vaultId, {
+    name: request.name,
+    content_type: contentType,
+    size: sealed.ciphertext.length,
+    node_id: request.nodeId ?? undefined,
+    encryption_meta: { ...sealed.encryptionMeta, ...request.extraMeta },
+  });
+  onPhase('uploading');
+  const version = await api.uploadPresigned(init.upload_url, sealed.ciphertext, {
+    ...(init.upload_headers ?? {}),
+    'Content-Type': contentType,
+  });
+  onPhase('confirming');
+  return api.completeAttachment(request.vaultId, init.attachment_id, {
+    version_id: version ?? '',
+    checksum_sha256: sealed.checksumSha256,
+  });
+}
