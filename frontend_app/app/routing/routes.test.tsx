@@ -15,7 +15,7 @@ vi.mock('../../accounts/FederatedEnrolPage', () => ({ FederatedEnrolPage: () => 
 vi.mock('../../accounts/ChangePasswordPage', () => ({ ChangePasswordPage: () => <p>ChangePasswordPage</p> }));
 vi.mock('../../workspace/vaults/VaultsPage', () => ({ VaultsPage: () => <p>VaultsPage</p> }));
 vi.mock('../../workspace/editor/EditorPage', () => ({ EditorPage: () => <p>EditorPage</p> }));
-vi.mock('../../workspace/board/BoardPage', () => ({ BoardPage: () => <p>BoardPage</p> }));
+vi.mock('../../workspace/boards/BoardPage', () => ({ BoardPage: () => <p>BoardPage</p> }));
 vi.mock('../../workspace/projects/ProjectPage', () => ({ ProjectPage: () => <p>ProjectPage</p> }));
 vi.mock('../../workspace/sharing/SharedVaultPage', () => ({ SharedVaultPage: () => <p>SharedVaultPage</p> }));
 vi.mock('../../publishing/PublishedMapPage', () => ({

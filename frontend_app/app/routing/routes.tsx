@@ -9,7 +9,7 @@ const FederatedEnrolPage = lazyPage(() => import('../../accounts/FederatedEnrolP
 const ChangePasswordPage = lazyPage(() => import('../../accounts/ChangePasswordPage'), 'ChangePasswordPage');
 const VaultsPage = lazyPage(() => import('../../workspace/vaults/VaultsPage'), 'VaultsPage');
 const EditorPage = lazyPage(() => import('../../workspace/editor/EditorPage'), 'EditorPage');
-const BoardPage = lazyPage(() => import('../../workspace/board/BoardPage'), 'BoardPage');
+const BoardPage = lazyPage(() => import('../../workspace/boards/BoardPage'), 'BoardPage');
 const ProjectPage = lazyPage(() => import('../../workspace/projects/ProjectPage'), 'ProjectPage');
 const SharedVaultPage = lazyPage(() => import('../../workspace/sharing/SharedVaultPage'), 'SharedVaultPage');
 const PublishedMapRoute = lazyPage<{ embed?: boolean }>(

@@ -19,8 +19,8 @@ import { useVaultPreviewUpkeep } from './page/vaultPreviews';
 import { loadLinkableVaults } from './page/linkableVaults';
 import type { LinkableVault } from './controls/VaultLinkDialog';
 import { latestVersionNumber } from '../versions/versionNumbers';
+import { isBoardVault } from '../boards/boardSession';
 import { exportMapDocument } from '../../formats/mapExport';
-import { BOARD_LABEL } from '../vaults/vaultDrafts';
 import { mergeServerAttachments } from '../files/vaultFileList';
 import { useVaultFiles } from '../files/useVaultFiles';
 import { useSecurePanel } from './useSecurePanel';
@@ -129,7 +129,7 @@ export function EditorPage() {
       try {
         const opened = await openVault(store, local ? null : mindmapsApi, id, keys, local ? null : versionId);
         if (run !== loadRun.current) return;
-        if (opened.detail.vault_labels?.includes(BOARD_LABEL)) {
+        if (isBoardVault(opened.detail, local)) {
           navigate(`/boards/${encodeURIComponent(id)}`, { replace: true });
           return;
         }

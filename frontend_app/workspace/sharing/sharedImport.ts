@@ -6,7 +6,7 @@ import type { VaultStore } from '../../storage/VaultStore';
 import { forEachNode, ROOT_ID, type MapDocument, type MapNode, type NodeAttachmentRef } from '../document';
 import { OCTET_STREAM } from '../files';
 import { storeNewVaultWith } from '../vaults/newVault';
-import { IMPORTED_LABEL } from '../vaults/vaultRows';
+import { IMPORTED_LABEL } from '../vaults/vaultDrafts';
 
 export interface SharePayload {
   title: string;

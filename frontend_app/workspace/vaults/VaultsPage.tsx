@@ -26,7 +26,7 @@ import { useProgressiveCount } from './useProgressiveCount';
 import { useVaultPreviewStates } from './useVaultPreviewStates';
 import { VaultCard } from './VaultCard';
 import type { VaultListItem } from './vaultDrafts';
-import { BOARD_LABEL, makeVaultDraft, maxVersionsOf, normalizeVaultColor, normalizeVaultLabels } from './vaultDrafts';
+import { makeVaultDraft, maxVersionsOf, normalizeVaultColor, normalizeVaultLabels } from './vaultDrafts';
 import { previewPanelStyles } from './previewPanelStyles';
 import { filterRows, formatBytes, isImportedVault, localColourKey, localLabelsKey, readLocalLabels, searchResultLine, type SharingFilter } from './vaultRows';
 import { settingsUpdate } from './vaultSettingsUpdate';
@@ -68,12 +68,7 @@ export function VaultsPage() {
   );
   const [importOpen, setImportOpen] = useState(false);
   const boardForm = useNewVaultForm(
-    async (keys, name) => {
-      const id = await storeNewBoardVault(store, keys, name);
-      // A local profile's labels live in this browser: the board label is what opens it as a board.
-      if (local) localStorage.setItem(localLabelsKey(id), JSON.stringify([BOARD_LABEL]));
-      return id;
-    },
+    (keys, name) => storeNewBoardVault(store, keys, name, local),
     (id) => `/boards/${encodeURIComponent(id)}`,
   );
   const [settingsOpen, setSettingsOpen] = useState(false);

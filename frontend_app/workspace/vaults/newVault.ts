@@ -2,6 +2,8 @@ import type { SessionKeys } from '../../app/stores/authStore';
 import { createDekEnvelope, encryptJson, encryptTitle, encryptTree, toBase64 } from '../../crypto';
 import type { VaultStore } from '../../storage/VaultStore';
 import { BOARD_LABEL } from './vaultDrafts';
+import { localLabelsKey } from './vaultRows';
+import { createBoardDocument } from '../boards/boardDocument';
 import { MAP_DOCUMENT_VERSION, ROOT_ID, type MapDocument } from '../document';
 
 /** A new map: one root node titled with the vault's name. */
@@ -25,17 +27,6 @@ export function newMapDocument(name: string): MapDocument {
   };
 }
 
-export const BOARD_DOCUMENT_VERSION = 'board';
-
-/** A new evidence board: one card titled with the board's name. */
-export function createBoardDocument(title: string) {
-  return {
-    version: BOARD_DOCUMENT_VERSION,
-    cards: [{ id: 'root-card', type: 'card', x: 0, y: -40, title, body: 'Start adding evidence…', color: 'default' }],
-    connections: [],
-  };
-}
-
 /**
  * Seals the title and the document under a fresh data key and stores them as a new vault: the
  * record, then the blob. Answers the new id. A failure after the record was made leaves the
@@ -54,10 +45,14 @@ export function storeImportedMapVault(store: VaultStore, keys: SessionKeys, titl
   return storeNewVault(store, keys, title, (dek) => encryptTree(document, dek), removeAfterFailedUpload);
 }
 
-/** A new evidence board vault, marked with the board label so that the list opens it as a board. */
-export async function storeNewBoardVault(store: VaultStore, keys: SessionKeys, title: string): Promise<string> {
+/**
+ * A new evidence board vault, marked with the board label so that the list opens it as a board.
+ * The desktop's own store keeps no labels: a local profile keeps them in this browser's storage.
+ */
+export async function storeNewBoardVault(store: VaultStore, keys: SessionKeys, title: string, local = false): Promise<string> {
   const id = await storeNewVault(store, keys, title, (dek) => encryptJson(createBoardDocument(title), dek));
-  await store.updateMeta(id, { vault_labels: [BOARD_LABEL] });
+  if (local) localStorage.setItem(localLabelsKey(id), JSON.stringify([BOARD_LABEL]));
+  else await store.updateMeta(id, { vault_labels: [BOARD_LABEL] });
   return id;
 }
 

@@ -1,0 +1,93 @@
+// Measures the evidence board canvas in headless Debian Chromium on a board of 1,000 cards and
+// 1,000 strings, beside Excalidraw showing 1,000 rectangles and 1,000 arrows in the same run.
+// Targets: open under 500 ms; pan and zoom frame time p95 under 16 ms; per frame at least as
+// fast as Excalidraw. Two views: the whole board fitted on screen, and a close view at zoom 1.
+import { rmSync } from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { buildBenchPage, launchChromium, repo, serveFolder } from '../common/browser.mjs';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const appModules = path.join(repo, 'frontend_app/node_modules');
+const outDir = await buildBenchPage(here, 'qls-boards-bench-', {
+  resolve: {
+    alias: [
+      { find: /^react$/, replacement: path.join(appModules, 'react') },
+      { find: /^react\/(.*)$/, replacement: path.join(appModules, 'react/$1') },
+      { find: /^react-dom$/, replacement: path.join(appModules, 'react-dom') },
+      { find: /^react-dom\/(.*)$/, replacement: path.join(appModules, 'react-dom/$1') },
+    ],
+  },
+  define: { 'process.env.IS_PREACT': JSON.stringify('false'), 'process.env.NODE_ENV': JSON.stringify('production') },
+});
+const server = await serveFolder(outDir);
+const browser = await launchChromium({
+  // Frames are drawn as soon as they are asked for, so frame intervals hold no wait for the screen.
+  args: ['--disable-frame-rate-limit', '--disable-gpu-vsync'],
+  playwrightFrom: path.join(here, 'package.json'),
+});
+
+const ROUNDS = 3;
+
+async function measure(which, view) {
+  const page = await browser.newPage({ viewport: { width: 1280, height: 800 } });
+  try {
+    await page.goto(`${server.origin}/`);
+    await page.waitForFunction(() => 'runBench' in window);
+    return await page.evaluate(([w, v]) => window.runBench(w, v), [which, view]);
+  } finally {
+    await page.close();
+  }
+}
+
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const fixed = (n) => n.toFixed(1).padStart(8);
+const failures = [];
+const check = (label, ok) => {
+  if (!ok) failures.push(label);
+  return ok ? '' : '  OVER TARGET';
+};
+
+try {
+  await measure('ours', 'fit');
+  await measure('excalidraw', 'fit');
+  console.log('1,000 items and 1,000 strings/arrows; medians of 3 rounds; frame times are intervals between animation frames, one step each.');
+  console.log('view   editor       open ms   pan p50   pan p95  zoom p50  zoom p95');
+  for (const view of ['fit', 'close']) {
+    const rounds = { ours: [], excalidraw: [] };
+    for (let round = 0; round < ROUNDS; round += 1) {
+      rounds.ours.push(await measure('ours', view));
+      rounds.excalidraw.push(await measure('excalidraw', view));
+    }
+    const figures = {};
+    for (const [name, runs] of Object.entries(rounds)) {
+      figures[name] = {
+        open: median(runs.map((r) => r.openMs)),
+        panP50: median(runs.map((r) => r.pan.p50)),
+        panP95: median(runs.map((r) => r.pan.p95)),
+        zoomP50: median(runs.map((r) => r.zoom.p50)),
+        zoomP95: median(runs.map((r) => r.zoom.p95)),
+      };
+      const f = figures[name];
+      console.log(`${view.padEnd(6)} ${name.padEnd(11)} ${fixed(f.open)}  ${fixed(f.panP50)}  ${fixed(f.panP95)}  ${fixed(f.zoomP50)}  ${fixed(f.zoomP95)}`);
+    }
+    const ours = figures.ours;
+    const theirs = figures.excalidraw;
+    const notes = [
+      check(`${view}: open < 500 ms`, ours.open < 500),
+      check(`${view}: pan p95 < 16 ms`, ours.panP95 < 16),
+      check(`${view}: zoom p95 < 16 ms`, ours.zoomP95 < 16),
+      check(`${view}: pan frame at least as fast as Excalidraw`, ours.panP95 <= theirs.panP95),
+      check(`${view}: zoom frame at least as fast as Excalidraw`, ours.zoomP95 <= theirs.zoomP95),
+    ].join('');
+    console.log(
+      `${view.padEnd(6)} speed-up vs Excalidraw: open ${(theirs.open / ours.open).toFixed(1)}x, pan p95 ${(theirs.panP95 / ours.panP95).toFixed(1)}x, zoom p95 ${(theirs.zoomP95 / ours.zoomP95).toFixed(1)}x${notes}`,
+    );
+  }
+  console.log(failures.length === 0 ? 'all targets met' : `missed: ${failures.join('; ')}`);
+  process.exitCode = failures.length === 0 ? 0 : 1;
+} finally {
+  await browser.close();
+  server.close();
+  rmSync(outDir, { recursive: true, force: true });
+}

@@ -1,5 +1,0 @@
-import { PagePlaceholder } from '../../app/components/PagePlaceholder';
-
-export function BoardPage() {
-  return <PagePlaceholder title="Board" />;
-}

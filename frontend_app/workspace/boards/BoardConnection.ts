@@ -1,0 +1,134 @@
+import type { BoardConnectionRecord } from './boardDocument';
+import { stringControls, stringLabelPoint, stringSag, type Point, type Rect } from './boardGeometry';
+import type { BoardItem } from './boardItems';
+import { roundRectPath, SHADOW_MIN_ZOOM } from './boardItemDrawing';
+import { stringStroke } from './boardPalette';
+
+/** How close (world units) a point must be to a label point to hit the string. */
+export const STRING_HIT_RADIUS = 24;
+const ARROW_ANGLE = 0.38;
+
+/** A coloured string from one item's pin to another's, sagging under its own weight. */
+export class BoardConnection {
+  id = '';
+  sourceId = '';
+  targetId = '';
+  color = 'red';
+  label = '';
+  selected = false;
+
+  static fromJSON(record: Partial<BoardConnectionRecord>): BoardConnection {
+    const connection = new BoardConnection();
+    connection.id = typeof record.id === 'string' ? record.id : '';
+    connection.sourceId = typeof record.sourceId === 'string' ? record.sourceId : '';
+    connection.targetId = typeof record.targetId === 'string' ? record.targetId : '';
+    connection.color = typeof record.color === 'string' && record.color ? record.color : 'red';
+    connection.label = typeof record.label === 'string' ? record.label : '';
+    return connection;
+  }
+
+  toJSON(): BoardConnectionRecord {
+    return { id: this.id, sourceId: this.sourceId, targetId: this.targetId, color: this.color, label: this.label };
+  }
+
+  midPoint(source: BoardItem, target: BoardItem): Point {
+    return stringLabelPoint(source.pinAnchor(), target.pinAnchor());
+  }
+
+  hitTest(x: number, y: number, source: BoardItem, target: BoardItem): boolean {
+    const mid = this.midPoint(source, target);
+    return Math.hypot(x - mid.x, y - mid.y) < STRING_HIT_RADIUS;
+  }
+
+  /** The world rectangle the curve and its label can cover, for skipping strings off screen. */
+  bounds(source: BoardItem, target: BoardItem): Rect {
+    const a = source.pinAnchor();
+    const b = target.pinAnchor();
+    const margin = 40;
+    return {
+      left: Math.min(a.x, b.x) - margin,
+      right: Math.max(a.x, b.x) + margin,
+      top: Math.min(a.y, b.y) - margin,
+      bottom: Math.max(a.y, b.y) + stringSag(a, b) + margin,
+    };
+  }
+
+  draw(ctx: CanvasRenderingContext2D, source: BoardItem, target: BoardItem, zoom: number) {
+    const a = source.pinAnchor();
+    const b = target.pinAnchor();
+    const [c1, c2] = stringControls(a, b);
+    const stroke = stringStroke(this.color);
+    const width = Math.max(0.5, (this.selected ? 2.5 : 1.5) / zoom);
+    const curve = () => {
+      ctx.beginPath();
+      ctx.moveTo(a.x, a.y);
+      ctx.bezierCurveTo(c1.x, c1.y, c2.x, c2.y, b.x, b.y);
+    };
+    ctx.save();
+    ctx.strokeStyle = stroke;
+    ctx.lineCap = 'round';
+    if (zoom >= SHADOW_MIN_ZOOM || this.selected) {
+      ctx.globalAlpha = this.selected ? 0.35 : 0.18;
+      ctx.lineWidth = width * (this.selected ? 7 : 4);
+      // Only the selected string gets a blurred halo: a blur along a long curve costs a
+      // rasteriser pass over its whole bounding box, which a board of many strings cannot pay.
+      if (this.selected) {
+        ctx.shadowColor = stroke;
+        ctx.shadowBlur = 18 / zoom;
+      }
+      curve();
+      ctx.stroke();
+      ctx.shadowBlur = 0;
+      ctx.shadowColor = 'transparent';
+    }
+    ctx.globalAlpha = 0.9;
+    ctx.lineWidth = width;
+    curve();
+    ctx.stroke();
+    // The arrow head points along the curve's last segment into the target's pin.
+    const angle = Math.atan2(b.y - c2.y, b.x - c2.x);
+    const arm = 9 / zoom;
+    ctx.beginPath();
+    ctx.moveTo(b.x - arm * Math.cos(angle - ARROW_ANGLE), b.y - arm * Math.sin(angle - ARROW_ANGLE));
+    ctx.lineTo(b.x, b.y);
+    ctx.lineTo(b.x - arm * Math.cos(angle + ARROW_ANGLE), b.y - arm * Math.sin(angle + ARROW_ANGLE));
+    ctx.stroke();
+    ctx.restore();
+    this.drawLabel(ctx, stringLabelPoint(a, b), stroke, zoom);
+  }
+
+  private drawLabel(ctx: CanvasRenderingContext2D, at: Point, stroke: string, zoom: number) {
+    if (this.label) {
+      const size = Math.max(9, 11 / zoom);
+      ctx.save();
+      ctx.font = `${size}px system-ui,sans-serif`;
+      const boxWidth = ctx.measureText(this.label).width + 10 / zoom;
+      const boxHeight = 1.6 * size;
+      roundRectPath(ctx, at.x - boxWidth / 2, at.y - boxHeight / 2, boxWidth, boxHeight, 3 / zoom);
+      ctx.fillStyle = this.selected ? stroke : 'rgba(15,15,19,0.82)';
+      ctx.fill();
+      if (this.selected) {
+        ctx.strokeStyle = 'rgba(255,255,255,0.6)';
+        ctx.lineWidth = 0.8 / zoom;
+        ctx.stroke();
+      }
+      ctx.fillStyle = this.selected ? '#ffffff' : stroke;
+      ctx.textAlign = 'center';
+      ctx.textBaseline = 'middle';
+      ctx.fillText(this.label, at.x, at.y);
+      ctx.restore();
+    } else if (this.selected) {
+      ctx.save();
+      ctx.globalAlpha = 0.85;
+      ctx.fillStyle = stroke;
+      ctx.beginPath();
+      ctx.arc(at.x, at.y, 5 / zoom, 0, Math.PI * 2);
+      ctx.fill();
+      ctx.globalAlpha = 1;
+      ctx.strokeStyle = 'rgba(255,255,255,0.7)';
+      ctx.lineWidth = 1 / zoom;
+      ctx.stroke();
+      ctx.restore();
+    }
+  }
+}

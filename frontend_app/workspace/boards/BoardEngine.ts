@@ -1,0 +1,327 @@
+import { MAX_ZOOM, MIN_ZOOM, type BoardBackground } from './boardDocument';
+import { clamp, type Point, type Rect } from './boardGeometry';
+import type { BoardItem } from './boardItems';
+import { paintTextureTile } from './boardTextures';
+import { drawGrid, gridColours } from './boardGrid';
+import { WorldLayer } from './WorldLayer';
+
+export interface BoardCamera {
+  /** Screen position of the world origin, CSS pixels. */
+  x: number;
+  y: number;
+  /** Screen pixels per world unit. */
+  zoom: number;
+}
+
+type DrawHook = (ctx: CanvasRenderingContext2D, camera: BoardCamera) => void;
+/** Draws the world in world units; `visible` is the world rectangle being drawn. */
+type WorldDrawHook = (ctx: CanvasRenderingContext2D, camera: BoardCamera, visible: Rect) => void;
+
+/** Every animation step counts as a 60th of a second, whatever the real frame time. */
+const STEP = 1 / 60;
+const MAX_PIXEL_RATIO = 2;
+
+const clampZoom = (zoom: number) => clamp(MIN_ZOOM, MAX_ZOOM, zoom);
+
+/**
+ * Owns the board's canvas: its size, the camera with its springy zoom and fly-to, and the
+ * background. A frame is drawn on the next animation frame after anything changed.
+ */
+export class BoardEngine {
+  camera: BoardCamera = { x: 0, y: 0, zoom: 1 };
+  onDraw: WorldDrawHook | null = null;
+  onDrawUI: DrawHook | null = null;
+  onZoomChange: ((zoom: number) => void) | null = null;
+  width = 0;
+  height = 0;
+  pixelRatio = 1;
+
+  private lightModeValue: boolean;
+  private backgroundValue: BoardBackground | null = null;
+  private readonly patterns = new Map<string, CanvasPattern | null>();
+  private readonly ctx: CanvasRenderingContext2D | null;
+  private zoomTarget = 1;
+  private zoomVelocity = 0;
+  private zoomSpringActive = false;
+  private focusWorld: Point = { x: 0, y: 0 };
+  private focusScreen: Point = { x: 0, y: 0 };
+  private flight: BoardCamera | null = null;
+  private xVelocity = 0;
+  private yVelocity = 0;
+  private frameRequest = 0;
+  private needsDraw = true;
+  private destroyed = false;
+  private readonly resizeObserver: ResizeObserver | null = null;
+  private readonly worldLayer = new WorldLayer();
+
+  constructor(
+    readonly canvas: HTMLCanvasElement,
+    lightMode: boolean,
+  ) {
+    this.lightModeValue = lightMode;
+    this.ctx = canvas.getContext('2d');
+    const parent = canvas.parentElement;
+    if (parent && typeof ResizeObserver !== 'undefined') {
+      this.resizeObserver = new ResizeObserver(() => this.fitToParent());
+      this.resizeObserver.observe(parent);
+    }
+    this.fitToParent();
+    this.scheduleFrame();
+  }
+
+  get lightMode() {
+    return this.lightModeValue;
+  }
+  set lightMode(value: boolean) {
+    this.lightModeValue = value;
+    this.requestFrame();
+  }
+
+  get background(): BoardBackground | null {
+    return this.backgroundValue;
+  }
+  set background(value: BoardBackground | null) {
+    this.backgroundValue = value ?? null;
+    this.requestFrame();
+  }
+
+  /** The scene changed: the world is drawn again on the next frame. */
+  invalidate() {
+    this.worldLayer.invalidate();
+    this.requestFrame();
+  }
+
+  /** Only the camera, the background or the overlay changed: the drawn world may be reused. */
+  requestFrame() {
+    this.needsDraw = true;
+    this.scheduleFrame();
+  }
+
+  /** True while the zoom spring or a fly-to is moving the camera. */
+  get animating() {
+    return this.zoomSpringActive || this.flight !== null;
+  }
+
+  screenToWorld(x: number, y: number): Point {
+    return { x: (x - this.camera.x) / this.camera.zoom, y: (y - this.camera.y) / this.camera.zoom };
+  }
+
+  worldToScreen(x: number, y: number): Point {
+    return { x: x * this.camera.zoom + this.camera.x, y: y * this.camera.zoom + this.camera.y };
+  }
+
+  /** Places the camera at once (a restored view), with the spring at rest on that zoom. */
+  setView(x: number, y: number, zoom: number) {
+    this.camera = { x, y, zoom: clampZoom(zoom) };
+    this.stopMotion();
+    this.onZoomChange?.(this.camera.zoom);
+    this.requestFrame();
+  }
+
+  /** Moves the camera by a screen distance, keeping a running zoom from pulling it back. */
+  panBy(dx: number, dy: number) {
+    this.camera.x += dx;
+    this.camera.y += dy;
+    this.shiftZoomFocus(dx, dy);
+    if (this.flight) this.stopMotion();
+    this.requestFrame();
+  }
+
+  /** Zooms towards a screen point; quick steps multiply the target, so they add up. */
+  zoomAt(sx: number, sy: number, multiplier: number) {
+    this.flight = null;
+    this.xVelocity = 0;
+    this.yVelocity = 0;
+    this.zoomTarget = clampZoom(this.zoomTarget * multiplier);
+    this.focusWorld = this.screenToWorld(sx, sy);
+    this.focusScreen = { x: sx, y: sy };
+    this.zoomSpringActive = true;
+    this.requestFrame();
+  }
+
+  shiftZoomFocus(dx: number, dy: number) {
+    this.focusScreen = { x: this.focusScreen.x + dx, y: this.focusScreen.y + dy };
+  }
+
+  /** Frames the items' bounds (no zoom above 2); nothing for no items. */
+  fitToContent(items: readonly BoardItem[], margin = 80, instant = false) {
+    if (items.length === 0) return;
+    let left = Infinity;
+    let top = Infinity;
+    let right = -Infinity;
+    let bottom = -Infinity;
+    for (const item of items) {
+      const rect = item.rect();
+      left = Math.min(left, rect.left);
+      top = Math.min(top, rect.top);
+      right = Math.max(right, rect.right);
+      bottom = Math.max(bottom, rect.bottom);
+    }
+    const boundsWidth = right - left;
+    const boundsHeight = bottom - top;
+    const zoom = clampZoom(
+      Math.min((this.width - 2 * margin) / Math.max(1, boundsWidth), (this.height - 2 * margin) / Math.max(1, boundsHeight), 2),
+    );
+    const target = {
+      zoom,
+      x: this.width / 2 - (left + boundsWidth / 2) * zoom,
+      y: this.height / 2 - (top + boundsHeight / 2) * zoom,
+    };
+    if (instant) {
+      this.setView(target.x, target.y, target.zoom);
+      return;
+    }
+    this.stopMotion();
+    this.zoomTarget = zoom;
+    this.flight = target;
+    this.requestFrame();
+  }
+
+  /** One animation step of the zoom spring or the fly-to; answers whether the camera moved. */
+  advance(): boolean {
+    if (this.flight) {
+      this.advanceFlight(this.flight);
+      return true;
+    }
+    if (this.zoomSpringActive) {
+      this.advanceZoomSpring();
+      return true;
+    }
+    return false;
+  }
+
+  private advanceZoomSpring() {
+    const d = this.zoomTarget - this.camera.zoom;
+    if (Math.abs(d) < 0.00004 && Math.abs(this.zoomVelocity) < 0.00004) {
+      this.camera.zoom = this.zoomTarget;
+      this.placeFocus();
+      this.zoomVelocity = 0;
+      this.zoomSpringActive = false;
+      this.worldLayer.invalidate();
+      this.onZoomChange?.(this.camera.zoom);
+      return;
+    }
+    this.zoomVelocity += (100 * d - 19 * this.zoomVelocity) * STEP;
+    this.camera.zoom = clampZoom(this.camera.zoom + this.zoomVelocity * STEP);
+    this.placeFocus();
+    this.onZoomChange?.(this.camera.zoom);
+  }
+
+  private placeFocus() {
+    this.camera.x = this.focusScreen.x - this.focusWorld.x * this.camera.zoom;
+    this.camera.y = this.focusScreen.y - this.focusWorld.y * this.camera.zoom;
+  }
+
+  private advanceFlight(target: BoardCamera) {
+    const dz = target.zoom - this.camera.zoom;
+    const dx = target.x - this.camera.x;
+    const dy = target.y - this.camera.y;
+    this.zoomVelocity += (140 * dz - 23 * this.zoomVelocity) * STEP;
+    this.camera.zoom = clampZoom(this.camera.zoom + this.zoomVelocity * STEP);
+    this.xVelocity += (140 * dx - 23 * this.xVelocity) * STEP;
+    this.camera.x += this.xVelocity * STEP;
+    this.yVelocity += (140 * dy - 23 * this.yVelocity) * STEP;
+    this.camera.y += this.yVelocity * STEP;
+    const settled =
+      Math.abs(dz) < 0.0004 &&
+      Math.abs(dx) < 0.4 &&
+      Math.abs(dy) < 0.4 &&
+      Math.abs(this.zoomVelocity) < 0.0004 &&
+      Math.abs(this.xVelocity) < 0.4 &&
+      Math.abs(this.yVelocity) < 0.4;
+    if (settled) {
+      this.camera = { ...target };
+      this.stopMotion();
+      this.worldLayer.invalidate();
+    }
+    this.onZoomChange?.(this.camera.zoom);
+  }
+
+  private stopMotion() {
+    this.flight = null;
+    this.zoomSpringActive = false;
+    this.zoomVelocity = 0;
+    this.xVelocity = 0;
+    this.yVelocity = 0;
+    this.zoomTarget = this.camera.zoom;
+  }
+
+  /** Takes the parent's CSS size, with a backing store at the pixel ratio (at most 2). */
+  private fitToParent() {
+    const parent = this.canvas.parentElement;
+    if (!parent) return;
+    const box = parent.getBoundingClientRect();
+    this.pixelRatio = Math.min(MAX_PIXEL_RATIO, (typeof window !== 'undefined' && window.devicePixelRatio) || 1);
+    this.width = box.width;
+    this.height = box.height;
+    this.canvas.style.width = `${box.width}px`;
+    this.canvas.style.height = `${box.height}px`;
+    const backingWidth = Math.round(box.width * this.pixelRatio);
+    const backingHeight = Math.round(box.height * this.pixelRatio);
+    if (this.canvas.width !== backingWidth || this.canvas.height !== backingHeight) {
+      this.canvas.width = backingWidth;
+      this.canvas.height = backingHeight;
+      this.worldLayer.invalidate();
+      this.needsDraw = true;
+      this.render();
+    }
+  }
+
+  private scheduleFrame() {
+    if (this.frameRequest || this.destroyed || typeof requestAnimationFrame === 'undefined') return;
+    this.frameRequest = requestAnimationFrame(() => {
+      this.frameRequest = 0;
+      if (this.destroyed) return;
+      if (this.advance()) this.needsDraw = true;
+      if (this.needsDraw) this.render();
+      if (this.animating) this.scheduleFrame();
+    });
+  }
+
+  /** Draws one frame now: background in screen space, the world through the camera, then the overlay. */
+  render() {
+    const ctx = this.ctx;
+    this.needsDraw = false;
+    if (!ctx) return;
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.clearRect(0, 0, this.canvas.width, this.canvas.height);
+    ctx.setTransform(this.pixelRatio, 0, 0, this.pixelRatio, 0, 0);
+    this.drawBackground(ctx);
+    this.worldLayer.drawOnto(ctx, this.camera, this.width, this.height, this.pixelRatio, (layer, camera, visible) => this.onDraw?.(layer, camera, visible));
+    this.onDrawUI?.(ctx, this.camera);
+  }
+
+  private texturePattern(ctx: CanvasRenderingContext2D, id: string): CanvasPattern | null {
+    if (!this.patterns.has(id)) {
+      const tile = paintTextureTile(id);
+      this.patterns.set(id, tile ? ctx.createPattern(tile, 'repeat') : null);
+    }
+    return this.patterns.get(id) ?? null;
+  }
+
+  private drawBackground(ctx: CanvasRenderingContext2D) {
+    const background = this.backgroundValue;
+    const defaultFill = this.lightModeValue ? '#f1f5f9' : '#0f0f13';
+    if (background?.type === 'texture') {
+      const pattern = this.texturePattern(ctx, background.id);
+      if (pattern) {
+        pattern.setTransform(new DOMMatrix([this.camera.zoom, 0, 0, this.camera.zoom, this.camera.x, this.camera.y]));
+        ctx.fillStyle = pattern;
+      } else {
+        ctx.fillStyle = defaultFill;
+      }
+      ctx.fillRect(0, 0, this.width, this.height);
+      return;
+    }
+    ctx.fillStyle = background?.type === 'color' ? background.color : defaultFill;
+    ctx.fillRect(0, 0, this.width, this.height);
+    drawGrid(ctx, this.camera, this.width, this.height, gridColours(background?.type === 'color', this.lightModeValue));
+  }
+
+  destroy() {
+    this.destroyed = true;
+    if (this.frameRequest && typeof cancelAnimationFrame !== 'undefined') cancelAnimationFrame(this.frameRequest);
+    this.frameRequest = 0;
+    this.resizeObserver?.disconnect();
+  }
+}

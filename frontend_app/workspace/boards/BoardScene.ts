@@ -1,0 +1,170 @@
+import { BoardConnection } from './BoardConnection';
+import { newBoardItemId, type BoardConnectionRecord, type BoardDocument, type BoardItemRecord } from './boardDocument';
+import { rectsOverlap, type Rect } from './boardGeometry';
+import { BoardImage, BoardPdf, boardItemFromJSON, type BoardItem } from './boardItems';
+import { drawFarItems, drawFarStrings } from './boardFarDrawing';
+import { SHADOW_MIN_ZOOM } from './boardItemDrawing';
+import { readBoardDocument } from './readBoardDocument';
+
+const DUPLICATE_OFFSET = 24;
+
+const idPrefix = (item: BoardItem) => (item.type === 'image' ? 'img' : item.type === 'pdf' ? 'pdf' : 'card');
+
+/** The board in memory: items in drawing order (last on top) and the strings between them. */
+export class BoardScene {
+  nodes: BoardItem[] = [];
+  connections: BoardConnection[] = [];
+  /** Told when a picture finishes loading, so that the engine draws again. */
+  onPictureLoaded: (() => void) | null = null;
+  private byId = new Map<string, BoardItem>();
+
+  private track(item: BoardItem) {
+    this.byId.set(item.id, item);
+    if (item.type !== 'card') item.onPictureLoaded = () => this.onPictureLoaded?.();
+  }
+
+  add<T extends BoardItem>(item: T): T {
+    this.nodes.push(item);
+    this.track(item);
+    return item;
+  }
+
+  remove(item: BoardItem) {
+    this.nodes = this.nodes.filter((node) => node !== item);
+    if (this.byId.get(item.id) === item) this.byId.delete(item.id);
+    this.connections = this.connections.filter((c) => c.sourceId !== item.id && c.targetId !== item.id);
+  }
+
+  duplicate(item: BoardItem): BoardItem {
+    const record = { ...item.toJSON(), id: newBoardItemId(idPrefix(item)), x: item.x + DUPLICATE_OFFSET, y: item.y + DUPLICATE_OFFSET };
+    const copy = boardItemFromJSON(record);
+    if (copy.type !== 'card' && item.type !== 'card' && item.img) copy.img = item.img;
+    return this.add(copy);
+  }
+
+  bringToFront(item: BoardItem) {
+    const index = this.nodes.indexOf(item);
+    if (index < 0 || index === this.nodes.length - 1) return;
+    this.nodes.splice(index, 1);
+    this.nodes.push(item);
+  }
+
+  /** The string between a and b (either way round) when there is one, else a new one from a to b. */
+  connect(a: BoardItem, b: BoardItem, color: string, label = ''): BoardConnection {
+    const existing = this.connections.find(
+      (c) => (c.sourceId === a.id && c.targetId === b.id) || (c.sourceId === b.id && c.targetId === a.id),
+    );
+    if (existing) return existing;
+    const connection = BoardConnection.fromJSON({ id: newBoardItemId('c'), sourceId: a.id, targetId: b.id, color, label });
+    this.connections.push(connection);
+    return connection;
+  }
+
+  removeConnection(connection: BoardConnection) {
+    this.connections = this.connections.filter((c) => c !== connection);
+  }
+
+  getNode(id: string): BoardItem | undefined {
+    return this.byId.get(id);
+  }
+
+  /** The string's two items, or null when either is missing (such strings are neither drawn nor hit). */
+  ends(connection: BoardConnection): [BoardItem, BoardItem] | null {
+    const source = this.byId.get(connection.sourceId);
+    const target = this.byId.get(connection.targetId);
+    return source && target ? [source, target] : null;
+  }
+
+  hitTestNode(x: number, y: number): BoardItem | null {
+    for (let i = this.nodes.length - 1; i >= 0; i -= 1) {
+      const node = this.nodes[i];
+      if (node?.hitTest(x, y)) return node;
+    }
+    return null;
+  }
+
+  hitTestConnection(x: number, y: number): BoardConnection | null {
+    for (let i = this.connections.length - 1; i >= 0; i -= 1) {
+      const connection = this.connections[i];
+      const ends = connection && this.ends(connection);
+      if (connection && ends && connection.hitTest(x, y, ends[0], ends[1])) return connection;
+    }
+    return null;
+  }
+
+  clearSelection() {
+    for (const node of this.nodes) node.selected = false;
+  }
+
+  getSelected(): BoardItem[] {
+    return this.nodes.filter((node) => node.selected);
+  }
+
+  /** Adds to the selection every item whose centre lies in the rectangle (edges in, corners in any order). */
+  selectInRect(x1: number, y1: number, x2: number, y2: number) {
+    const left = Math.min(x1, x2);
+    const right = Math.max(x1, x2);
+    const top = Math.min(y1, y2);
+    const bottom = Math.max(y1, y2);
+    for (const node of this.nodes) {
+      const cx = node.x + node.width / 2;
+      const cy = node.y + node.height / 2;
+      if (cx >= left && cx <= right && cy >= top && cy <= bottom) node.selected = true;
+    }
+  }
+
+  deleteSelected() {
+    for (const node of this.getSelected()) this.remove(node);
+  }
+
+  /**
+   * Items, then strings over them; with a visible rectangle, only what lies in it. From far
+   * away, items and plain strings are drawn in batches (no shadows, no text).
+   */
+  draw(ctx: CanvasRenderingContext2D, zoom: number, visible?: Rect) {
+    const items = visible ? this.nodes.filter((node) => rectsOverlap(node.rect(), visible)) : this.nodes;
+    const strings: [BoardConnection, BoardItem, BoardItem][] = [];
+    for (const connection of this.connections) {
+      const ends = this.ends(connection);
+      if (!ends) continue;
+      if (visible && !rectsOverlap(connection.bounds(ends[0], ends[1]), visible)) continue;
+      strings.push([connection, ends[0], ends[1]]);
+    }
+    if (zoom >= SHADOW_MIN_ZOOM) {
+      for (const item of items) item.draw(ctx, zoom);
+      for (const [connection, source, target] of strings) connection.draw(ctx, source, target, zoom);
+      return;
+    }
+    drawFarItems(ctx, items);
+    const plain = strings.filter(([connection]) => !connection.selected && !connection.label);
+    drawFarStrings(ctx, plain, zoom);
+    for (const [connection, source, target] of strings) {
+      if (connection.selected || connection.label) connection.draw(ctx, source, target, zoom);
+    }
+  }
+
+  toData(): { cards: BoardItemRecord[]; connections: BoardConnectionRecord[] } {
+    return { cards: this.nodes.map((node) => node.toJSON()), connections: this.connections.map((c) => c.toJSON()) };
+  }
+
+  /** Replaces everything by the document's items and strings, read safely whatever the document holds. */
+  loadData(document: unknown) {
+    const safe: BoardDocument = readBoardDocument(document);
+    this.nodes = [];
+    this.byId.clear();
+    for (const record of safe.cards) this.add(boardItemFromJSON(record));
+    this.connections = safe.connections.map((record) => BoardConnection.fromJSON(record));
+  }
+
+  /** Shows the display address of every picture and PDF whose `src` the map names. */
+  resolveImages(addresses: ReadonlyMap<string, string> | Record<string, string>) {
+    const lookup = addresses instanceof Map ? addresses : new Map(Object.entries(addresses));
+    for (const node of this.nodes) {
+      if (!(node instanceof BoardImage || node instanceof BoardPdf)) continue;
+      const address = lookup.get(node.src);
+      if (address === undefined || address === node.requestedAddress) continue;
+      if (node instanceof BoardPdf) node.thumbnailSrc = address;
+      node._loadImg(address);
+    }
+  }
+}

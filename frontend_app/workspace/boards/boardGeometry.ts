@@ -1,0 +1,38 @@
+/** World-space geometry shared by items, strings and the camera. */
+
+export interface Point {
+  x: number;
+  y: number;
+}
+
+export interface Rect {
+  left: number;
+  top: number;
+  right: number;
+  bottom: number;
+}
+
+export const MAX_SAG = 55;
+
+/** How far a string hangs below the straight line between its pins. */
+export function stringSag(a: Point, b: Point): number {
+  return Math.min(0.18 * Math.hypot(b.x - a.x, b.y - a.y), MAX_SAG);
+}
+
+/** The cubic curve's control points: a quarter and three quarters of the way, moved down by the sag. */
+export function stringControls(a: Point, b: Point): [Point, Point] {
+  const sag = stringSag(a, b);
+  return [
+    { x: a.x + (b.x - a.x) * 0.25, y: a.y + (b.y - a.y) * 0.25 + sag },
+    { x: a.x + (b.x - a.x) * 0.75, y: a.y + (b.y - a.y) * 0.75 + sag },
+  ];
+}
+
+/** Where a string's label sits: midway between the pins, moved down by 0.55 of the sag. */
+export function stringLabelPoint(a: Point, b: Point): Point {
+  return { x: (a.x + b.x) / 2, y: (a.y + b.y) / 2 + 0.55 * stringSag(a, b) };
+}
+
+export const rectsOverlap = (a: Rect, b: Rect) => a.left <= b.right && a.right >= b.left && a.top <= b.bottom && a.bottom >= b.top;
+
+export const clamp = (low: number, high: number, value: number) => Math.max(low, Math.min(high, value));
