@@ -1,5 +1,7 @@
 import type { ComponentType } from 'react';
 import { AccountTab } from './account/AccountTab';
+import { AppearanceSettings } from './appearance/AppearanceSettings';
+import { InterfaceTab } from './interface/InterfaceTab';
 import { HelpTab } from './help/HelpTab';
 import { WhatsNewTab } from './whatsNew/WhatsNewTab';
 import { BellIcon, PaletteIcon, PersonIcon, PriceTagIcon, QuestionCircleIcon, StarIcon, WindowIcon } from './settingsTabIcons';
@@ -30,8 +32,8 @@ export const settingsTabs: readonly SettingsTabEntry[] = [
   { id: 'account', label: 'Account', Icon: PersonIcon, cloudOnly: false, Body: AccountTab },
   { id: 'notifications', label: 'Notifications', Icon: BellIcon, cloudOnly: true, Body: null },
   { id: 'brand', label: 'Brand', Icon: PriceTagIcon, cloudOnly: true, Body: null },
-  { id: 'appearance', label: 'Appearance', Icon: PaletteIcon, cloudOnly: false, Body: null },
-  { id: 'interface', label: 'Interface', Icon: WindowIcon, cloudOnly: false, Body: null },
+  { id: 'appearance', label: 'Appearance', Icon: PaletteIcon, cloudOnly: false, Body: AppearanceSettings },
+  { id: 'interface', label: 'Interface', Icon: WindowIcon, cloudOnly: false, Body: InterfaceTab },
   { id: 'changelog', label: "What's New", Icon: StarIcon, cloudOnly: false, Body: WhatsNewTab },
   { id: 'help', label: 'Help', Icon: QuestionCircleIcon, cloudOnly: false, Body: HelpTab },
 ];
