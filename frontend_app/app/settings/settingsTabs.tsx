@@ -2,6 +2,7 @@ import type { ComponentType } from 'react';
 import { AccountTab } from './account/AccountTab';
 import { AppearanceSettings } from './appearance/AppearanceSettings';
 import { InterfaceTab } from './interface/InterfaceTab';
+import { NotificationPreferences } from './notifications/NotificationPreferences';
 import { HelpTab } from './help/HelpTab';
 import { WhatsNewTab } from './whatsNew/WhatsNewTab';
 import { BellIcon, PaletteIcon, PersonIcon, PriceTagIcon, QuestionCircleIcon, StarIcon, WindowIcon } from './settingsTabIcons';
@@ -30,7 +31,7 @@ export interface SettingsTabEntry {
 /** One entry per tab, in side-bar order; a new tab is one more entry here. */
 export const settingsTabs: readonly SettingsTabEntry[] = [
   { id: 'account', label: 'Account', Icon: PersonIcon, cloudOnly: false, Body: AccountTab },
-  { id: 'notifications', label: 'Notifications', Icon: BellIcon, cloudOnly: true, Body: null },
+  { id: 'notifications', label: 'Notifications', Icon: BellIcon, cloudOnly: true, Body: NotificationPreferences },
   { id: 'brand', label: 'Brand', Icon: PriceTagIcon, cloudOnly: true, Body: null },
   { id: 'appearance', label: 'Appearance', Icon: PaletteIcon, cloudOnly: false, Body: AppearanceSettings },
   { id: 'interface', label: 'Interface', Icon: WindowIcon, cloudOnly: false, Body: InterfaceTab },

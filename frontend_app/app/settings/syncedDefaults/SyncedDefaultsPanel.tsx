@@ -10,7 +10,7 @@ import {
   shareExpiryDays,
   type SyncedDefaults,
 } from './syncedDefaults';
-import { titleCase } from './titleCase';
+import { titleCase } from '../titleCase';
 
 function errorText(error: unknown): string {
   return error instanceof Error ? error.message : String(error);
