@@ -1,6 +1,7 @@
 import type { ComponentType } from 'react';
 import { AccountTab } from './account/AccountTab';
 import { AppearanceSettings } from './appearance/AppearanceSettings';
+import { BrandTab } from './brand/BrandTab';
 import { InterfaceTab } from './interface/InterfaceTab';
 import { NotificationPreferences } from './notifications/NotificationPreferences';
 import { HelpTab } from './help/HelpTab';
@@ -32,7 +33,7 @@ export interface SettingsTabEntry {
 export const settingsTabs: readonly SettingsTabEntry[] = [
   { id: 'account', label: 'Account', Icon: PersonIcon, cloudOnly: false, Body: AccountTab },
   { id: 'notifications', label: 'Notifications', Icon: BellIcon, cloudOnly: true, Body: NotificationPreferences },
-  { id: 'brand', label: 'Brand', Icon: PriceTagIcon, cloudOnly: true, Body: null },
+  { id: 'brand', label: 'Brand', Icon: PriceTagIcon, cloudOnly: true, Body: BrandTab },
   { id: 'appearance', label: 'Appearance', Icon: PaletteIcon, cloudOnly: false, Body: AppearanceSettings },
   { id: 'interface', label: 'Interface', Icon: WindowIcon, cloudOnly: false, Body: InterfaceTab },
   { id: 'changelog', label: "What's New", Icon: StarIcon, cloudOnly: false, Body: WhatsNewTab },
