@@ -1,4 +1,6 @@
 import { forwardRef, useCallback, useEffect, useImperativeHandle, useMemo, useRef, useState } from 'react';
+import { TourStepOverlay } from '../../app/tour/TourStepOverlay';
+import { editorTourSteps } from '../../app/tour/tourSteps';
 import { useThemeStore } from '../../app/stores/themeStore';
 import { useUiPrefsStore } from '../../app/stores/uiPrefsStore';
 import { normaliseLabelName } from '../../app/labels/labelList';
@@ -678,6 +680,7 @@ export const MindMapEditor = forwardRef<MindMapEditorHandle, MindMapEditorProps>
           <KeyToast text={toast} />
         </div>
       </TrayDock>
+      <TourStepOverlay steps={editorTourSteps} />
     </div>
   );
 });

@@ -4,6 +4,7 @@ import { UnlockVaultModal } from '../../accounts/unlock/UnlockVaultModal';
 import { ConfirmDialog } from '../../app/components/ConfirmDialog';
 import { LogoWithName } from '../../app/components/VaultLogo';
 import { SettingsDialog } from '../../app/settings/SettingsDialog';
+import { TourStepOverlay } from '../../app/tour/TourStepOverlay';
 import { useAuthStore } from '../../app/stores/authStore';
 import { useModeStore } from '../../app/stores/modeStore';
 import { encryptTitle } from '../../crypto';
@@ -20,6 +21,7 @@ import { NewVaultForm, useNewVaultForm } from './NewVaultForm';
 import { SharingFilterCards } from './SharingFilterCards';
 import { titleOpener } from './titleOpener';
 import { useProgressiveCount } from './useProgressiveCount';
+import { useVaultListTour, vaultListTourSteps } from './useVaultListTour';
 import { VaultListRow } from './VaultListRow';
 import {
   filterRows,
@@ -269,6 +271,13 @@ export function VaultsPage() {
   const sharedLists = [...shares.values()].filter((list) => list.length > 0);
   const activeShareTotal = sharedLists.reduce((total, list) => total + list.length, 0);
   const importedCount = rows.filter((row) => row.labels.includes(IMPORTED_LABEL)).length;
+  useVaultListTour({
+    hasSessionKeys: sessionKeys !== null,
+    loading,
+    vaultCount: rows.length,
+    menuOpen: newOpen || importOpen,
+    gridView: view === 'grid',
+  });
   const resultLine = loading ? null : searchResultLine(search, shown.length, rows.length);
   const attachments = summary?.attachment_count ?? 0;
 
@@ -483,6 +492,7 @@ export function VaultsPage() {
         </div>
       )}
       <SettingsDialog open={settingsOpen} onClose={() => setSettingsOpen(false)} initialTab="account" />
+      <TourStepOverlay steps={vaultListTourSteps} />
       <ConfirmDialog
         open={pendingDelete !== null}
         title="Delete vault"
