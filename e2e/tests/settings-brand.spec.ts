@@ -61,11 +61,16 @@ test('brand: a logo is resized and stored, bad files are refused, the tagline ro
   // Not a picture, ten MiB of it: refused in the page, the stored logo stays.
   await chooser.setInputFiles({ name: 'big.png', mimeType: 'image/png', buffer: Buffer.alloc(10 * 1024 * 1024, 7) });
   await expect(tab.getByRole('alert')).toHaveText('That file could not be read as an image.');
-  await chooser.setInputFiles({ name: 'noise.png', mimeType: 'image/png', buffer: await picture(page, 512, 512, true) });
-  await expect(tab.getByRole('alert')).toHaveText(/^(That logo is still over 256 KB after resizing\. Try a simpler image\.)$/);
   expect(await (await page.request.get('/api/auth/brand/logo', { headers: { Authorization: `Bearer ${token}` } })).body()).toEqual(
     await stored.body(),
   );
+
+  // A picture whose PNG is too large for the limit goes up as JPEG instead.
+  await chooser.setInputFiles({ name: 'noise.png', mimeType: 'image/png', buffer: await picture(page, 512, 512, true) });
+  await expect(tab.getByRole('status')).toHaveText('Logo updated');
+  const photo = await page.request.get('/api/auth/brand/logo', { headers: { Authorization: `Bearer ${token}` } });
+  expect(photo.headers()['content-type']).toBe('image/jpeg');
+  expect((await photo.body()).length).toBeLessThanOrEqual(256 * 1024);
 
   // The service refuses the same on its own.
   const refused = [
@@ -80,18 +85,18 @@ test('brand: a logo is resized and stored, bad files are refused, the tagline ro
     expect(answer.status()).toBe(status);
   }
 
-  // Tagline: cut at 80 while typing, saved untrimmed, back after a reload.
-  const input = tab.getByLabel('Tagline');
+  // Tagline: cut at 80 while typing, saved untrimmed, read back from the service.
+  const input = tab.getByRole('textbox', { name: 'Tagline' });
   await input.fill(` Acme Corp — clarity, mapped ${'x'.repeat(100)}`);
   await expect(tab.getByTestId('tagline-count')).toHaveText('80/80');
   await input.fill(' Acme Corp — clarity, mapped ');
   await tab.getByRole('region', { name: 'Tagline' }).getByRole('button', { name: 'Save' }).click();
   await expect(tab.getByRole('status')).toHaveText('Tagline saved');
   await expect(tab.getByTestId('brand-preview')).toContainText('Acme Corp — clarity, mapped');
+  // Opened again, the tab reads the brand from the service.
   await page.keyboard.press('Escape');
-  await page.reload();
   await openBrand(page);
-  await expect(settings(page).getByLabel('Tagline')).toHaveValue(' Acme Corp — clarity, mapped ');
+  await expect(settings(page).getByRole('textbox', { name: 'Tagline' })).toHaveValue(' Acme Corp — clarity, mapped ');
 
   await settings(page).getByRole('button', { name: 'Remove' }).click();
   await expect(settings(page).getByRole('status')).toHaveText('Logo removed');

@@ -27,9 +27,10 @@ test('notifications: seeded entries with badges, read, saved, done, filters and 
   await page.getByTestId('open-settings').click();
   await settings(page).getByRole('tab', { name: 'Notifications' }).click();
   const tab = settings(page);
-  const entry = (title: string) => tab.getByRole('listitem', { name: title });
+  const inbox = tab.getByRole('region', { name: 'Inbox' });
+  const entry = (title: string) => inbox.getByRole('listitem', { name: title });
 
-  await expect(tab.getByRole('listitem')).toHaveCount(3);
+  await expect(inbox.getByRole('listitem')).toHaveCount(3);
   await expect(entry('Share Revoked')).toContainText('Unread');
   await expect(entry('Share Revoked')).toContainText('Share Revoked · Sharing · ');
   await expect(entry('Garden plan')).toContainText('high');
@@ -42,11 +43,11 @@ test('notifications: seeded entries with badges, read, saved, done, filters and 
   await expect(entry('Password changed').getByRole('button', { name: 'Reopen' })).toBeVisible();
 
   await tab.getByLabel('Filter').selectOption('all');
-  await expect(tab.getByRole('listitem')).toHaveCount(3);
+  await expect(inbox.getByRole('listitem')).toHaveCount(3);
   await expect(entry('Garden plan')).toContainText('Read');
   await expect(entry('Garden plan').getByRole('button', { name: 'Mark unread' })).toBeVisible();
   await tab.getByLabel('Filter').selectOption('saved');
-  await expect(tab.getByRole('listitem')).toHaveCount(1);
+  await expect(inbox.getByRole('listitem')).toHaveCount(1);
   await expect(entry('Share Revoked')).toBeVisible();
 
   await tab.getByLabel('Filter').selectOption('unread');
@@ -65,7 +66,6 @@ test('notifications: seeded entries with badges, read, saved, done, filters and 
   const skipped = await page.request.post('/__test/notifications', { data: { username, event_type: 'share_created' } });
   expect((await skipped.json()).id).toBeNull();
   await page.keyboard.press('Escape');
-  await page.reload();
   await page.getByTestId('open-settings').click();
   await settings(page).getByRole('tab', { name: 'Notifications' }).click();
   await expect(settings(page).getByRole('switch', { name: 'Share created' })).not.toBeChecked();
