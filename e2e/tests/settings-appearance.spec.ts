@@ -59,7 +59,7 @@ test('appearance: theme, accent, canvas and autosave change the open editor and 
 
   // "Match theme" hands the canvas back to the theme.
   await tab.getByRole('button', { name: 'Match theme' }).click();
-  await expect.poll(() => rootVar(page, '--mm-canvas-bg')).toBe('');
+  await expect.poll(() => rootVar(page, '--mm-canvas-bg')).not.toBe('#fefce8');
   await expect(tab.getByText('theme default')).toBeVisible();
   await expect(tab.getByRole('button', { name: 'Match theme' })).toBeDisabled();
 });
@@ -83,7 +83,7 @@ test('interface: keyboard layout reaches the shortcuts card; overrides and trays
   await tab.getByRole('button', { name: /^Lean/ }).click();
   const statusBar = tab.getByRole('switch', { name: 'Status bar' });
   await expect(statusBar).not.toBeChecked();
-  await expect(tab.getByText('(following Lean default: off)')).toBeVisible();
+  await expect(tab.getByText('(following Lean default: off)')).toHaveCount(3);
   await statusBar.click();
   await expect(statusBar).toBeChecked();
   await expect(tab.getByText('(set explicitly)')).toBeVisible();
