@@ -3,7 +3,10 @@
 SHELL := /bin/bash
 BUILD ?= build
 JOBS ?= $(shell nproc)
-CMAKE_FLAGS := -DCMAKE_BUILD_TYPE=RelWithDebInfo $(if $(filter true,$(CI)),-DQLS_WERROR=ON)
+# `make run QLS_PORT=N` builds the desktop program for the service on port N; every other build
+# is for the default port, which the tests use.
+SERVICE_PORT := $(if $(filter run,$(MAKECMDGOALS)),$(or $(QLS_PORT),8787),8787)
+CMAKE_FLAGS := -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQLS_SERVICE_PORT=$(SERVICE_PORT) $(if $(filter true,$(CI)),-DQLS_WERROR=ON)
 WEB_SOURCES := $(shell find frontend_app -path frontend_app/node_modules -prune -o -path frontend_app/dist -prune -o -type f -print 2>/dev/null)
 
 .PHONY: install web native build run test test-native test-unit test-e2e bench

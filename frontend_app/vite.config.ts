@@ -2,6 +2,7 @@ import { fileURLToPath } from 'node:url';
 import { defineConfig, type Plugin } from 'vite';
 import react from '@vitejs/plugin-react';
 import { generateSW } from 'workbox-build';
+import { keepPicturesOnly } from './app/serviceWorker/imageCachePolicy';
 
 const distDir = fileURLToPath(new URL('./dist', import.meta.url));
 
@@ -30,7 +31,11 @@ async function buildServiceWorker(outDir: string): Promise<void> {
         urlPattern: ({ request, url }) => request.destination === 'image' && !/^https?:\/\/.*\/api\/.*$/.test(url.href),
         method: 'GET',
         handler: 'CacheFirst',
-        options: { cacheName: 'qls-images', expiration: { maxEntries: 30, maxAgeSeconds: 2_592_000 } },
+        options: {
+          cacheName: 'qls-images',
+          expiration: { maxEntries: 30, maxAgeSeconds: 2_592_000 },
+          plugins: [keepPicturesOnly],
+        },
       },
       { urlPattern: /^https?:\/\/.*\/api\/.*$/, method: 'GET', handler: 'NetworkOnly' },
       {

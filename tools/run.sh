@@ -6,6 +6,14 @@ cd "$(dirname "$0")/.."
 build=${1:-build}
 port=${QLS_PORT:-8787}
 data_dir=${QLS_DATA_DIR:-${XDG_DATA_HOME:-$HOME/.local/share}/quorrelstead-service}
+# The desktop program reaches the one service address it was built for; a window that cannot
+# reach its service would only fail on every page.
+built_origin=$(cat "$build/desktop/shell/service-origin" 2>/dev/null || true)
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ "$built_origin" != "http://127.0.0.1:$port" ]; then
+  echo "The desktop window in $build was built for the vault service at ${built_origin:-an unknown address}," >&2
+  echo "not at http://127.0.0.1:$port. Start it with 'make run QLS_PORT=$port', which builds it for that port." >&2
+  exit 2
+fi
 mkdir -p "$data_dir"
 "$build/service/quorrelstead-service" --port "$port" --data-dir "$data_dir" --web-root frontend_app/dist &
 service_pid=$!

@@ -34,7 +34,7 @@ async function storedObjects(dataDir: string): Promise<Buffer[]> {
 }
 
 /** Builds a PNG of the given size in the page and drops it (with any other files) on the node. */
-async function dropOnNode(page: Page, nodeText: string, files: { name: string; type: string; body?: string; png?: [number, number] }[]) {
+async function dropOnNode(page: Page, nodeText: string, files: { name: string; type: string; body?: string; bytes?: number[]; png?: [number, number] }[]) {
   const box = (await node(page, nodeText).boundingBox())!;
   await page.evaluate(
     async ({ files, x, y }) => {
@@ -51,7 +51,7 @@ async function dropOnNode(page: Page, nodeText: string, files: { name: string; t
           context.fillStyle = gradient;
           context.fillRect(0, 0, canvas.width, canvas.height);
           blob = await new Promise<Blob>((resolve) => canvas.toBlob((b) => resolve(b!), 'image/png'));
-        } else blob = new Blob([file.body ?? ''], { type: file.type });
+        } else blob = new Blob([file.bytes ? new Uint8Array(file.bytes) : (file.body ?? '')], { type: file.type });
         transfer.items.add(new File([blob], file.name, { type: file.type }));
       }
       const canvas = document.querySelector('svg.mm-canvas')!;
@@ -137,6 +137,27 @@ test.describe('node notes', () => {
     await page.keyboard.press('Control+e');
     await expect(notesWindow(page).locator('input.mm-notes-task').nth(1)).toBeChecked();
     await expect(notesWindow(page).locator('input.mm-notes-task').nth(0)).not.toBeChecked();
+  });
+  test('a file added with "+ File" is linked from the note, its link opens the preview, and the hover card shows the note', async ({ page }) => {
+    await start(page, 'Linked');
+    await addNode(page, 'Tab', 'Report');
+    await page.keyboard.press('F3');
+    await page.keyboard.type('Read the source');
+    await notesWindow(page).getByTestId('notes-file-input').setInputFiles({ name: 'source.pdf', mimeType: 'application/pdf', buffer: Buffer.from('%PDF-1.4\n%%EOF\n') });
+    await expect(page.getByRole('status').filter({ hasText: '1 file added to notes' })).toBeVisible();
+    await expect(noteEditor(page)).toContainText('Read the source');
+    await page.keyboard.press('Control+e');
+    // The file shows as its preview card, which links to the file.
+    await notesWindow(page).locator('a.mm-notes-inline-image-wrap').getByRole('img', { name: 'source.pdf' }).click();
+    const preview = page.getByRole('dialog', { name: 'source.pdf' });
+    await expect(preview.locator('iframe')).toBeVisible();
+    await preview.getByRole('button', { name: 'Close preview' }).click();
+    await notesWindow(page).getByRole('button', { name: 'Close (Esc)' }).click();
+
+    await node(page, 'Report').hover();
+    const card = page.locator('.mm-note-hover');
+    await expect(card).toContainText('Read the source');
+    await expect(card.getByRole('img', { name: 'source.pdf' })).toBeVisible();
   });
 });
 
@@ -226,5 +247,55 @@ test.describe('node pictures and files', () => {
     await expect(page.getByRole('status').filter({ hasText: 'Upload failed: 403 Forbidden' })).toBeVisible();
     await expect(node(page, 'Guarded').locator('.mm-attachment-indicator')).toHaveCount(0);
     await expect(node(page, 'Guarded')).toHaveText('Guarded');
+  });
+});
+
+const be32 = (n: number) => [(n >>> 24) & 255, (n >>> 16) & 255, (n >>> 8) & 255, n & 255];
+// A PNG header that declares 100000 × 100000 pixels, followed by nothing worth decoding.
+const HUGE_PNG = [0x89, 0x50, 0x4e, 0x47, 13, 10, 26, 10, ...be32(13), 0x49, 0x48, 0x44, 0x52, ...be32(100000), ...be32(100000), 8, 6, 0, 0, 0, 0, 0, 0, 0];
+
+test.describe('bad input gets a clear message and adds nothing', () => {
+  const cases = [
+    { name: 'a corrupt picture', file: { name: 'broken.png', type: 'image/png', body: 'not a picture at all' }, message: 'That file is not an image the browser can read' },
+    { name: 'a decompression bomb', file: { name: 'bomb.png', type: 'image/png', bytes: HUGE_PNG }, message: 'This picture is too large to open (over 100 megapixels)' },
+    { name: 'an empty file', file: { name: 'empty.txt', type: 'text/plain', body: '' }, message: '“empty.txt” is empty, so there is nothing to attach' },
+    {
+      name: 'a file over the service limit',
+      file: { name: 'big.bin', type: 'application/octet-stream', body: 'pretend this is huge' },
+      fault: { method: 'POST', path: '/api/mindmaps/*/attachments/init', status: 413, code: 'too_large', error: 'The file is too large' },
+      message: 'The file is too large',
+    },
+  ];
+  for (const { name, file, fault, message } of cases) {
+    test(name, async ({ page, service }) => {
+      await start(page, 'Careful');
+      await addNode(page, 'Tab', 'Kept');
+      if (fault) await page.request.post(`${service.baseURL}/__test/faults`, { data: fault });
+      await dropOnNode(page, 'Kept', [file]);
+      await expect(page.getByRole('status').filter({ hasText: message })).toBeVisible();
+      await expect(node(page, 'Kept').locator('image.mm-node-image, .mm-attachment-indicator')).toHaveCount(0);
+      await expect(page.getByRole('button', { name: 'Undo' })).toBeEnabled();
+      await page.keyboard.press('Control+z');
+      await expect(node(page, 'Kept')).toHaveCount(0);
+    });
+  }
+
+  test('a file the service calls unsealed is not opened', async ({ page, service }) => {
+    await start(page, 'Vouched');
+    await addNode(page, 'Tab', 'Doc');
+    await dropOnNode(page, 'Doc', [
+      { name: 'x.pdf', type: 'application/pdf', body: '%PDF-1.4\n' },
+      { name: 'y.txt', type: 'text/plain', body: 'y' },
+    ]);
+    await expect(page.getByRole('status').filter({ hasText: '2 encrypted files attached' })).toBeVisible();
+    await page.request.post(`${service.baseURL}/__test/faults`, {
+      data: { method: 'GET', path: '/api/mindmaps/*/attachments/*/download', phase: 'after', patch: { encrypted: false }, times: -1 },
+    });
+    await page.keyboard.press('F3');
+    await notesWindow(page).getByRole('button', { name: /Details/ }).click();
+    await notesWindow(page).getByRole('button', { name: 'x.pdf' }).click();
+    const preview = page.getByRole('dialog', { name: 'x.pdf' });
+    await expect(preview.getByText('This file is not end-to-end encrypted and was not opened.')).toBeVisible();
+    await expect(preview.locator('iframe')).toHaveCount(0);
   });
 });

@@ -10,7 +10,8 @@ test.describe.configure({ timeout: 180_000 });
 
 const nodeNamed = (page: Page, text: string) => page.locator('[data-node]', { hasText: text });
 const selectedNode = (page: Page) => page.locator('[data-node].mm-selected');
-const renameField = (page: Page) => page.locator('.mm-edit-textarea');
+// On a phone a node's text is edited in the edit sheet.
+const renameField = (page: Page) => page.locator('.mm-edit-sheet-field');
 
 async function centreOf(page: Page, text: string): Promise<{ x: number; y: number }> {
   const box = await nodeNamed(page, text).locator('.mm-node-box').first().boundingBox();
@@ -43,6 +44,11 @@ test('holding a finger on a node selects it; two quick taps rename it', async ({
   await expect(selectedNode(page)).toContainText('Held');
   await touch.up();
   await expect(renameField(page)).toHaveCount(0);
+  // The hold also opens the node's properties; close them to reach the map again.
+  const properties = page.getByRole('dialog', { name: 'Node properties' });
+  await expect(properties).toContainText('Held');
+  await properties.getByRole('button', { name: 'Close' }).click();
+  await expect(properties).toHaveCount(0);
 
   // Phone browsers need not turn two taps into a double click (Chromium here does): drop it, so
   // the rename below comes from the taps alone.

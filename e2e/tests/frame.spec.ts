@@ -65,6 +65,34 @@ test.describe('service worker', () => {
     expect(cached.filter((entry) => entry.includes('/api/'))).toEqual([]);
   });
 
+  test('keeps pictures in its picture cache, never the page that answers a missing one', async ({ page, request }) => {
+    const hero = await request.get('/vault-mindmap-hero.svg');
+    expect(hero.status()).toBe(200);
+    expect(hero.headers()['content-type']).toMatch(/^image\/svg\+xml/);
+    expect(await hero.text()).toContain('<svg');
+
+    await page.goto('/login');
+    await waitForController(page);
+    const loaded = await page.evaluate(async () => {
+      const load = (src: string) =>
+        new Promise<boolean>((resolve) => {
+          const img = new Image();
+          img.onload = () => resolve(true);
+          img.onerror = () => resolve(false);
+          img.src = src;
+        });
+      // The missing picture first: its cache write, if any, would land before the real one's.
+      return [await load('/no-such-picture.svg'), await load('/vault-mindmap-hero.svg')];
+    });
+    expect(loaded).toEqual([false, true]);
+
+    const kept = () =>
+      page.evaluate(async () => (await (await caches.open('qls-images')).keys()).map((request) => new URL(request.url).pathname));
+    // The worker writes its cache after answering the page.
+    await expect.poll(kept).toContain('/vault-mindmap-hero.svg');
+    expect(await kept()).not.toContain('/no-such-picture.svg');
+  });
+
   test('an offline reload of the root still shows the app shell', async ({ page, context }) => {
     await page.goto('/');
     await expect(page).toHaveURL(/\/login$/);

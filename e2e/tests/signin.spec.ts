@@ -147,7 +147,7 @@ test.describe('refusals stay on the page with their message', () => {
     [
       'a lost connection',
       (page) => page.context().setOffline(true),
-      /fetch/i,
+      /^Cannot reach the vault service at http:\/\/127\.0\.0\.1:\d+ — is it running\?$/,
     ],
     [
       'public keys that do not belong to the account',

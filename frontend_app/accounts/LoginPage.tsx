@@ -1,7 +1,6 @@
 import { useState, type FormEvent } from 'react';
 import { useLocation, useNavigate } from 'react-router';
-import { defaultApiOrigin } from '../app/api/buildSettings';
-import { setServerUrl } from '../app/api/client';
+import { builtServiceOrigin, setServerUrl } from '../app/api/client';
 import { isDesktop } from '../app/platform';
 import { AccountCard, AccountField, FormAlert, SubmitButton } from './entryPage/AccountForm';
 import type { LegalDocument } from './entryPage/LegalDocumentDialog';
@@ -36,7 +35,7 @@ export function LoginPage() {
     }
     setBusy(true);
     try {
-      if (isDesktop()) setServerUrl(defaultApiOrigin);
+      if (isDesktop()) setServerUrl(builtServiceOrigin());
       const signedIn = await signInWithPassword(username, password);
       storeSignedIn(signedIn);
       navigate(postLoginTarget(location.search), { replace: true });

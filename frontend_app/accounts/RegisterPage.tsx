@@ -1,6 +1,6 @@
 import { useState, type FormEvent } from 'react';
 import { useLocation, useNavigate } from 'react-router';
-import { AccountCard, AccountField, FormAlert, SubmitButton } from './entryPage/AccountForm';
+import { AccountCard, AccountField, FormAlert, SubmitButton, TermsCheckbox } from './entryPage/AccountForm';
 import type { LegalDocument } from './entryPage/LegalDocumentDialog';
 import { failureText } from './failureText';
 import { LegalLinks } from './LegalLinks';
@@ -100,7 +100,7 @@ export function RegisterPage() {
           </div>
         )}
         <label className="flex items-start gap-2 text-xs text-slate-400">
-          <input type="checkbox" checked={termsAccepted} onChange={(event) => setTermsAccepted(event.target.checked)} />
+          <TermsCheckbox checked={termsAccepted} onChange={setTermsAccepted} />
           <span>
             <LegalLinks lead="I agree to the" first="terms" middle="and acknowledge the" second="privacy" onOpen={setLegal} />
           </span>

@@ -1,5 +1,7 @@
 #include "api_request.h"
 
+#include <cctype>
+
 #include "encoding.h"
 
 std::optional<std::string> ApiRequest::query_value(const std::string &name) const {
@@ -8,7 +10,22 @@ std::optional<std::string> ApiRequest::query_value(const std::string &name) cons
   return found->second;
 }
 
+namespace {
+
+// No declared type counts as JSON; so does "application/json" or any "+json" type, with parameters.
+bool declared_as_json(std::string type) {
+  type = type.substr(0, type.find(';'));
+  while (!type.empty() && (type.back() == ' ' || type.back() == '\t')) type.pop_back();
+  for (auto &c : type) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return type.empty() || type == "application/json" ||
+         (type.size() > 5 && type.compare(type.size() - 5, 5, "+json") == 0);
+}
+
+}  // namespace
+
 Json ApiRequest::json() const {
+  if (!form_parts.empty() || (!body.empty() && !declared_as_json(http.get_header_value("Content-Type"))))
+    throw bad_request("The request body must be JSON (Content-Type: application/json)");
   if (body.empty()) return Json::object();
   Json parsed = Json::parse(body, nullptr, false);
   if (parsed.is_discarded()) throw bad_request("The request body is not valid JSON");

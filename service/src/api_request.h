@@ -30,7 +30,8 @@ struct ApiRequest {
 
   const std::string &param(const std::string &name) const { return params.at(name); }
   std::optional<std::string> query_value(const std::string &name) const;
-  // The body as JSON; an empty body reads as {}; anything unparsable is a 400.
+  // The body as JSON; an empty body reads as {}; anything unparsable, or a body declared as
+  // another type, is a 400.
   Json json() const;
 };
 

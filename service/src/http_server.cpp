@@ -33,6 +33,14 @@ bool has_body(const httplib::Request &req) {
 
 void close_after(httplib::Response &res) { res.set_header("Connection", "close"); }
 
+ApiError unreadable_body() { return bad_request("The request body could not be read"); }
+
+// The answer to anything a handler let escape: the text of an exception never leaves the service.
+void answer_server_error(httplib::Response &res) {
+  res.headers.erase("EXCEPTION_WHAT");
+  send_error(res, ApiError(500, "server_error", "Something went wrong on the server"));
+}
+
 // Replaces whatever a handler answered (a streamed object included) with an error, keeping the
 // CORS headers.
 void replace_with_error(httplib::Response &res, const ApiError &error) {
@@ -76,6 +84,22 @@ HttpServer::HttpServer(ServiceContext &context, const Router &router, const WebR
   server_.Put(any, with_reader);
   server_.Patch(any, with_reader);
   server_.Delete(any, with_reader);
+  server_.set_exception_handler(
+      [](const httplib::Request &req, httplib::Response &res, std::exception_ptr thrown) {
+        std::string what = "an exception that is not a std::exception";
+        try {
+          if (thrown) std::rethrow_exception(thrown);
+        } catch (const std::exception &error) {
+          what = error.what();
+        } catch (...) {
+        }
+        std::fprintf(stderr, "error: %s %s: %s\n", req.method.c_str(), req.path.c_str(), what.c_str());
+        answer_server_error(res);
+      });
+  // Whatever path an answer took, httplib's own exception header never goes out with it.
+  server_.set_post_routing_handler([](const httplib::Request &, httplib::Response &res) {
+    if (res.has_header("EXCEPTION_WHAT")) answer_server_error(res);
+  });
   server_.set_error_handler([](const httplib::Request &, httplib::Response &res) {
     if (!res.body.empty()) return;
     ApiError error = res.status == 413 ? too_large("The request body is too large")
@@ -117,19 +141,17 @@ void HttpServer::apply_cors(const httplib::Request &req, const std::string &raw_
 bool HttpServer::read_body(const httplib::Request &req, const httplib::ContentReader *reader,
                            uint64_t limit, std::string &body, httplib::Response &res) const {
   if (!reader) return true;
-  // The HTTP library reads form data only part by part; only form routes take it.
-  if (req.is_multipart_form_data()) {
-    send_error(res, bad_request("This endpoint does not take form data"));
+  auto refuse = [&](const ApiError &error) {
+    send_error(res, error);
     close_after(res);
     return false;
-  }
-  if (req.get_header_value<uint64_t>("Content-Length") > limit) {
-    send_error(res, too_large("The request body is too large"));
-    close_after(res);
-    return false;
-  }
+  };
+  if (req.get_header_value<uint64_t>("Content-Length") > limit)
+    return refuse(too_large("The request body is too large"));
+  // httplib reads form data only part by part; only form routes take it (see read_form_parts).
+  if (req.is_multipart_form_data()) return refuse(bad_request("This endpoint does not take form data"));
   bool too_big = false;
-  (*reader)([&](const char *data, size_t length) {
+  bool complete = (*reader)([&](const char *data, size_t length) {
     if (body.size() + length > limit) {
       too_big = true;
       return false;
@@ -137,11 +159,8 @@ bool HttpServer::read_body(const httplib::Request &req, const httplib::ContentRe
     body.append(data, length);
     return true;
   });
-  if (too_big) {
-    send_error(res, too_large("The request body is too large"));
-    close_after(res);
-    return false;
-  }
+  if (too_big || res.status == 413) return refuse(too_large("The request body is too large"));
+  if (!complete) return refuse(unreadable_body());
   return true;
 }
 
@@ -184,7 +203,9 @@ void HttpServer::handle(const httplib::Request &req, httplib::Response &res,
       for (const auto &segment : *segments) decoded_path += "/" + segment;
       web_root_->serve(decoded_path, *segments, res);
     } else {
-      if (reader && !read_body(req, reader, context_.settings.max_json_bytes, body, res)) {
+      // Form data is not read here: the connection closes after the answer instead.
+      if (req.is_multipart_form_data()) close_after(res);
+      else if (reader && !read_body(req, reader, context_.settings.max_json_bytes, body, res)) {
         finish("");
         return;
       }

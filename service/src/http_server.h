@@ -24,7 +24,8 @@ class HttpServer {
               const httplib::ContentReader *reader);
   void apply_cors(const httplib::Request &req, const std::string &raw_path,
                   httplib::Response &res) const;
-  // Reads the body up to `limit` bytes; false (with a 413 answer) when it is larger.
+  // Reads the body up to `limit` bytes; false (with a 413 or 400 answer) when it is larger, is
+  // form data, or cannot be read whole.
   bool read_body(const httplib::Request &req, const httplib::ContentReader *reader, uint64_t limit,
                  std::string &body, httplib::Response &res) const;
   void log(const httplib::Request &req, const std::string &raw_path, const httplib::Response &res,

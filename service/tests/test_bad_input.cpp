@@ -93,3 +93,81 @@ TEST(BadInput, OversizeBodyAnswersBeforeTheRestArrives) {
   EXPECT_TRUE(service.running());
   EXPECT_EQ(api.get("/api/mindmaps/" + vault + "/versions").json().size(), 0u);
 }
+
+namespace {
+
+// Sends `request` on a fresh connection and answers all that comes back until the service closes it.
+std::string raw_exchange(int port, const std::string &request) {
+  int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(uint16_t(port));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0) return "";
+  send(fd, request.data(), request.size(), MSG_NOSIGNAL);
+  timeval timeout{30, 0};
+  setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+  std::string answer;
+  char buffer[4096];
+  for (ssize_t got; (got = recv(fd, buffer, sizeof buffer, 0)) > 0;) answer.append(buffer, size_t(got));
+  close(fd);
+  return answer;
+}
+
+}  // namespace
+
+TEST(BadInput, UnreadableBodiesAreRefusedWithoutExceptionText) {
+  ServiceProcess service(options({"--max-json-bytes", "8192", "--max-object-bytes", "65536"}));
+  Account alice = register_account(service, "alice");
+  Api api(service, alice.access_token);
+  std::string vault = create_vault(api);
+  save_vault(api, vault, "precious", envelope());
+  std::string base = "/api/mindmaps/" + vault;
+
+  const std::string boundary = "qlsBoundary7MA4YWxk";
+  auto multipart = [&](const std::string &content) {
+    return "--" + boundary + "\r\nContent-Disposition: form-data; name=\"message\"\r\n\r\n" + content +
+           "\r\n--" + boundary + "--\r\n";
+  };
+  const std::string form_type = "multipart/form-data; boundary=" + boundary;
+  struct Case {
+    const char *name;
+    std::string method, path, body, content_type;
+    int status;
+  };
+  Case cases[] = {
+      {"well-formed multipart on a JSON route", "POST", "/api/mindmaps", multipart("hello"), form_type, 400},
+      {"multipart on a public JSON route", "POST", "/api/auth/login", multipart("hello"), form_type, 400},
+      {"multipart without a boundary", "POST", "/api/auth/refresh", multipart("hello"), "multipart/form-data", 400},
+      {"multipart with a broken part", "PUT", base + "/meta", "--" + boundary + "\r\nnot a header\r\n\r\nx", form_type, 400},
+      {"multipart on a byte route", "POST", base + "/upload", multipart("bytes"), form_type, 400},
+      {"oversized multipart", "POST", "/api/mindmaps", multipart(std::string(9000, 'm')), form_type, 413},
+      {"truncated JSON", "POST", "/api/auth/login", R"({"username":"alice","auth_tok)", "application/json", 400},
+      {"JSON sent as text", "PUT", base + "/meta", R"({"max_versions":3})", "text/plain", 400},
+      {"a form sent to a JSON route", "POST", "/api/auth/refresh", "refresh_token=abc", "application/x-www-form-urlencoded", 400},
+      {"multipart on an unknown path", "POST", "/api/nothing/here", multipart("x"), form_type, 404},
+  };
+  for (const auto &c : cases) {
+    Reply reply = api.send(c.method, c.path, c.body, c.content_type);
+    EXPECT_EQ(reply.status, c.status) << c.name << ": " << reply.body;
+    EXPECT_EQ(reply.header("EXCEPTION_WHAT"), "") << c.name;
+    EXPECT_EQ(reply.body.find("bad_function_call"), std::string::npos) << c.name;
+    Json error = reply.json();
+    ASSERT_TRUE(error.is_object()) << c.name << ": " << reply.body;
+    EXPECT_TRUE(error["error"].is_string() && !error["error"].get<std::string>().empty()) << c.name;
+  }
+
+  // A body that stops before its announced length is refused once the service stops waiting for
+  // the rest, not handed on cut short.
+  std::string cut_short = R"({"max_versions":3})";
+  std::string answer = raw_exchange(
+      service.port, "PUT " + base + "/meta HTTP/1.1\r\nHost: x\r\nAuthorization: Bearer " + api.token +
+                        "\r\nContent-Type: application/json\r\nContent-Length: 400\r\n\r\n" + cut_short);
+  EXPECT_EQ(answer.rfind("HTTP/1.1 400", 0), 0u) << answer;
+  EXPECT_EQ(answer.find("EXCEPTION_WHAT"), std::string::npos) << answer;
+
+  EXPECT_TRUE(service.running());
+  EXPECT_EQ(api.get("/api/health").status, 200);
+  EXPECT_EQ(api.get(base + "/blob").body, "precious");
+  EXPECT_EQ(service.log().find("bad_function_call"), std::string::npos);
+}

@@ -94,3 +94,30 @@ export function SubmitButton({ label, busyLabel, busy, disabled }: { label: stri
     </button>
   );
 }
+
+/** The check box of the registration terms, drawn in the page's colours in either theme. */
+export function TermsCheckbox({ checked, onChange }: { checked: boolean; onChange: (checked: boolean) => void }) {
+  return (
+    <span className="relative mt-0.5 flex h-4 w-4 shrink-0">
+      <input
+        type="checkbox"
+        className="peer h-4 w-4 cursor-pointer appearance-none rounded border border-slate-500 bg-surface checked:border-accent checked:bg-accent focus:outline-none focus-visible:ring-2 focus-visible:ring-accent"
+        checked={checked}
+        onChange={(event) => onChange(event.target.checked)}
+      />
+      <svg
+        viewBox="0 0 16 16"
+        aria-hidden="true"
+        className="pointer-events-none absolute inset-0 hidden h-4 w-4 peer-checked:block"
+        fill="none"
+        // White on the accent in both themes (the light theme turns white text dark).
+        stroke="#ffffff"
+        strokeWidth="2.5"
+        strokeLinecap="round"
+        strokeLinejoin="round"
+      >
+        <path d="M4 8.5l2.5 2.5L12 5.5" />
+      </svg>
+    </span>
+  );
+}

@@ -66,7 +66,8 @@ export function FeedbackWidget() {
   }
 
   return (
-    <div ref={root} className="fixed bottom-6 right-6 z-40 flex flex-col items-end gap-2">
+    // On narrow screens the widget follows the page instead of floating over its fields.
+    <div ref={root} className="z-40 mt-6 flex flex-col items-end gap-2 md:fixed md:bottom-6 md:right-6 md:mt-0">
       {open && (
         <div role="dialog" aria-label="Feedback" className="w-72 rounded-xl border border-slate-700 bg-surface-1 p-4 text-sm shadow-xl">
           <div className="mb-2 flex items-center justify-between">

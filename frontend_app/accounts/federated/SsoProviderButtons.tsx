@@ -118,7 +118,7 @@ export function SsoProviderButtons({ providers, note }: { providers: OidcProvide
           {error}
         </p>
       )}
-      {note}
+      {note && <p className="text-xs text-slate-400">{note}</p>}
       <div className="flex items-center gap-3 text-xs text-slate-500">
         <span className="h-px flex-1 bg-slate-700" />
         <span>or with a password</span>

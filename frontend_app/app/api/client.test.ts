@@ -9,10 +9,12 @@ import {
   apiRequest,
   apiRequestBytes,
   apiUrl,
+  builtServiceOrigin,
   getServerBase,
   migrateServerUrl,
   normaliseServerUrl,
   resolveApiPath,
+  ServiceUnreachableError,
 } from './client';
 
 /** The ApiError a failing call rejects with. */
@@ -179,9 +181,6 @@ describe('401 handling', () => {
   it.each<[string, Answer]>([
     ['refused', { status: 401, body: json({ error: 'bad refresh' }) }],
     ['a server failure', { status: 500, body: 'oops' }],
-    ['a network failure', new TypeError('Failed to fetch')],
-    ['an answer without a token', { status: 200, body: json({}) }],
-    ['an answer that is not JSON', { status: 200, body: '<html>' }],
   ])('a refresh that meets %s signs out with the session message', async (_name, refreshAnswer) => {
     signIn();
     const calls = stubFetch({ status: 401, body: json({ error: 'expired' }) }, refreshAnswer);
@@ -192,6 +191,24 @@ describe('401 handling', () => {
     expect(calls).toHaveLength(2);
     const auth = useAuthStore.getState();
     expect([auth.accessToken, auth.refreshToken, auth.username, auth.sessionKeys]).toEqual([null, null, null, null]);
+  });
+
+  // The service never refused these: the call fails, and the user stays signed in with the same tokens.
+  it.each<[string, Answer, new (...args: never[]) => Error, RegExp]>([
+    ['a network failure', new TypeError('Failed to fetch'), TypeError, /^Cannot reach the vault service at http:\/\/localhost:3000 — is it running\?$/],
+    ['an answer without a token', { status: 200, body: json({}) }, Error, /without an access token/],
+    ['an answer that is not JSON', { status: 200, body: '<html>' }, SyntaxError, /./],
+  ])('a refresh that meets %s fails the call and keeps the session', async (_name, refreshAnswer, kind, message) => {
+    signIn();
+    const calls = stubFetch({ status: 401, body: json({ error: 'expired' }) }, refreshAnswer);
+    const err = await failure(apiRequest('/mindmaps'));
+    expect(err).not.toBeInstanceOf(ApiError);
+    expect(err).toBeInstanceOf(kind);
+    expect(err.message).toMatch(message);
+    expect(calls).toHaveLength(2);
+    const auth = useAuthStore.getState();
+    expect([auth.accessToken, auth.refreshToken, auth.username]).toEqual(['access-1', 'refresh-1', 'alice']);
+    expect(auth.sessionKeys).not.toBeNull();
   });
 
   it.each([
@@ -206,6 +223,50 @@ describe('401 handling', () => {
     expect([err.status, err.message]).toEqual([401, 'Wrong password']);
     expect(calls).toHaveLength(1);
     expect(useAuthStore.getState().accessToken).toBe('access-1');
+  });
+});
+
+describe('the service the desktop program was built for', () => {
+  it('stands in for the hosted service when nothing else is stored, and for the retired development server', () => {
+    (window as unknown as Record<string, unknown>).__QUORRELSTEAD_IPC__ = {
+      invoke: () => Promise.resolve(),
+      settings: { serviceOrigin: 'http://127.0.0.1:9911/' },
+    };
+    expect(builtServiceOrigin()).toBe('http://127.0.0.1:9911');
+    expect(getServerBase()).toBe('http://127.0.0.1:9911');
+    localStorage.setItem('quorrelstead-server-url', 'http://localhost:8090');
+    expect(getServerBase()).toBe('http://127.0.0.1:9911');
+    expect(localStorage.getItem('quorrelstead-server-url')).toBe('http://127.0.0.1:9911');
+    localStorage.setItem('quorrelstead-server-url', 'https://svc.example');
+    expect(getServerBase()).toBe('https://svc.example');
+  });
+
+  it('is the build setting in a browser and in a shell that names none', () => {
+    expect(builtServiceOrigin()).toBe(defaultApiOrigin);
+    setDesktop(true);
+    expect(builtServiceOrigin()).toBe(defaultApiOrigin);
+  });
+});
+
+describe('a service that does not answer', () => {
+  it.each([
+    ['in a browser on its own origin', false, 'http://localhost:3000'],
+    ['on the desktop', true, defaultApiOrigin],
+  ])('is named in words a user understands %s', async (_name, desktop, origin) => {
+    setDesktop(desktop);
+    const platformError = new TypeError('Load failed');
+    stubFetch(platformError);
+    const err = await failure(apiRequest('/mindmaps'));
+    expect(err).toBeInstanceOf(ServiceUnreachableError);
+    expect(err).toBeInstanceOf(TypeError);
+    expect(err.message).toBe(`Cannot reach the vault service at ${origin} — is it running?`);
+    expect(err.cause).toBe(platformError);
+  });
+
+  it('passes an aborted request on as the platform reports it', async () => {
+    const aborted = Object.assign(new Error('The operation was aborted.'), { name: 'AbortError' });
+    stubFetch(aborted);
+    expect(await failure(apiRequestBytes('/blob'))).toBe(aborted);
   });
 });
 

@@ -2,13 +2,20 @@ import { useAuthStore } from '../stores/authStore';
 import { useModeStore } from '../stores/modeStore';
 import { ApiError } from './ApiError';
 import { getServerBase } from './serverBase';
+import { fetchFromService } from './ServiceUnreachableError';
 
 export { ApiError } from './ApiError';
-export { getServerBase, setServerUrl, normaliseServerUrl, migrateServerUrl } from './serverBase';
+export { ServiceUnreachableError } from './ServiceUnreachableError';
+export { builtServiceOrigin, getServerBase, setServerUrl, normaliseServerUrl, migrateServerUrl } from './serverBase';
 
 export const SESSION_EXPIRED_MESSAGE = 'Session expired — please log in again';
 
 const ABSOLUTE_URL = /^https?:\/\//i;
+
+/** The service's origin as a user would type it: the server base, or this page's own origin. */
+export function serviceOrigin(): string {
+  return getServerBase() || (typeof window === 'undefined' ? '' : window.location.origin);
+}
 
 /** The service's JSON root: the server base and "/api", or "/api" alone for the page's own origin. */
 export function apiRoot(): string {
@@ -29,23 +36,26 @@ export function apiUrl(path: string): string {
   return resolveApiPath(path);
 }
 
-/** Exchanges the refresh token for a new access token; false when that is refused or fails. */
+/**
+ * Exchanges the refresh token for a new access token. False only when the service refuses (an
+ * answer outside 200–299): that alone ends the session. A refresh that got no answer (a reload or
+ * a dropped connection) fails as a failed fetch does, with `ServiceUnreachableError`, and an answer
+ * without a usable token fails with its own error; both keep the session, which the service never
+ * refused.
+ */
 export async function refreshAccessToken(refreshToken: string): Promise<boolean> {
-  try {
-    const res = await fetch(`${apiRoot()}/auth/refresh`, {
-      method: 'POST',
-      headers: { 'Content-Type': 'application/json' },
-      body: JSON.stringify({ refresh_token: refreshToken }),
-    });
-    if (!res.ok) return false;
-    const body = (await res.json()) as { access_token?: unknown } | null;
-    // An answer without a usable token is a refusal, not a sign-in with no token.
-    if (typeof body?.access_token !== 'string' || body.access_token === '') return false;
-    useAuthStore.getState().setAccessToken(body.access_token);
-    return true;
-  } catch {
-    return false;
+  const res = await fetchFromService(serviceOrigin(), `${apiRoot()}/auth/refresh`, {
+    method: 'POST',
+    headers: { 'Content-Type': 'application/json' },
+    body: JSON.stringify({ refresh_token: refreshToken }),
+  });
+  if (!res.ok) return false;
+  const body = (await res.json()) as { access_token?: unknown } | null;
+  if (typeof body?.access_token !== 'string' || body.access_token === '') {
+    throw new Error('The vault service renewed the session without an access token');
   }
+  useAuthStore.getState().setAccessToken(body.access_token);
+  return true;
 }
 
 async function errorFromAnswer(res: Response): Promise<ApiError> {
@@ -63,7 +73,8 @@ async function errorFromAnswer(res: Response): Promise<ApiError> {
 
 /**
  * Sends one request with the session's bearer token. On 401 it refreshes once and repeats once
- * (only with a refresh token and outside local storage mode); a refused refresh signs out.
+ * (only with a refresh token and outside local storage mode); a refused refresh signs out, a
+ * refresh that failed otherwise fails the call and keeps the session.
  */
 async function send(path: string, options: RequestInit, allowRefresh: boolean, jsonDefault: boolean): Promise<Response> {
   const { accessToken, refreshToken, logout } = useAuthStore.getState();
@@ -74,7 +85,7 @@ async function send(path: string, options: RequestInit, allowRefresh: boolean, j
   if (accessToken) headers.set('Authorization', `Bearer ${accessToken}`);
   new Headers(options.headers).forEach((value, name) => headers.set(name, value));
 
-  const res = await fetch(resolveApiPath(path), { ...options, headers });
+  const res = await fetchFromService(serviceOrigin(), resolveApiPath(path), { ...options, headers });
 
   if (res.status === 401 && storageMode !== 'local' && allowRefresh && refreshToken) {
     if (await refreshAccessToken(refreshToken)) return send(path, options, false, jsonDefault);

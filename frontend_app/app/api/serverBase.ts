@@ -1,10 +1,21 @@
-import { isDesktop } from '../platform';
+import { DESKTOP_BRIDGE_NAME, isDesktop } from '../platform';
 import { defaultApiOrigin, hostedHostNames } from './buildSettings';
 
 /** Plain text (not JSON): the service origin the desktop talks to. */
 export const SERVER_URL_STORAGE_KEY = 'quorrelstead-server-url';
 
 const LOCAL_DEVELOPMENT_SERVER = /^http:\/\/(localhost|127\.0\.0\.1):8090$/i;
+
+/**
+ * The service the desktop program was built to reach, handed to the page on the shell's bridge;
+ * `defaultApiOrigin` where the shell names none (and in a browser).
+ */
+export function builtServiceOrigin(): string {
+  if (typeof window === 'undefined') return defaultApiOrigin;
+  const bridge = (window as unknown as Record<string, { settings?: { serviceOrigin?: unknown } } | undefined>)[DESKTOP_BRIDGE_NAME];
+  const origin = bridge?.settings?.serviceOrigin;
+  return typeof origin === 'string' && origin !== '' ? normaliseServerUrl(origin) : defaultApiOrigin;
+}
 
 /** Trims, drops one trailing "/", then a trailing "/api". */
 export function normaliseServerUrl(text: string): string {
@@ -17,7 +28,7 @@ export function normaliseServerUrl(text: string): string {
 /** Normalises, and replaces the retired local development server with the hosted service. */
 export function migrateServerUrl(text: string): string {
   const url = normaliseServerUrl(text);
-  return LOCAL_DEVELOPMENT_SERVER.test(url) ? defaultApiOrigin : url;
+  return LOCAL_DEVELOPMENT_SERVER.test(url) ? builtServiceOrigin() : url;
 }
 
 export function setServerUrl(text: string): void {
@@ -29,9 +40,9 @@ function storedDesktopServer(): string {
   try {
     stored = localStorage.getItem(SERVER_URL_STORAGE_KEY);
   } catch {
-    return defaultApiOrigin;
+    return builtServiceOrigin();
   }
-  if (!stored) return defaultApiOrigin;
+  if (!stored) return builtServiceOrigin();
   const migrated = migrateServerUrl(stored);
   if (migrated !== stored) {
     try {
@@ -40,12 +51,12 @@ function storedDesktopServer(): string {
       // Writing back only saves the next migration; the answer is the same.
     }
   }
-  return migrated || defaultApiOrigin;
+  return migrated || builtServiceOrigin();
 }
 
 /**
  * The origin of the vault service, or "" for the page's own origin. Desktop: the stored address or
- * the hosted service. Browser: the hosted service on the hosted host names, the page's origin elsewhere.
+ * the service the program was built for. Browser: the hosted service on the hosted host names, the page's origin elsewhere.
  */
 export function getServerBase(): string {
   if (typeof window === 'undefined') return '';

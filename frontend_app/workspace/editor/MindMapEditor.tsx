@@ -1,4 +1,7 @@
-import { forwardRef, useCallback, useEffect, useImperativeHandle, useMemo, useRef, useState } from 'react';
+import { forwardRef, useCallback, useEffect, useImperativeHandle, useLayoutEffect, useMemo, useRef, useState } from 'react';
+import { useDensitySettings } from '../../app/stores/density';
+import { useKeyboardLayout } from '../../app/stores/keyboardLayout';
+import { isMac } from '../../app/stores/platformMac';
 import { TourStepOverlay } from '../../app/tour/TourStepOverlay';
 import { editorTourSteps } from '../../app/tour/tourSteps';
 import { useThemeStore } from '../../app/stores/themeStore';
@@ -19,24 +22,30 @@ import { MapCanvas, SceneStore, type MapRenderActions } from './render';
 import { useCanvasPointer, type CanvasPointerActions } from './canvas/useCanvasPointer';
 import { useMobileLayout } from './canvas/useMobileLayout';
 import { fitView, panToShow } from './canvas/viewFitting';
-import { EditorToolbar, TOOLBAR_BUTTON } from './EditorToolbar';
-import { EditorExportMenu, type OnExport } from './exporting/EditorExportMenu';
+import { ContextMenu } from './chrome/ContextMenu';
+import type { EditorAction } from './chrome/editorActions';
+import { DesktopTopBar } from './chrome/DesktopTopBar';
+import { StatusBar } from './chrome/StatusBar';
+import { notesFileSummary, type ToolbarState } from './chrome/toolbarButtons';
+import './chrome/editorChrome.css';
+import type { OnExport } from './exporting/EditorExportMenu';
 import type { WholeMapCanvasProps } from './exporting/wholeMapDrawing';
-import { resolveEditorKey, type EditorKeyAction } from './keyboard/editorKeys';
+import { resolveEditorKey } from './keyboard/editorKeys';
 import { spatialNeighbour, type ArrowDirection } from './keyboard/spatialNavigation';
 import { KeyToast } from './KeyToast';
 import { NodeMediaPanels } from './nodeMedia/NodeMediaPanels';
 import { useNodeMedia } from './nodeMedia/useNodeMedia';
-import { ChoosingButtons, type ChoosingPanel } from './controls/ChoosingButtons';
-import { SettingsButton } from './controls/SettingsButton';
+import { ChoosingDialogs, ChoosingPickers, type ChoosingControlsProps, type ChoosingPanel } from './controls/ChoosingControls';
 import { TrayDock } from './controls/TrayDock';
 import type { LinkableVault } from './controls/VaultLinkDialog';
 import { LabelsDialog } from './panels/LabelsDialog';
-import { PanelButtons, type ToolPanel } from './panels/PanelButtons';
 import { SearchBar } from './panels/SearchBar';
 import { ShortcutsPanel } from './panels/ShortcutsPanel';
 import { UrlDialog } from './panels/UrlDialog';
 import { useMapSearch } from './panels/useMapSearch';
+import { MobileChrome } from './mobile/MobileChrome';
+import { MobileTopBar } from './mobile/MobileTopBar';
+import { useMobileSheets } from './mobile/useMobileSheets';
 import { useAutosave } from './saving/useAutosave';
 
 const TOAST_MS = 1600;
@@ -80,6 +89,8 @@ export interface MindMapEditorProps {
   externalNodeAttachments?: ReadonlyMap<string, readonly NodeAttachmentRef[]>;
   /** Progress of the node files being sealed and uploaded. */
   uploadProgress?: UploadProgress | null;
+  /** Whether the map is published and publishing runs; absent where the secure panel does not exist. */
+  securePanel?: { published: boolean; busy: boolean };
 }
 
 const NO_SERVICE_FILES: ReadonlyMap<string, readonly NodeAttachmentRef[]> = new Map();
@@ -90,12 +101,14 @@ export interface MindMapEditorHandle {
   saveNow(): Promise<boolean>;
 }
 
-type Panel = ToolPanel | ChoosingPanel;
+type Panel = ChoosingPanel | 'labels' | 'search' | 'url' | 'shortcuts' | 'overflow' | 'export';
 
 // Escape leaves these open: they close only through their own controls.
-const KEPT_ON_ESCAPE: readonly Panel[] = ['dates', 'url', 'vaultLink'];
+const KEPT_ON_ESCAPE: readonly Panel[] = ['dates', 'url', 'vaultLink', 'overflow'];
+// While one of these menus is open, keys go to it and never to the map.
+const KEY_TAKING_MENUS: readonly Panel[] = ['overflow', 'export'];
 
-const ARROW_DIRECTIONS: Partial<Record<EditorKeyAction, ArrowDirection>> = {
+const ARROW_DIRECTIONS: Partial<Record<EditorAction, ArrowDirection>> = {
   navigateUp: 'up',
   navigateDown: 'down',
   navigateLeft: 'left',
@@ -153,7 +166,9 @@ export const MindMapEditor = forwardRef<MindMapEditorHandle, MindMapEditorProps>
   );
   const focusSet = useMemo(() => (focusMode ? subtreeIds(state.root, focusAnchor) : null), [focusMode, focusAnchor, state.root]);
 
-  useEffect(() => {
+  // Before the browser gets control back: a name field opened (or closed) by a key must be there
+  // (or gone) when the next key arrives. The drawing's own updates from here are then synchronous too.
+  useLayoutEffect(() => {
     scene.set({
       selectedId: state.selectedId,
       multiSelection: new Set(state.multiSelection),
@@ -337,8 +352,10 @@ export const MindMapEditor = forwardRef<MindMapEditorHandle, MindMapEditorProps>
     [apply, togglePanel, vaultLinkFor],
   );
 
+  const [contextMenu, setContextMenu] = useState<{ x: number; y: number; id: string } | null>(null);
+  const mobileSheets = useMobileSheets();
   const runAction = useCallback(
-    (action: EditorKeyAction, shift: boolean) => {
+    (action: EditorAction, shift = false, key = '') => {
       const s = stateRef.current;
       const node = s.selectedId;
       const multi = s.multiSelection.length > 0;
@@ -363,6 +380,9 @@ export const MindMapEditor = forwardRef<MindMapEditorHandle, MindMapEditorProps>
           return;
         case 'cancelRename':
           apply(ops.cancelRename);
+          return;
+        case 'typeIntoRename':
+          apply((current) => ops.typeIntoRename(current, key, shift));
           return;
         case 'closeIconPicker':
           togglePanel('icons', false);
@@ -426,6 +446,8 @@ export const MindMapEditor = forwardRef<MindMapEditorHandle, MindMapEditorProps>
           return;
         case 'escape':
           setPanels((current) => new Set(KEPT_ON_ESCAPE.filter((panel) => current.has(panel))));
+          setContextMenu(null);
+          mobileSheets.setUploadOpen(false);
           apply(ops.clearMultiSelection);
           return;
         case 'undo':
@@ -461,18 +483,45 @@ export const MindMapEditor = forwardRef<MindMapEditorHandle, MindMapEditorProps>
         case 'zoomOut':
           view.zoomBy(-ZOOM_STEP);
           return;
+        case 'fitView':
+          fit();
+          return;
+        case 'recordVoiceNote':
+          mediaActions.openVoiceRecorder();
+          return;
+        case 'showHistory':
+          togglePanel('export', false);
+          propsRef.current.onShowHistory?.();
+          return;
+        case 'toggleTheme':
+          useThemeStore.getState().toggleMode();
+          return;
+        case 'exportMenu':
+          togglePanel('export');
+          return;
+        case 'overflowMenu':
+          togglePanel('overflow');
+          return;
         default:
-          // The secure panel and publishing are not part of this editor yet: the toast only.
+          // The secure panel is not part of this editor yet: the key's toast only.
           return;
       }
     },
-    [addNode, apply, focusMode, focusSet, layoutOf, mediaActions, openSearch, openVaultLink, reachable, startSave, toggleFocus, togglePanel, view],
+    [addNode, apply, fit, focusMode, focusSet, layoutOf, mediaActions, openSearch, openVaultLink, reachable, showToast, startSave, toggleFocus, togglePanel, view],
   );
 
   const keyContext = useRef({ notesOpen: false, iconPickerOpen: false, colourPickerOpen: false, focusMode: false });
   keyContext.current = { notesOpen: media.notesOpen, iconPickerOpen: panels.has('icons'), colourPickerOpen: panels.has('colour'), focusMode };
+  const menuOpen = useRef(false);
+  menuOpen.current =
+    contextMenu !== null || KEY_TAKING_MENUS.some((panel) => panels.has(panel)) || mobileSheets.propsOpen || mobileSheets.uploadOpen;
   useEffect(() => {
     const onKeyDown = (event: KeyboardEvent) => {
+      if (menuOpen.current) {
+        // Keys belong to the open menu or sheet; the map behind it takes none.
+        if (event.key === 'Escape') runAction('escape');
+        return;
+      }
       const s = stateRef.current;
       const result = resolveEditorKey(event, {
         ...keyContext.current,
@@ -484,7 +533,7 @@ export const MindMapEditor = forwardRef<MindMapEditorHandle, MindMapEditorProps>
       if (!result) return;
       if (result.preventDefault) event.preventDefault();
       if (result.toast) showToast(result.toast);
-      runAction(result.action, event.shiftKey);
+      runAction(result.action, event.shiftKey, event.key);
     };
     window.addEventListener('keydown', onKeyDown);
     return () => window.removeEventListener('keydown', onKeyDown);
@@ -502,11 +551,18 @@ export const MindMapEditor = forwardRef<MindMapEditorHandle, MindMapEditorProps>
         }
       },
       doubleClickNode: (id) => apply((s) => ops.startRename(ops.selectNode(s, id), id)),
-      // The node property sheet that a hold also opens is not part of this editor yet: the hold selects only.
-      holdNode: (id) => apply((s) => ops.selectNode(s, id)),
-      contextMenuNode: (id) => apply((s) => ops.selectNode(s, id)),
+      holdNode: (id) => {
+        apply((s) => ops.selectNode(s, id));
+        if (mobileLayoutRef.current) mobileSheets.setPropsOpen(true);
+      },
+      contextMenuNode: (id, at) => {
+        apply((s) => ops.selectNode(s, id));
+        // A phone's long press also reports a context menu; there the hold opens the properties.
+        if (!mobileLayoutRef.current) setContextMenu({ x: at.x, y: at.y, id });
+      },
       clickBackground: () => {
         togglePanel('colour', false);
+        setContextMenu(null);
         if (!useUiPrefsStore.getState().shortcutsPinned) togglePanel('shortcuts', false);
       },
       pressBackground: () => apply(ops.clearMultiSelection),
@@ -517,9 +573,12 @@ export const MindMapEditor = forwardRef<MindMapEditorHandle, MindMapEditorProps>
         }),
       endDrag: (drag) => apply((s) => ops.endNodeDrag(s, drag, layoutRef.current)),
     }),
-    [apply, togglePanel],
+    [apply, togglePanel, mobileSheets.setPropsOpen],
   );
   const mobileLayout = useMobileLayout();
+  const mobileLayoutRef = useRef(mobileLayout);
+  mobileLayoutRef.current = mobileLayout;
+  useEffect(() => scene.set({ narrowScreen: mobileLayout }), [scene, mobileLayout]);
   const pointer = useCanvasPointer(svgRef, view, layoutRef, reachable, scene, pointerActions, mobileLayout);
 
   const renderActions = useMemo<MapRenderActions>(
@@ -566,77 +625,117 @@ export const MindMapEditor = forwardRef<MindMapEditorHandle, MindMapEditorProps>
   const selectedIcons = useMemo(() => (Array.isArray(selectedNode?.icons) ? selectedNode.icons.map(String) : []), [selectedNode]);
   const linkTarget = vaultLinkFor && panels.has('vaultLink') ? findNode(state.root, vaultLinkFor)?.node : selectedNode;
   const linkedVault = linkTarget?.link?.type === 'vault' ? { id: linkTarget.link.id, label: linkTarget.link.label } : null;
+
+  const theme = useThemeStore((s) => s.mode) === 'light' ? 'light' : 'dark';
+  const densityPreset = useUiPrefsStore((s) => s.densityPreset);
+  const density = useDensitySettings();
+  const layoutName = useKeyboardLayout();
+  const run = useCallback((action: EditorAction) => runAction(action), [runAction]);
+  const selectedIsRoot = state.selectedId === ROOT_ID;
+  const multiSelected = state.multiSelection.length > 0;
+  const shownNodes = useMemo(() => reachableBoxes(layout, state.root, state.rootFolds).length, [layout, state.root, state.rootFolds]);
+  const openNames = useMemo(() => new Set<string>([...panels, ...(props.historyOpen ? ['history'] : [])]), [panels, props.historyOpen]);
+  const toolbarState: ToolbarState = {
+    layout: layoutName,
+    onMac: isMac,
+    canUndo: state.history.index > 0,
+    canRedo: state.history.index < state.history.entries.length - 1,
+    selectedIsRoot,
+    rootAloneSelected: selectedIsRoot && !multiSelected,
+    focusMode,
+    open: openNames,
+    vaultLink: props.onRequestLinkableVaults ? { linkedLabel: linkedVault ? linkedVault.label || linkedVault.id : null } : undefined,
+    notesFiles: notesFileSummary(selectedNode?.attachments ?? []),
+    securePanel: props.securePanel,
+    historyOffered: props.onShowHistory !== undefined,
+    exportOffered: props.onExport !== undefined,
+    theme,
+    large: densityPreset === 'large',
+  };
+  const save = {
+    onSave: () => void startSave(),
+    saving: props.saving,
+    unsaved: state.changed,
+    saveSucceeded: props.saveMsg,
+    error: props.error,
+  };
+  const choosing: ChoosingControlsProps = {
+    colour: selectedColour,
+    icons: selectedIcons,
+    startDate: selectedNode?.startDate ?? null,
+    endDate: selectedNode?.endDate ?? null,
+    linkedVaultId: linkedVault?.id ?? null,
+    open: panels as ReadonlySet<ChoosingPanel>,
+    onToggle: togglePanel,
+    onColour: applyColour,
+    onIcon: applyIcon,
+    onDates: (start, end) => apply((s) => ops.setDates(s, s.selectedId, start, end)),
+    vaultLink: props.onRequestLinkableVaults && {
+      currentVaultId: props.vaultId ?? '',
+      vaults: props.linkableVaults ?? [],
+      loading: props.linkableVaultsLoading ?? false,
+      onPick: linkVault,
+      onRemove: () => linkVault(null),
+    },
+    showToast,
+  };
+  const contextFound = contextMenu ? findNode(state.root, contextMenu.id) : undefined;
+  const siblings = contextFound?.parent?.children ?? [];
+
   return (
-    <div className="mm-editor flex h-full min-h-0 flex-col">
-      <EditorToolbar
-        title={props.title}
-        onTitleChange={props.onTitleChange}
-        titleChanged={props.titleChanged}
-        onRenameTitle={props.onRenameTitle}
-        renamingTitle={props.renamingTitle}
-        versionLabel={props.versionLabel}
-        versionTooltip={props.versionTooltip}
-        onBack={props.onBack}
-        onSave={() => void startSave()}
-        saving={props.saving}
-        unsaved={state.changed}
-        saveSucceeded={props.saveMsg}
-        error={props.error}
-        canUndo={state.history.index > 0}
-        canRedo={state.history.index < state.history.entries.length - 1}
-        onUndo={() => apply(ops.undo)}
-        onRedo={() => apply(ops.redo)}
-        onFit={fit}
-        focusMode={focusMode}
-        onToggleFocus={toggleFocus}
-        onShowHistory={props.onShowHistory}
-        historyOpen={props.historyOpen}
-        choosing={
-          <ChoosingButtons
-            colour={selectedColour}
-            icons={selectedIcons}
-            startDate={selectedNode?.startDate ?? null}
-            endDate={selectedNode?.endDate ?? null}
-            linkedVault={linkedVault}
-            open={panels as ReadonlySet<ChoosingPanel>}
-            onToggle={togglePanel}
-            onColour={applyColour}
-            onIcon={applyIcon}
-            onDates={(start, end) => apply((s) => ops.setDates(s, s.selectedId, start, end))}
-            vaultLink={
-              props.onRequestLinkableVaults && {
-                onOpen: openVaultLink,
-                currentVaultId: props.vaultId ?? '',
-                vaults: props.linkableVaults ?? [],
-                loading: props.linkableVaultsLoading ?? false,
-                onPick: linkVault,
-                onRemove: () => linkVault(null),
-              }
-            }
-            showToast={showToast}
-            buttonClassName={TOOLBAR_BUTTON}
-          />
-        }
-        panels={<PanelButtons open={panels as ReadonlySet<ToolPanel>} onSearch={openSearch} onToggle={togglePanel} buttonClassName={TOOLBAR_BUTTON} />}
-        settings={<SettingsButton initialTab="appearance" toolbarButton />}
-        exportMenu={
-          props.onExport && (
-            <EditorExportMenu
-              title={props.title}
-              versionLabel={props.versionLabel}
-              versionDate={props.versionDate ?? ''}
-              snapshot={snapshot}
-              svgRef={svgRef}
-              wholeMap={wholeMap}
-              onExport={props.onExport}
-              showToast={showToast}
-              buttonClassName={TOOLBAR_BUTTON}
-            />
-          )
-        }
-      />
+    <div
+      className="mm-root"
+      data-density={densityPreset}
+      data-toolbar-labels={String(density.toolbarLabels)}
+      data-shortcuts={String(density.buttonShortcuts)}
+      data-layout={mobileLayout ? 'mobile' : 'desktop'}
+    >
+      {mobileLayout ? (
+        <MobileTopBar
+          title={props.title}
+          versionLabel={props.versionLabel}
+          versionTooltip={props.versionTooltip}
+          save={save}
+          theme={theme}
+          onToggleTheme={() => run('toggleTheme')}
+        />
+      ) : (
+        <DesktopTopBar
+          title={props.title}
+          onTitleChange={props.onTitleChange}
+          titleChanged={props.titleChanged}
+          onRenameTitle={props.onRenameTitle}
+          renamingTitle={props.renamingTitle}
+          versionLabel={props.versionLabel}
+          versionTooltip={props.versionTooltip}
+          onBack={props.onBack}
+          save={save}
+          state={toolbarState}
+          run={run}
+          density={densityPreset}
+          nodeColour={selectedColour}
+          choosing={choosing}
+          overflowOpen={panels.has('overflow')}
+          onCloseOverflow={() => togglePanel('overflow', false)}
+          exportMenu={
+            panels.has('export') && props.onExport
+              ? {
+                  title: props.title,
+                  versionLabel: props.versionLabel,
+                  versionDate: props.versionDate ?? '',
+                  snapshot,
+                  svgRef,
+                  wholeMap,
+                  onExport: props.onExport,
+                  showToast,
+                  onClose: () => togglePanel('export', false),
+                }
+              : undefined
+          }
+        />
+      )}
       <TrayDock currentColour={selectedColour} currentIcons={selectedIcons} onColour={applyColour} onIcon={applyIcon}>
-        <div className="relative min-h-0 flex-1 overflow-hidden" style={{ cursor: pointer.grabbing ? 'grabbing' : undefined }}>
+        <div className="mm-canvas-area" style={{ cursor: pointer.grabbing ? 'grabbing' : undefined }}>
           <MapCanvas
             ref={svgRef}
             {...canvasDrawing}
@@ -676,12 +775,73 @@ export const MindMapEditor = forwardRef<MindMapEditorHandle, MindMapEditorProps>
             onSetTags={(names) => apply((s) => ops.setTags(s, s.selectedId, names))}
             library={labelLibrary}
             onClose={() => togglePanel('labels', false)}
+            asSheet={mobileLayout}
           />
+          {mobileLayout && (
+            <ChoosingPickers {...choosing} colourClassName="mm-mobile-icon-picker-wrap" iconClassName="mm-mobile-icon-picker-wrap" />
+          )}
           <KeyToast text={toast} />
         </div>
       </TrayDock>
+      {!mobileLayout && density.statusBarVisible && (
+        <StatusBar
+          shownNodes={shownNodes}
+          multiSelected={state.multiSelection.length}
+          selectedText={typeof selectedNode?.text === 'string' ? selectedNode.text : ''}
+        />
+      )}
+      {mobileLayout && (
+        <MobileChrome
+          sheets={mobileSheets}
+          run={run}
+          onBack={props.onBack}
+          selectedNode={selectedNode}
+          selectedIsRoot={selectedIsRoot}
+          multiSelected={multiSelected}
+          rename={state.rename}
+          onRenameDraft={(draft) => apply((s) => ops.setRenameDraft(s, draft))}
+          onCommitRename={() => apply(ops.commitRename)}
+          onCancelRename={() => apply(ops.cancelRename)}
+          onColour={(colour) => apply((s) => ops.setNodeColour(s, s.selectedId, colour))}
+          onProgress={(value) => apply((s) => ops.setProgress(s, s.selectedId, value))}
+          onSetTags={(names) => apply((s) => ops.setTags(s, s.selectedId, names))}
+          library={labelLibrary}
+          onFiles={mediaActions.chooseFiles}
+          securePanel={props.securePanel}
+        />
+      )}
+      {contextFound && (
+        <ContextMenu
+          x={contextMenu!.x}
+          y={contextMenu!.y}
+          node={contextFound.node}
+          hasPreviousSibling={contextFound.index > 0}
+          hasNextSibling={contextFound.index < siblings.length - 1}
+          vaultLinksOffered={props.onRequestLinkableVaults !== undefined}
+          pictureSizes={imageSizes}
+          host={{
+            apply,
+            run,
+            // The menu's node is the selected one: the right click selected it.
+            picture: {
+              setSize: (_id, size) => mediaActions.setPictureSize(size),
+              remove: () => mediaActions.removePicture(),
+              openSizes: mediaActions.openPictureSizes,
+            },
+            duplicate: (id) =>
+              void ops.duplicateSubtree(id, {
+                current: () => stateRef.current,
+                apply,
+                copyAttachment: async (entry, nodeId) => (propsRef.current.nodeFiles ? propsRef.current.nodeFiles.copy(entry, nodeId) : null),
+                setCopying: () => undefined,
+                showToast,
+              }),
+          }}
+          onClose={() => setContextMenu(null)}
+        />
+      )}
+      <ChoosingDialogs {...choosing} />
       <TourStepOverlay steps={editorTourSteps} />
     </div>
   );
 });
-

@@ -1,4 +1,4 @@
-import { forwardRef, lazy, Suspense, useEffect, useMemo, useRef, type ClipboardEvent, type DragEvent, type MouseEvent } from 'react';
+import { forwardRef, lazy, Suspense, useEffect, useImperativeHandle, useLayoutEffect, useMemo, useRef, type ClipboardEvent, type DragEvent, type MouseEvent } from 'react';
 import type { NodeAttachmentRef } from '../document';
 import { MARKDOWN_TOOLBAR, type MarkdownAction } from './markdownActions';
 import type { NoteEditorHandle, NoteEditorProps } from './editor/NoteEditor';
@@ -51,9 +51,17 @@ export interface NotesModalProps {
 
 type EditorProps = Omit<NoteEditorProps, 'initialValue'> & { currentText: () => string };
 
-/** The editor, made with the text as it stands when its module has loaded. */
+/**
+ * The editor, made with the text as it stands when its module has loaded; what was typed between
+ * that render and the editor's creation is brought over too.
+ */
 const LoadedNoteEditor = forwardRef<NoteEditorHandle, EditorProps>(function LoadedNoteEditor({ currentText, ...props }, ref) {
-  return <NoteEditor ref={ref} {...props} initialValue={currentText()} />;
+  const editor = useRef<NoteEditorHandle>(null);
+  useImperativeHandle(ref, () => editor.current!, []);
+  useLayoutEffect(() => {
+    editor.current?.replaceAll(currentText());
+  }, [currentText, props.docKey]);
+  return <NoteEditor ref={editor} {...props} initialValue={currentText()} />;
 });
 
 /** Takes what is typed while the editor's module loads, so no key press is lost. */

@@ -118,9 +118,10 @@ describe('file links in notes', () => {
   });
 
   it('shows a file picture with its decrypted preview, and a fallback without one', () => {
-    const html = rendered(lines('![photo.png](attachment://aaaaaaaa-0003)', '', '![report.pdf](attachment://aaaaaaaa-0002)'), false, files);
+    const html = rendered(lines('[photo.png](attachment://aaaaaaaa-0003)', '', '![report.pdf](attachment://aaaaaaaa-0002)'), false, files);
     const picture = html.querySelector('img')!;
     expect([picture.className, picture.getAttribute('src')]).toEqual(['mm-notes-inline-image', 'blob:https://app/photo']);
+    expect(picture.closest('a.mm-notes-inline-image-wrap')!.getAttribute('href')).toBe('attachment://aaaaaaaa-0003');
     expect(html.querySelector('.mm-notes-inline-image-fallback')!.textContent).toBe('Image preview unavailable: report.pdf');
   });
 

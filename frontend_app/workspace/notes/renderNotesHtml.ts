@@ -53,8 +53,10 @@ function showFileLinks(container: HTMLElement, files: NoteFiles): void {
     if (reference && reference.attachment_id !== idOf(href)) link.setAttribute('href', ATTACHMENT_PREFIX + reference.attachment_id);
     const preview = reference && isPictureReference(reference) ? files.previewAddress(reference.attachment_id) : undefined;
     if (reference && preview) {
-      const wrap = doc.createElement('span');
+      // Still a link to the file, so a click opens it.
+      const wrap = doc.createElement('a');
       wrap.className = 'mm-notes-inline-image-wrap';
+      wrap.setAttribute('href', ATTACHMENT_PREFIX + reference.attachment_id);
       const image = doc.createElement('img');
       image.className = 'mm-notes-inline-image';
       image.src = preview;

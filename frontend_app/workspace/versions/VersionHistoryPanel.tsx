@@ -3,6 +3,7 @@ import { ConfirmDialog } from '../../app/components/ConfirmDialog';
 import { mindmapsApi } from '../../storage/mindmapsApi';
 import type { VersionRecord } from '../../storage/records';
 import { formatVersionSize, longDate, shortDate, shownVersionNumber, versionFooter } from './versionNumbers';
+import './versionHistory.css';
 
 export interface VersionHistoryPanelProps {
   vaultId: string;
@@ -84,8 +85,8 @@ export function VersionHistoryPanel({ vaultId, onClose, onLoad, loadingVersionId
           return (
             <div key={version.version_id} className="mm-version-row rounded-lg border border-slate-800 p-2 text-sm" data-version-id={version.version_id}>
               <div className="flex items-center gap-2">
-                {version.is_latest && <span className="rounded bg-emerald-700 px-1.5 text-xs text-white">Latest</span>}
-                <span className="mm-version-num font-semibold" data-tooltip={longDate(date)} title={longDate(date)}>
+                {version.is_latest && <span className="mm-version-latest rounded px-1.5 text-xs">Latest</span>}
+                <span className="mm-version-num font-semibold" data-tooltip={longDate(date)}>
                   v{shownVersionNumber(version, index, versions.length)}
                 </span>
                 <span className="text-slate-400">{shortDate(date)}</span>

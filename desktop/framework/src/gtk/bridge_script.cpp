@@ -1,13 +1,18 @@
 #include "bridge_script.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include "gtk_app.hpp"
 
 namespace qls::fw::gtk {
 
-std::string bridge_script(const std::string& token, const std::vector<std::unique_ptr<Plugin>>& plugins) {
+std::string bridge_script(const std::string& token, const std::map<std::string, std::string>& page_settings,
+                          const std::vector<std::unique_ptr<Plugin>>& plugins) {
+  const auto settings = nlohmann::json(page_settings).dump(-1, ' ', true);
   std::string script = R"JS((() => {
 'use strict';
 const token = ')JS" + token + R"JS(';
+const settings = Object.freeze()JS" + settings + R"JS();
 const endpoint = 'quorrelstead-ipc://localhost/';
 // Taken before any page script runs, so a page cannot swap them underneath.
 const nativeFetch = window.fetch.bind(window);
@@ -40,7 +45,7 @@ function invoke(command, payload, options) {
     (error) => { throw 'the shell could not be reached: ' + asText(error && error.message ? error.message : error); });
 }
 
-const bridge = Object.freeze({ invoke });
+const bridge = Object.freeze({ invoke, settings });
 Object.defineProperty(window, '__QUORRELSTEAD_IPC__', { value: bridge, enumerable: false, configurable: false, writable: false });
 )JS";
   for (const auto& plugin : plugins) script += plugin->page_script();

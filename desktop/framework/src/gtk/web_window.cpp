@@ -1,6 +1,7 @@
 #include "web_window.hpp"
 
 #include <cctype>
+#include <cstdio>
 
 #include "bridge_script.hpp"
 #include "gtk_app.hpp"
@@ -38,6 +39,21 @@ void set_icon(GtkWindow* window, const std::optional<EmbeddedImage>& icon) {
   g_object_unref(loader);
 }
 
+// The window itself takes the configured background too: until the web view paints its first
+// frame, GTK would otherwise show its theme's own colour around and behind it.
+void set_window_background(GtkWidget* window, const Rgba& color) {
+  // The alpha is written by hand: "%f" would follow the user's locale and may give "0,5".
+  const unsigned thousandths = (color.alpha * 1000u + 127u) / 255u;
+  char css[96];
+  std::snprintf(css, sizeof css, "window { background-color: rgba(%u, %u, %u, %u.%03u); }", unsigned(color.red),
+                unsigned(color.green), unsigned(color.blue), thousandths / 1000u, thousandths % 1000u);
+  auto* provider = gtk_css_provider_new();
+  gtk_css_provider_load_from_data(provider, css, -1, nullptr);
+  gtk_style_context_add_provider(gtk_widget_get_style_context(window), GTK_STYLE_PROVIDER(provider),
+                                 GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  g_object_unref(provider);
+}
+
 }  // namespace
 
 std::unique_ptr<WebWindow> WebWindow::create(GtkApp& app, const WindowConfig& config, std::string& error) {
@@ -57,7 +73,7 @@ WebWindow::~WebWindow() {
 
 void WebWindow::build_widgets() {
   auto* content = webkit_user_content_manager_new();
-  const auto script = bridge_script(app_.bridge_token(), app_.router().plugins());
+  const auto script = bridge_script(app_.bridge_token(), app_.context().page_settings, app_.router().plugins());
   const auto patterns = app_page_patterns(app_);
   std::vector<const char*> allow_list;
   for (const auto& pattern : patterns) allow_list.push_back(pattern.c_str());
@@ -99,6 +115,7 @@ void WebWindow::apply_settings() {
     const auto& color = *config_.background_color;
     const GdkRGBA rgba{color.red / 255.0, color.green / 255.0, color.blue / 255.0, color.alpha / 255.0};
     webkit_web_view_set_background_color(view_, &rgba);
+    set_window_background(window_, color);
   }
   gtk_window_set_resizable(window, config_.resizable);
   gtk_window_set_decorated(window, config_.decorations);

@@ -69,8 +69,14 @@ fw::ApplicationContext build_context_on_large_stack(fw::AssetBundle bundle) {
 fw::ApplicationContext context_builder_thread(fw::AssetBundle bundle) {
 #ifdef QLS_TEST_HOOKS
   if (std::getenv("QLS_TEST_FAIL_CONTEXT")) throw std::runtime_error("failure injected by the test");
-#endif
+  auto context = build_application_context(std::move(bundle));
+  // Checks run the service wherever a port is free, so the test build may be pointed at it.
+  if (const char* origin = std::getenv("QLS_TEST_SERVICE_ORIGIN"); origin && *origin)
+    context.page_settings["serviceOrigin"] = origin;
+  return context;
+#else
   return build_application_context(std::move(bundle));
+#endif
 }
 
 #ifdef QLS_TEST_HOOKS

@@ -1,6 +1,6 @@
 import { useState } from 'react';
 import { SettingsDialog, type SettingsTab } from '../../../app/settings/SettingsDialog';
-import { GearGlyph } from './controlGlyphs';
+import { Settings } from 'lucide-react';
 
 export interface SettingsButtonProps {
   initialTab?: SettingsTab;
@@ -15,13 +15,13 @@ export function SettingsButton({ initialTab = 'appearance', toolbarButton = fals
     <>
       <button
         type="button"
-        className={toolbarButton ? 'mm-btn mm-essential rounded-md px-2.5 py-1 text-sm text-slate-200 hover:bg-surface-2' : 'rounded p-1.5 text-slate-300 hover:bg-surface-2'}
+        className={toolbarButton ? 'mm-btn mm-essential' : 'rounded p-1.5 text-slate-300 hover:bg-surface-2'}
         title="Settings"
         aria-label="Settings"
         data-label="Settings"
         onClick={() => setOpen(true)}
       >
-        <GearGlyph />
+        <Settings size={15} aria-hidden="true" />
       </button>
       <SettingsDialog open={open} onClose={() => setOpen(false)} initialTab={initialTab} />
     </>

@@ -19,13 +19,6 @@ function Glyph({ size = 16, children }: { size?: number; children: ReactNode }) 
   );
 }
 
-export const GearGlyph = () => (
-  <Glyph>
-    <circle cx="12" cy="12" r="3" />
-    <path d="M12 2v3M12 19v3M4.9 4.9l2.1 2.1M17 17l2.1 2.1M2 12h3M19 12h3M4.9 19.1L7 17M17 7l2.1-2.1" />
-  </Glyph>
-);
-
 export const SmileGlyph = () => (
   <Glyph>
     <circle cx="12" cy="12" r="10" />

@@ -1,4 +1,4 @@
-import { useRef, useState, type RefObject } from 'react';
+import type { RefObject } from 'react';
 import { exportBaseName } from '../../../formats/exportFileName';
 import { exportFormats, type ExportFormat } from '../../../formats/formatTables';
 import { ExportMenu } from '../../../formats/menus/ExportMenu';
@@ -23,13 +23,13 @@ export interface EditorExportMenuProps {
   wholeMap: () => WholeMapCanvasProps;
   onExport: OnExport;
   showToast: ShowToast;
-  buttonClassName: string;
+  /** The toolbar's Export button, which toggles the menu: a press on it is not elsewhere. */
+  anchorRef: RefObject<HTMLElement | null>;
+  onClose: () => void;
 }
 
-/** The toolbar's "Export" group: the button and its drop-down of file formats and pictures. */
+/** The drop-down of the toolbar's "Export" button: file formats, then pictures. */
 export function EditorExportMenu(props: EditorExportMenuProps) {
-  const [open, setOpen] = useState(false);
-  const buttonRef = useRef<HTMLButtonElement>(null);
   const baseName = () => exportBaseName(props.title, props.versionLabel);
   const exportPicture = (exporter: (request: PictureExportRequest) => Promise<void>, failureMessage: string) => {
     const live = props.svgRef.current;
@@ -44,29 +44,15 @@ export function EditorExportMenu(props: EditorExportMenuProps) {
     withWholeMapSvg(live, props.wholeMap(), (svg) => exporter(request(svg))).catch(() => props.showToast(failureMessage));
   };
   return (
-    <div role="group" aria-label="Export" className="relative">
-      <button
-        ref={buttonRef}
-        type="button"
-        className={props.buttonClassName}
-        aria-haspopup="menu"
-        aria-expanded={open}
-        onClick={() => setOpen((shown) => !shown)}
-      >
-        Export
-      </button>
-      {open && (
-        <ExportMenu
-          exportFormats={exportFormats}
-          onExport={(row) => props.onExport(row, props.snapshot(), baseName())}
-          onExportPng={() => exportPicture(exportPng, 'PNG export failed')}
-          onExportPdf={() => exportPicture(exportPdf, 'PDF export failed')}
-          onClose={() => setOpen(false)}
-          showToast={props.showToast}
-          anchorRef={buttonRef}
-          className="mm-export-menu absolute right-0 top-full z-30 mt-1 flex min-w-52 flex-col rounded-md border border-slate-700 bg-surface-1 py-1 text-sm text-slate-100 shadow-lg [&>button]:px-3 [&>button]:py-1.5 [&>button]:text-left [&>button:hover]:bg-surface-2"
-        />
-      )}
-    </div>
+    <ExportMenu
+      exportFormats={exportFormats}
+      onExport={(row) => props.onExport(row, props.snapshot(), baseName())}
+      onExportPng={() => exportPicture(exportPng, 'PNG export failed')}
+      onExportPdf={() => exportPicture(exportPdf, 'PDF export failed')}
+      onClose={props.onClose}
+      showToast={props.showToast}
+      anchorRef={props.anchorRef}
+      className="mm-menu mm-export-menu"
+    />
   );
 }

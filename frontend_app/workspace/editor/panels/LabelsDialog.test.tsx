@@ -8,7 +8,8 @@ import { normalizeNode, ROOT_ID } from '../../document';
 import { n } from '../core/operations/testTrees';
 import { clearCanvasSize, setCanvasSize } from '../render/testing/canvasTesting';
 import { renderMindMapEditor } from '../testing/renderEditor';
-import { LABELS_TOGGLE_ATTRIBUTE, LabelsDialog } from './LabelsDialog';
+import { PICKER_TOGGLE_ATTRIBUTE } from '../controls/useClickOutside';
+import { LabelsDialog } from './LabelsDialog';
 
 const initialPrefs = useUiPrefsStore.getState();
 beforeEach(() => useUiPrefsStore.setState({ ...initialPrefs, colourTrayEnabled: false, iconTrayEnabled: false }, true));
@@ -21,7 +22,7 @@ function setup({ tags = [] as string[], labels = [] as Label[], nodeText = 'Trip
   const view = render(
     <div>
       <button type="button">elsewhere</button>
-      <button type="button" {...{ [LABELS_TOGGLE_ATTRIBUTE]: '' }}>
+      <button type="button" {...{ [PICKER_TOGGLE_ATTRIBUTE]: 'labels' }}>
         Tags
       </button>
       <LabelsDialog open nodeText={nodeText} tags={tags} onSetTags={onSetTags} library={library} onClose={onClose} />

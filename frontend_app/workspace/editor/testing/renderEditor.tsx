@@ -35,5 +35,5 @@ export function renderMindMapEditor(initialTree: MapDocument, props: Partial<Min
   );
   /** The root's child of this id in the latest tree the editor reported. */
   const node = (id: string) => latest!.children.find((child) => child.id === id)!;
-  return { node, selected: () => selection };
+  return { node, tree: () => latest!, selected: () => selection };
 }

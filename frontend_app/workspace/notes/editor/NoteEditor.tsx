@@ -2,7 +2,7 @@ import { defaultKeymap, history, historyKeymap } from '@codemirror/commands';
 import { markdown, markdownLanguage } from '@codemirror/lang-markdown';
 import { EditorSelection, EditorState } from '@codemirror/state';
 import { drawSelection, EditorView, keymap, placeholder as placeholderText } from '@codemirror/view';
-import { forwardRef, useEffect, useImperativeHandle, useRef } from 'react';
+import { forwardRef, useEffect, useImperativeHandle, useLayoutEffect, useRef } from 'react';
 import { livePreview, refreshPreview } from './livePreview';
 import { markdownKeymap } from './markdownKeymap';
 import { noteEditorTheme } from './noteEditorTheme';
@@ -37,7 +37,8 @@ const NoteEditor = forwardRef<NoteEditorHandle, NoteEditorProps>(function NoteEd
   const latest = useRef(props);
   latest.current = props;
 
-  useEffect(() => {
+  // Made during the commit, so a key pressed right after the editor appears already reaches it.
+  useLayoutEffect(() => {
     const initial = latest.current.initialValue;
     const editor = new EditorView({
       parent: host.current!,

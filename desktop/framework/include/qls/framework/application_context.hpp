@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -108,6 +109,8 @@ struct ApplicationContext {
   FsScope fs_scope;
   // No content-security policy, isolation layer or global script object.
   std::optional<std::string> content_security_policy;
+  // Build-time values the page reads from the bridge object's frozen `settings`.
+  std::map<std::string, std::string> page_settings;
 };
 
 }  // namespace qls::fw

@@ -148,6 +148,8 @@ fw::ApplicationContext build_application_context(fw::AssetBundle assets) {
   context.package_info.package_name = "quorrelstead-desktop";
   context.capability = main_capability();
   context.fs_scope = app_folders_scope();
+  // The vault service this program was built to reach (the page's default service address).
+  context.page_settings["serviceOrigin"] = QLS_SERVICE_ORIGIN;
   return context;
 }
 
