@@ -92,6 +92,10 @@ test('interface: keyboard layout reaches the shortcuts card; overrides and trays
   await tab.getByRole('group', { name: 'Icon tray position' }).getByRole('button', { name: 'Bottom' }).click();
   await page.keyboard.press('Escape');
 
+  // Lean: the essentials and a "More actions" menu; large: the toolbar's tabs.
+  await expect(page.getByTitle('More actions')).toBeVisible();
+  await expect(page.getByRole('tablist', { name: 'Toolbar tabs' })).toHaveCount(0);
+
   await page.keyboard.press('F1');
   await expect(undoRow).not.toContainText('F9');
   await page.keyboard.press('Escape');
@@ -107,6 +111,11 @@ test('interface: keyboard layout reaches the shortcuts card; overrides and trays
   );
   await tab.getByRole('button', { name: 'Reset to device default' }).click();
   await expect(tab.getByText(/Following this device's default \(FreeMind/)).toBeVisible();
+
+  await tab.getByRole('button', { name: /^Large/ }).click();
+  await page.keyboard.press('Escape');
+  await expect(page.getByRole('tablist', { name: 'Toolbar tabs' })).toBeVisible();
+  await expect(page.getByTitle('More actions')).toHaveCount(0);
 });
 
 test('a damaged preference record keeps the defaults', async ({ page }) => {
