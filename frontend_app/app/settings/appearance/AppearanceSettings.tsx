@@ -1,3 +1,4 @@
+import { isDesktop } from '../../platform';
 import { useModeStore, useThemeStore } from '../../stores';
 import type { SettingsTabProps } from '../settingsTabs';
 import { AppearanceTab } from './AppearanceTab';
@@ -16,7 +17,8 @@ export function AppearanceSettings({ cloudAccount }: SettingsTabProps) {
       setCanvasColour={theme.setCanvasColor}
       autosaveMode={theme.autosaveMode}
       setAutosaveMode={theme.setAutosaveMode}
-      showInstall={storageMode !== 'local'}
+      // The desktop shell is the installed app already: its install section would stay empty.
+      showInstall={storageMode !== 'local' && !isDesktop()}
       showSyncedDefaults={cloudAccount}
     />
   );
