@@ -13,7 +13,7 @@ const rootVar = (page: Page, name: string) =>
   page.evaluate((variable) => getComputedStyle(document.documentElement).getPropertyValue(variable).trim(), name);
 
 async function openEditorSettings(page: Page, tab: string) {
-  await page.getByRole('button', { name: 'Settings' }).click();
+  await page.locator('.mm-toolbar').getByRole('button', { name: 'Settings' }).click();
   await settings(page).getByRole('tab', { name: tab }).click();
 }
 

@@ -102,7 +102,15 @@ export const VaultListRow = memo(function VaultListRow({ row, usage, shareCount,
               </Link>
             </>
           )}
-          <button type="button" className={ACTION} title="Settings" aria-expanded={settingsOpen} onClick={() => setSettingsOpen((open) => !open)}>
+          {/* The tour's "Customize a vault" step points here until the details below are open. */}
+          <button
+            type="button"
+            className={ACTION}
+            title="Settings"
+            aria-expanded={settingsOpen}
+            data-tour={settingsOpen ? undefined : 'vault-details'}
+            onClick={() => setSettingsOpen((open) => !open)}
+          >
             Settings
           </button>
           <button type="button" className={`${ACTION} text-red-400`} title="Delete" disabled={deleting} onClick={() => onDelete(row)}>
