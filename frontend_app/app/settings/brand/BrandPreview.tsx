@@ -13,7 +13,7 @@ export function BrandPreview({ logoUrl, tagline }: BrandPreviewProps) {
         className="relative flex h-32 items-center justify-center overflow-hidden rounded-xl"
         style={{ background: '#0f172a' }}
       >
-        <span className="rounded-full px-4 py-1.5 font-semibold text-white" style={{ background: 'var(--accent)' }}>
+        <span className="rounded-full px-4 py-1.5 font-semibold" style={{ background: 'var(--accent)', color: '#ffffff' }}>
           Your mind map
         </span>
         {empty ? (

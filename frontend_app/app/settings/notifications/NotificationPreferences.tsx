@@ -6,7 +6,7 @@ import {
   type NotificationPreferencesRecord,
 } from '../../notifications/notificationsApi';
 import { SwitchControl } from '../controls/SwitchControl';
-import { SETTINGS_BUTTON, SETTINGS_HEADING, SETTINGS_INPUT, SETTINGS_QUIET_BUTTON, SETTINGS_SECTION } from '../settingsStyles';
+import { SETTINGS_BUTTON, SETTINGS_HEADING, SETTINGS_QUIET_BUTTON, SETTINGS_SECTION } from '../settingsStyles';
 import { notificationFilters, notificationSwitches } from './notificationSwitches';
 import { NotificationRow, type NotificationAction } from './NotificationRow';
 
@@ -144,7 +144,7 @@ export function NotificationPreferences() {
           <h3 className={`${SETTINGS_HEADING} mr-auto`}>Inbox</h3>
           <select
             aria-label="Filter"
-            className={`${SETTINGS_INPUT} w-auto`}
+            className="rounded-lg border border-slate-700 bg-surface px-3 py-1.5 text-white focus:outline-none focus:ring-2 focus:ring-accent"
             value={filter}
             onChange={(event) => setFilter(event.target.value as NotificationFilter)}
           >
