@@ -149,3 +149,10 @@ std::string percent_encode(std::string_view text) {
   }
   return out;
 }
+
+size_t utf8_code_points(std::string_view text) {
+  size_t count = 0;
+  for (unsigned char byte : text)
+    if ((byte & 0xC0) != 0x80) ++count;
+  return count;
+}

@@ -18,3 +18,6 @@ bool is_lower_hex(std::string_view text, size_t length);
 // (query strings); in path segments "+" stays itself.
 std::optional<std::string> percent_decode(std::string_view text, bool plus_as_space);
 std::string percent_encode(std::string_view text);
+
+// Characters as a person counts them: the code points of UTF-8 text.
+size_t utf8_code_points(std::string_view text);

@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 
+#include "encoding.h"
 #include "feedback_store.h"
 #include "json_fields.h"
 
@@ -15,19 +16,11 @@ constexpr size_t kMaxFileBytes = 5 * 1024 * 1024;
 constexpr size_t kMaxFieldLength = 2048;
 constexpr size_t kMaxFileNameLength = 255;
 
-// Characters as the page counts them: code points of the UTF-8 text.
-size_t characters(const std::string &text) {
-  size_t count = 0;
-  for (unsigned char byte : text)
-    if ((byte & 0xC0) != 0x80) ++count;
-  return count;
-}
-
 bool blank(const std::string &text) { return text.find_first_not_of(" \t\r\n") == std::string::npos; }
 
 std::string checked_message(const std::string &message) {
   if (blank(message)) throw bad_request("The message must not be empty");
-  if (characters(message) > kMaxMessageCharacters)
+  if (utf8_code_points(message) > kMaxMessageCharacters)
     throw bad_request("The message can be at most 4000 characters");
   return message;
 }

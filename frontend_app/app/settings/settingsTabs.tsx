@@ -1,5 +1,9 @@
 import type { ComponentType } from 'react';
 import { AccountTab } from './account/AccountTab';
+import { AppearanceSettings } from './appearance/AppearanceSettings';
+import { BrandTab } from './brand/BrandTab';
+import { InterfaceTab } from './interface/InterfaceTab';
+import { NotificationPreferences } from './notifications/NotificationPreferences';
 import { HelpTab } from './help/HelpTab';
 import { WhatsNewTab } from './whatsNew/WhatsNewTab';
 import { BellIcon, PaletteIcon, PersonIcon, PriceTagIcon, QuestionCircleIcon, StarIcon, WindowIcon } from './settingsTabIcons';
@@ -28,10 +32,10 @@ export interface SettingsTabEntry {
 /** One entry per tab, in side-bar order; a new tab is one more entry here. */
 export const settingsTabs: readonly SettingsTabEntry[] = [
   { id: 'account', label: 'Account', Icon: PersonIcon, cloudOnly: false, Body: AccountTab },
-  { id: 'notifications', label: 'Notifications', Icon: BellIcon, cloudOnly: true, Body: null },
-  { id: 'brand', label: 'Brand', Icon: PriceTagIcon, cloudOnly: true, Body: null },
-  { id: 'appearance', label: 'Appearance', Icon: PaletteIcon, cloudOnly: false, Body: null },
-  { id: 'interface', label: 'Interface', Icon: WindowIcon, cloudOnly: false, Body: null },
+  { id: 'notifications', label: 'Notifications', Icon: BellIcon, cloudOnly: true, Body: NotificationPreferences },
+  { id: 'brand', label: 'Brand', Icon: PriceTagIcon, cloudOnly: true, Body: BrandTab },
+  { id: 'appearance', label: 'Appearance', Icon: PaletteIcon, cloudOnly: false, Body: AppearanceSettings },
+  { id: 'interface', label: 'Interface', Icon: WindowIcon, cloudOnly: false, Body: InterfaceTab },
   { id: 'changelog', label: "What's New", Icon: StarIcon, cloudOnly: false, Body: WhatsNewTab },
   { id: 'help', label: 'Help', Icon: QuestionCircleIcon, cloudOnly: false, Body: HelpTab },
 ];

@@ -2,6 +2,8 @@ import { forwardRef, useCallback, useEffect, useImperativeHandle, useLayoutEffec
 import { useDensitySettings } from '../../app/stores/density';
 import { useKeyboardLayout } from '../../app/stores/keyboardLayout';
 import { isMac } from '../../app/stores/platformMac';
+import { TourStepOverlay } from '../../app/tour/TourStepOverlay';
+import { editorTourSteps } from '../../app/tour/tourSteps';
 import { useThemeStore } from '../../app/stores/themeStore';
 import { useUiPrefsStore } from '../../app/stores/uiPrefsStore';
 import { normaliseLabelName } from '../../app/labels/labelList';
@@ -854,6 +856,7 @@ export const MindMapEditor = forwardRef<MindMapEditorHandle, MindMapEditorProps>
         />
       )}
       <ChoosingDialogs {...choosing} />
+      <TourStepOverlay steps={editorTourSteps} />
     </div>
   );
 });

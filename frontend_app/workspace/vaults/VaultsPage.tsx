@@ -5,6 +5,7 @@ import { ConfirmDialog } from '../../app/components/ConfirmDialog';
 import { LogoWithName } from '../../app/components/VaultLogo';
 import { useLabelLibrary } from '../../app/labels/useLabelLibrary';
 import { SettingsDialog } from '../../app/settings/SettingsDialog';
+import { TourStepOverlay } from '../../app/tour/TourStepOverlay';
 import { useAuthStore } from '../../app/stores/authStore';
 import { useModeStore } from '../../app/stores/modeStore';
 import { useThemeStore } from '../../app/stores/themeStore';
@@ -31,6 +32,7 @@ import { previewPanelStyles } from './previewPanelStyles';
 import { filterRows, formatBytes, isImportedVault, localColourKey, localLabelsKey, readLocalLabels, searchResultLine, type SharingFilter } from './vaultRows';
 import { settingsUpdate } from './vaultSettingsUpdate';
 import { VaultTableRow } from './VaultTableRow';
+import { useVaultListTour, vaultListTourSteps } from './useVaultListTour';
 
 const VersionHistoryPanel = lazy(() => import('../versions/VersionHistoryPanel').then((m) => ({ default: m.VersionHistoryPanel })));
 
@@ -288,6 +290,13 @@ export function VaultsPage() {
   const activeShareTotal = sharedLists.reduce((total, list) => total + list.length, 0);
   const importedCount = rows.filter(isImportedVault).length;
   const noShares: ShareRecord[] = [];
+  useVaultListTour({
+    hasSessionKeys: sessionKeys !== null,
+    loading,
+    vaultCount: rows.length,
+    menuOpen: newOpen || importOpen,
+    gridView: view === 'grid',
+  });
   const resultLine = loading ? null : searchResultLine(search, shown.length, rows.length);
   const attachments = summary?.attachment_count ?? 0;
 
@@ -547,6 +556,7 @@ export function VaultsPage() {
         </div>
       )}
       <SettingsDialog open={settingsOpen} onClose={() => setSettingsOpen(false)} initialTab="account" />
+      <TourStepOverlay steps={vaultListTourSteps} />
       <ConfirmDialog
         open={pendingDelete !== null}
         title="Delete vault"
