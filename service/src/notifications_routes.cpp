@@ -2,6 +2,7 @@
 
 #include "json_fields.h"
 #include "notifications_store.h"
+#include "support_threads_store.h"
 
 namespace {
 
@@ -110,7 +111,10 @@ void register_notification_routes(Router &router, ServiceContext &ctx) {
 
   router.add("GET", "/api/notifications/summary", BodyKind::none, [&ctx](ApiRequest &req, auto &res) {
     auto account = ctx.authenticate(req);
-    int64_t unread = ctx.db.read([&](Connection &c) { return unread_notification_count(c, account.id); });
+    // The bell counts both kinds of news: unread notifications and unread support replies.
+    int64_t unread = ctx.db.read([&](Connection &c) {
+      return unread_notification_count(c, account.id) + unread_support_messages(c, account.id);
+    });
     send_json(res, 200, {{"total", unread}});
   });
 

@@ -101,13 +101,6 @@ void register_user_routes(Router &router, ServiceContext &ctx) {
     send_json(res, 201, message_json(message));
   });
 
-  // The bell's count. Until activity notifications are stored, it counts unread support replies.
-  router.add("GET", "/api/notifications/summary", BodyKind::none, [&ctx](ApiRequest &req, auto &res) {
-    auto account = ctx.authenticate(req);
-    int64_t unread = ctx.db.read([&](Connection &c) { return unread_support_messages(c, account.id); });
-    send_json(res, 200, {{"total", unread}});
-  });
-
   router.add("DELETE", "/api/messages/{tid}", BodyKind::json, [&ctx](ApiRequest &req, auto &res) {
     auto account = ctx.authenticate(req);
     bool hidden = ctx.db.write([&](Transaction &tx) { return hide_support_thread(tx, account.id, req.param("tid")); });
