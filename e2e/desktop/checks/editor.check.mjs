@@ -32,12 +32,9 @@ async function focusWindow() {
   await xdotool('windowfocus', '--sync', window);
 }
 
-const renaming = () => session.desktop.evaluate("return document.activeElement?.classList.contains('mm-edit-textarea') ?? false;");
-
+// As a fast typist: the name follows the key in one X command, with no wait for the field.
 async function addNode(key, text) {
-  await xdotool('key', key);
-  await waitFor(renaming, { what: `the node editor after ${key}` });
-  await xdotool('type', '--delay', '20', text);
+  await xdotool('key', key, 'type', '--delay', '0', text);
   await xdotool('key', 'Return');
   await waitFor(async () => !(await session.steps.exists('.mm-edit-textarea')), { what: `${text} to be committed` });
 }

@@ -121,3 +121,75 @@ test('hover brightens a box, the selected box glows and outline changes ease', a
   await settledFilter('red').toMatch(/^brightness\(1\.08\) drop-shadow\(rgb\(124, 58, 237\) 0px 0px 6px\)$/);
   await settledFilter('plain').toBe('none');
 });
+
+// Long and wide texts in every font the drawing uses: the root's, a search hit's
+// bold, the vault link's, beside a checkbox, icons and a progress pie.
+const textCases: Array<{ label: string; tree: unknown; hits?: string[] }> = [
+  {
+    label: 'a long root title with children on both sides',
+    tree: { id: 'root', text: 'Quarterly planning for the Wombat Brigade, West Wing', children: [{ id: 'r', text: 'Right', children: [] }, { id: 'l', text: 'Left', side: 'left', children: [] }] },
+  },
+  {
+    label: 'a root of wide capitals over two lines',
+    tree: { id: 'root', text: 'WWW MMM QQQ OOO\nMMMMWWWW mmmmwwww', children: [{ id: 'r', text: 'Right', children: [] }] },
+  },
+  {
+    label: 'search hits drawn bold, one with children',
+    tree: {
+      id: 'root',
+      text: 'Map',
+      children: [
+        { id: 'hit', text: 'Mammoth wombat migrations west of the mountains, mostly in warm summers', children: [{ id: 'kid', text: 'WWMM wwmm WWMM wwmm', children: [] }] },
+        { id: 'left', text: 'Maximum warmth, mostly', side: 'left', children: [{ id: 'leftKid', text: 'k', children: [] }] },
+      ],
+    },
+    hits: ['root', 'hit', 'kid', 'left'],
+  },
+  {
+    label: 'a coloured node with a checkbox, icons and a progress pie, and a long vault link',
+    tree: {
+      id: 'root',
+      text: 'Map',
+      children: [
+        { id: 'task', text: 'Wide WWMM task title', color: '#ef4444', checked: true, icons: ['Star', 'Heart'], progress: 40, children: [{ id: 't1', text: 't', children: [] }] },
+        { id: 'linked', text: 'x', link: { type: 'vault', id: 'v2', label: 'A linked vault with a rather long title WWMM' }, children: [] },
+      ],
+    },
+  },
+];
+
+for (const { label, tree, hits } of textCases) {
+  test(`every drawn text stays inside its box and clear of the fold buttons: ${label}`, async ({ page }) => {
+    await openHarness(page);
+    await page.evaluate(({ t, h }) => (window as any).mapDrawingHarness.draw(t, { hits: h }), { t: tree, h: hits ?? [] });
+    const groups = await page.evaluate(() => {
+      const layer = (document.querySelector('.mm-canvas > g') as SVGGraphicsElement).getCTM()!;
+      const bbox = (element: Element) => {
+        const box = (element as SVGGraphicsElement).getBBox();
+        const matrix = (element as SVGGraphicsElement).getCTM()!;
+        return { left: box.x + matrix.e - layer.e, right: box.x + box.width + matrix.e - layer.e, top: box.y + matrix.f - layer.f, bottom: box.y + box.height + matrix.f - layer.f };
+      };
+      return [...document.querySelectorAll('[data-node]')].map((group) => ({
+        id: group.getAttribute('data-node')!,
+        box: bbox(group.querySelector(':scope > .mm-node-box')!),
+        texts: [...group.querySelectorAll('.mm-node-text, .mm-vault-link text')].map((text) => ({ text: text.textContent, ...bbox(text) })),
+        folds: [...group.querySelectorAll('.mm-collapse-btn circle')].map(bbox),
+      }));
+    });
+    expect(groups.length).toBeGreaterThan(1);
+    for (const { id, box, texts, folds } of groups) {
+      expect(texts.length, id).toBeGreaterThan(0);
+      for (const text of texts) {
+        const where = `${id}: "${text.text}" ${JSON.stringify(text)} in ${JSON.stringify(box)}`;
+        expect(text.left, where).toBeGreaterThanOrEqual(box.left);
+        expect(text.right, where).toBeLessThanOrEqual(box.right);
+        expect(text.top, where).toBeGreaterThanOrEqual(box.top);
+        expect(text.bottom, where).toBeLessThanOrEqual(box.bottom);
+        for (const fold of folds) {
+          const apart = text.right <= fold.left || text.left >= fold.right;
+          expect(apart, `${where} under the fold button ${JSON.stringify(fold)}`).toBe(true);
+        }
+      }
+    }
+  });
+}

@@ -1,4 +1,4 @@
-import { forwardRef, useCallback, useEffect, useImperativeHandle, useMemo, useRef, useState } from 'react';
+import { forwardRef, useCallback, useEffect, useImperativeHandle, useLayoutEffect, useMemo, useRef, useState } from 'react';
 import { useDensitySettings } from '../../app/stores/density';
 import { useKeyboardLayout } from '../../app/stores/keyboardLayout';
 import { isMac } from '../../app/stores/platformMac';
@@ -164,7 +164,9 @@ export const MindMapEditor = forwardRef<MindMapEditorHandle, MindMapEditorProps>
   );
   const focusSet = useMemo(() => (focusMode ? subtreeIds(state.root, focusAnchor) : null), [focusMode, focusAnchor, state.root]);
 
-  useEffect(() => {
+  // Before the browser gets control back: a name field opened (or closed) by a key must be there
+  // (or gone) when the next key arrives. The drawing's own updates from here are then synchronous too.
+  useLayoutEffect(() => {
     scene.set({
       selectedId: state.selectedId,
       multiSelection: new Set(state.multiSelection),
@@ -351,7 +353,7 @@ export const MindMapEditor = forwardRef<MindMapEditorHandle, MindMapEditorProps>
   const [contextMenu, setContextMenu] = useState<{ x: number; y: number; id: string } | null>(null);
   const mobileSheets = useMobileSheets();
   const runAction = useCallback(
-    (action: EditorAction, shift = false) => {
+    (action: EditorAction, shift = false, key = '') => {
       const s = stateRef.current;
       const node = s.selectedId;
       const multi = s.multiSelection.length > 0;
@@ -376,6 +378,9 @@ export const MindMapEditor = forwardRef<MindMapEditorHandle, MindMapEditorProps>
           return;
         case 'cancelRename':
           apply(ops.cancelRename);
+          return;
+        case 'typeIntoRename':
+          apply((current) => ops.typeIntoRename(current, key, shift));
           return;
         case 'closeIconPicker':
           togglePanel('icons', false);
@@ -526,7 +531,7 @@ export const MindMapEditor = forwardRef<MindMapEditorHandle, MindMapEditorProps>
       if (!result) return;
       if (result.preventDefault) event.preventDefault();
       if (result.toast) showToast(result.toast);
-      runAction(result.action, event.shiftKey);
+      runAction(result.action, event.shiftKey, event.key);
     };
     window.addEventListener('keydown', onKeyDown);
     return () => window.removeEventListener('keydown', onKeyDown);

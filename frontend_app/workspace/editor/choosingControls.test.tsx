@@ -115,4 +115,18 @@ describe('a key pressed right after adding a node', () => {
     act(() => void vi.advanceTimersByTime(50));
     expect(document.activeElement?.classList.contains('mm-edit-textarea')).toBe(true);
   });
+
+  it.each([
+    ['Tab', {}, ''],
+    ['Tab', { shiftKey: true }, ''],
+    ['Enter', {}, ''],
+    ['Insert', {}, ''],
+    ['F2', {}, 'A'],
+  ])('after %s %o the name field holds the focus at once, its caret after the text', (key, init, text) => {
+    renderMindMapEditor(documentWith('a'));
+    press(key, init);
+    const field = document.activeElement as HTMLTextAreaElement;
+    expect(field.classList.contains('mm-edit-textarea')).toBe(true);
+    expect([field.value, field.selectionStart, field.selectionEnd]).toEqual([text, text.length, text.length]);
+  });
 });

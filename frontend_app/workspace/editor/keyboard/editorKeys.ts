@@ -3,6 +3,7 @@ export type EditorKeyAction =
   | 'save'
   | 'commitNotes'
   | 'cancelRename'
+  | 'typeIntoRename'
   | 'closeIconPicker'
   | 'closeColourPicker'
   | 'addChild'
@@ -76,6 +77,13 @@ export interface EditorKeyResult {
 
 const act = (action: EditorKeyAction, toast?: string): EditorKeyResult => ({ action, toast, preventDefault: action !== 'escape' && action !== 'cancelRename' && action !== 'closeIconPicker' && action !== 'closeColourPicker' });
 
+/** A key that edits text in the name field: one character, Backspace or Enter, without Ctrl or Cmd. */
+function editsText(event: EditorKeyEvent): boolean {
+  if (event.ctrlKey || event.metaKey) return false;
+  if (event.key === 'Backspace' || event.key === 'Enter') return true;
+  return [...event.key].length === 1;
+}
+
 const isLetter = (event: EditorKeyEvent, letter: string) =>
   !event.ctrlKey && !event.metaKey && event.key.toLowerCase() === letter;
 
@@ -105,7 +113,11 @@ export function resolveEditorKey(event: EditorKeyEvent, context: EditorKeyContex
     if (mod && (key === 'Enter' || lower === 's')) return act('commitNotes', 'Notes saved');
     return null;
   }
-  if (context.renaming) return key === 'Escape' ? act('cancelRename') : null;
+  if (context.renaming) {
+    if (key === 'Escape') return act('cancelRename');
+    // Typed before the name field holds the focus (it is still being drawn): the text goes to the name all the same.
+    return editsText(event) ? act('typeIntoRename') : null;
+  }
   if (context.iconPickerOpen) return key === 'Escape' ? act('closeIconPicker') : null;
   if (context.colourPickerOpen) return key === 'Escape' ? act('closeColourPicker') : null;
 

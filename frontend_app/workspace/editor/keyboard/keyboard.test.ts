@@ -70,6 +70,13 @@ describe('editor keys', () => {
     [key('Enter', { ctrlKey: true }), { ...plain, notesOpen: true }, 'commitNotes', 'Notes saved'],
     [key('S', { ctrlKey: true }), { ...plain, inTextField: true }, 'save', undefined],
     [key('Escape'), { ...plain, renaming: true }, 'cancelRename', undefined],
+    [key('a'), { ...plain, renaming: true }, 'typeIntoRename', undefined],
+    [key('A', { shiftKey: true }), { ...plain, renaming: true }, 'typeIntoRename', undefined],
+    [key(' '), { ...plain, renaming: true }, 'typeIntoRename', undefined],
+    [key('é', { altKey: true }), { ...plain, renaming: true }, 'typeIntoRename', undefined],
+    [key('😀'), { ...plain, renaming: true }, 'typeIntoRename', undefined],
+    [key('Backspace'), { ...plain, renaming: true }, 'typeIntoRename', undefined],
+    [key('Enter', { shiftKey: true }), { ...plain, renaming: true }, 'typeIntoRename', undefined],
     [key('Escape'), { ...plain, colourPickerOpen: true }, 'closeColourPicker', undefined],
   ])('%o in %o does %s', (event, context, action, toast) => {
     const result = resolveEditorKey(event, context);
@@ -86,6 +93,10 @@ describe('editor keys', () => {
     ['F3 with the notes window open', key('F3'), { ...plain, notesOpen: true }],
     ['Tab while the icon picker is open', key('Tab'), { ...plain, iconPickerOpen: true }],
     ['Tab while renaming', key('Tab'), { ...plain, renaming: true }],
+    ['F2 while renaming', key('F2'), { ...plain, renaming: true }],
+    ['Shift alone while renaming', key('Shift', { shiftKey: true }), { ...plain, renaming: true }],
+    ['Ctrl+Z while renaming', key('z', { ctrlKey: true }), { ...plain, renaming: true }],
+    ['Cmd+A while renaming', key('a', { metaKey: true }), { ...plain, renaming: true }],
   ])('%s: nothing', (_name, event, context) => {
     expect(resolveEditorKey(event, context)).toBeNull();
   });

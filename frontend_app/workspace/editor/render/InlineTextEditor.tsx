@@ -1,20 +1,23 @@
-import { useEffect, useRef } from 'react';
+import { useLayoutEffect, useRef } from 'react';
 import { inlineEditorBox, type NodeGeometry } from '../core/layout';
 import { useMapRenderContext } from './renderContext';
 import { useRenameDraft } from './sceneStore';
 import type { NodeVisual } from './nodeVisual';
 import type { DrawnBox } from './drawnBox';
 
-const FOCUS_DELAY_MS = 20;
-
 /** The desktop in-place editor of a node's text; its keys never reach the editor's key handler. */
 export function InlineTextEditor({ box, geometry, visual }: { box: DrawnBox; geometry: NodeGeometry; visual: NodeVisual }) {
   const { scene, actions } = useMapRenderContext();
   const draft = useRenameDraft(scene, box.node.id);
   const field = useRef<HTMLTextAreaElement>(null);
-  useEffect(() => {
-    const timer = setTimeout(() => field.current?.focus(), FOCUS_DELAY_MS);
-    return () => clearTimeout(timer);
+  // Focused in the same step that draws it, so that the key after the one
+  // that opened it already lands here; a later focus would lose what a fast
+  // typist typed in between. The caret goes after the text.
+  useLayoutEffect(() => {
+    const element = field.current;
+    if (!element) return;
+    element.focus({ preventScroll: true });
+    element.setSelectionRange(element.value.length, element.value.length);
   }, []);
   const area = inlineEditorBox(box, geometry, draft);
   return (

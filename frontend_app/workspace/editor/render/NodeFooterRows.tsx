@@ -1,5 +1,5 @@
 import { isFollowableVaultId, urlHref, type NodeUrl } from '../../document';
-import type { NodeGeometry, NodeParts } from '../core/layout';
+import { vaultLinkFont, type NodeGeometry, type NodeParts } from '../core/layout';
 import { BandSeparator } from './BandSeparator';
 import { ACCENT } from './mapTheme';
 import type { NodeVisual } from './nodeVisual';
@@ -56,7 +56,7 @@ export function NodeFooterRows({ box, geometry, parts, visual, urls, onOpenVault
         >
           <BandSeparator box={box} y={geometry.footerTopY} ownColour={visual.ownColour} inset={4} />
           <VaultLinkGlyph x={box.x + 8} y={geometry.footerTopY + 9} colour={colour} />
-          <text x={box.x + 20} y={geometry.footerTopY + 10.5} fontSize={10} fontWeight={600} dominantBaseline="middle" fill={colour}>
+          <text x={box.x + 20} y={geometry.footerTopY + 10.5} fontSize={vaultLinkFont.size} fontWeight={vaultLinkFont.weight} dominantBaseline="middle" fill={colour}>
             {link.label}
           </text>
         </g>

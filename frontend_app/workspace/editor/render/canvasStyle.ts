@@ -1,9 +1,12 @@
+import { nodeTextFont, rootTextFont, searchHitTextWeight, TEXT_FONT_FAMILY, type TextFont } from '../core/layout';
 import { ACCENT, DROP_TARGET_COLOUR, mapThemeRules, mapVar, SEARCH_HIT_COLOUR } from './mapTheme';
 
 const BRIGHTER = 'brightness(1.08)';
 const SELECTED_GLOW = `drop-shadow(0 0 6px ${ACCENT})`;
 const MULTI_SELECTED_GLOW = `drop-shadow(0 0 4px ${ACCENT})`;
 const DROP_TARGET_GLOW = `drop-shadow(0 0 8px ${DROP_TARGET_COLOUR}88)`;
+// The layout measures node texts in these fonts (and the canvas's family), so the drawing must use them.
+const fontRules = (font: TextFont) => `font-size: ${font.size}px; font-weight: ${font.weight};`;
 
 /**
  * The drawing's fixed presentation, shared by every element of a class
@@ -16,7 +19,7 @@ const DROP_TARGET_GLOW = `drop-shadow(0 0 8px ${DROP_TARGET_COLOUR}88)`;
  * the other.
  */
 export const MAP_CANVAS_STYLE = `${mapThemeRules()}
-.mm-canvas { cursor: grab; }
+.mm-canvas { cursor: grab; font-family: ${TEXT_FONT_FAMILY}; }
 .mm-canvas:active { cursor: grabbing; }
 .mm-canvas .mm-node-group { cursor: pointer; transition: opacity 0.35s ease; }
 .mm-canvas.mm-dragging .mm-node-group { cursor: grabbing; }
@@ -30,9 +33,9 @@ export const MAP_CANVAS_STYLE = `${mapThemeRules()}
 .mm-canvas .mm-node-group.mm-multi-selected:hover > .mm-node-box { filter: ${BRIGHTER} ${MULTI_SELECTED_GLOW}; }
 .mm-canvas .mm-node-group.mm-drop-target rect { stroke: ${DROP_TARGET_COLOUR}; stroke-width: 3; stroke-dasharray: none; filter: ${DROP_TARGET_GLOW}; }
 .mm-canvas .mm-node-group.mm-drop-target:hover > .mm-node-box { filter: ${BRIGHTER} ${DROP_TARGET_GLOW}; }
-.mm-canvas .mm-node-text { text-anchor: middle; dominant-baseline: middle; pointer-events: none; user-select: none; font-size: 13px; }
-.mm-canvas .mm-node-text.mm-root-text { font-size: 15px; font-weight: bold; }
-.mm-canvas .mm-node-text.mm-search-highlight { fill: ${SEARCH_HIT_COLOUR}; font-weight: bold; }
+.mm-canvas .mm-node-text { text-anchor: middle; dominant-baseline: middle; pointer-events: none; user-select: none; ${fontRules(nodeTextFont)} }
+.mm-canvas .mm-node-text.mm-root-text { ${fontRules(rootTextFont)} }
+.mm-canvas .mm-node-text.mm-search-highlight { fill: ${SEARCH_HIT_COLOUR}; font-weight: ${searchHitTextWeight}; }
 .mm-canvas .mm-checkbox-g:hover { filter: brightness(1.15); }
 .mm-canvas .mm-url-link:hover { opacity: 0.8; }
 .mm-canvas .mm-node-image { cursor: zoom-in; }

@@ -1,8 +1,8 @@
 export * from './layoutConstants';
-export { measureTextWidth } from './measureText';
+export { measureTextWidth, TEXT_FONT_FAMILY } from './measureText';
 export { nodeParts, visibleTextLines } from './nodeParts';
 export type { DisplayedPicture, NodeParts, NodePartsOptions } from './nodeParts';
-export { inlineEditorBox, nodeBoxSize, nodeGeometry } from './nodeBox';
+export { inlineEditorBox, measuredTextFont, nodeBoxSize, nodeGeometry } from './nodeBox';
 export type { LayoutBox, NodeBoxSize, NodeGeometry } from './nodeBox';
 export { connectorPath } from './connectorPath';
 export { laidOutChildren, LayoutCache, layoutTree } from './layoutTree';

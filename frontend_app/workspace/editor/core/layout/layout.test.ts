@@ -12,8 +12,9 @@ import {
   nodeParts,
 } from './index';
 
-// Without a drawing context (the test environment) every character is 0.6 × size wide.
-const textWidth = (text: string) => text.length * 14 * 0.6;
+// Without a drawing context (the test environment) every character is 0.6 × size wide:
+// node texts are measured at 13 (their drawn size), the root's at 15.
+const textWidth = (text: string, size = 13) => text.length * size * 0.6;
 
 let counter = 0;
 function node(text: string, extra: Partial<MapNode> = {}, children: MapNode[] = []): MapNode {
@@ -85,7 +86,8 @@ describe('node boxes', () => {
     expect(inlineEditorBox(box, g, 'a')).toEqual({ x: 2, y: 2, w: 76, h: 36 });
     const long = 'x'.repeat(30);
     const grown = inlineEditorBox(box, g, `${long}\n1\n2`);
-    expect(grown).toEqual({ x: 40 - (textWidth(long) + 36) / 2, y: 2, w: textWidth(long) + 36, h: 76 });
+    // The draft is measured at 14, a size above the field's own.
+    expect(grown).toEqual({ x: 40 - (textWidth(long, 14) + 36) / 2, y: 2, w: textWidth(long, 14) + 36, h: 76 });
   });
 });
 
@@ -96,7 +98,7 @@ describe('layoutTree', () => {
     const r = root([a, b], { text: 'Central Topic' });
     const layout = layoutTree(r);
     const rootBox = layout.get('root')!;
-    expect(rootBox).toMatchObject({ x: 0, y: -18, w: textWidth('Central Topic') + 36, subtreeH: 80 });
+    expect(rootBox).toMatchObject({ x: 0, y: -18, w: textWidth('Central Topic', 15) + 36, subtreeH: 80 });
     expect(layout.get(a.id)).toMatchObject({ x: rootBox.w + 40, y: -22 - 18, direction: 'right' });
     expect(layout.get(b.id)).toMatchObject({ x: rootBox.w + 40, y: 22 - 18 });
   });
@@ -206,6 +208,14 @@ describe('layoutTree', () => {
     expect(second.get(a.id)!.parts).toBe(first.get(a.id)!.parts);
     expect(second.get(b.id)!.w).toBe(textWidth('A much longer title') + 36);
     expect(second).toEqual(layoutTree(root([a, renamed])));
+  });
+
+  it('measures a node in the root\'s font only while it is the top of the laid-out tree', () => {
+    const top = node('Same title', {}, [node('Kid')]);
+    const cache = new LayoutCache();
+    const cachedLayout = (r: MapNode) => layoutTree(r, 0, 0, undefined, cache);
+    const widths = [top, root([top]), top].map((r) => cachedLayout(r).get(top.id)!.w);
+    expect(widths).toEqual([textWidth('Same title', 15) + 36, textWidth('Same title') + 36, textWidth('Same title', 15) + 36]);
   });
 });
 

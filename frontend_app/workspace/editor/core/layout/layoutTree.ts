@@ -11,6 +11,8 @@ interface Measured {
   parts: NodeParts;
   w: number;
   h: number;
+  /** Measured as the laid-out tree's top, whose text is drawn larger and bold. */
+  asRoot: boolean;
   /** Height the node's laid-out subtree needs; known once the subtree was measured. */
   subtreeH?: number;
   /** Boxes in the laid-out subtree, the node's own included; known with `subtreeH`. */
@@ -78,14 +80,16 @@ class Measurements {
   constructor(
     private readonly partsFunction: NodePartsFunction,
     private readonly cache: LayoutCache | undefined,
+    private readonly root: MapNode,
   ) {}
 
   get(node: MapNode): Measured {
     let value = this.cache ? this.cache.lookup(node, this.partsFunction) : this.local.get(node);
-    if (!value) {
+    const asRoot = node === this.root;
+    if (!value || value.asRoot !== asRoot) {
       const parts = this.partsFunction(node);
-      const { w, h } = nodeBoxSize(node, parts);
-      value = { parts, w, h };
+      const { w, h } = nodeBoxSize(node, parts, asRoot);
+      value = { parts, w, h, asRoot };
       if (this.cache) this.cache.store(node, value);
       else this.local.set(node, value);
     }
@@ -292,7 +296,7 @@ export function layoutTree(
   cache?: LayoutCache,
 ): MapLayout {
   if (!isNodeObject(root)) return new Map();
-  const measurements = new Measurements(partsFunction, cache);
+  const measurements = new Measurements(partsFunction, cache, root);
   measureSubtrees(root, measurements);
   const placed = new PlacedBoxes();
   const run = cache ? cache.lastRun + 1 : 0;

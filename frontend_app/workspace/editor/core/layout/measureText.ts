@@ -1,5 +1,11 @@
-const FONT_FAMILY = 'ui-sans-serif, system-ui, -apple-system, BlinkMacSystemFont, sans-serif';
-// Widths of texts measured whole are remembered per size and text; long texts
+import type { TextFont } from './layoutConstants';
+
+/** The family every measured text is drawn in; the drawing names it too, so both agree. */
+export const TEXT_FONT_FAMILY = 'ui-sans-serif, system-ui, -apple-system, BlinkMacSystemFont, sans-serif';
+
+type FontWeight = TextFont['weight'];
+
+// Widths of texts measured whole are remembered per font and text; long texts
 // are measured every time so that a few huge notes cannot fill the cache.
 const CACHEABLE_TEXT_LENGTH = 512;
 const CACHE_LIMIT = 50_000;
@@ -27,8 +33,11 @@ function drawingContext(): Context2D | null {
   return context;
 }
 
-function measureWhole(ctx: Context2D, text: string, fontSize: number): number {
-  const font = `${fontSize}px ${FONT_FAMILY}`;
+function fontOf(fontSize: number, fontWeight: FontWeight): string {
+  return fontWeight === 'normal' ? `${fontSize}px ${TEXT_FONT_FAMILY}` : `${fontWeight} ${fontSize}px ${TEXT_FONT_FAMILY}`;
+}
+
+function measureWhole(ctx: Context2D, text: string, font: string): number {
   if (contextFont !== font) {
     ctx.font = font;
     contextFont = font;
@@ -45,7 +54,7 @@ function isPairwiseCode(code: number): boolean {
 const PAIRWISE_PROBES = ['office affluent', 'AVATAR Ty. LT', 'Plan 1234, -> 12:30 fi fl', 'Grüße Straße Œuvre'];
 
 /**
- * Widths of Latin text at one size, from the advance of each character and the
+ * Widths of Latin text in one font, from the advance of each character and the
  * adjustment each neighbouring pair adds, both measured once. A canvas
  * measurement costs far more than the sum, and the pairs of a map repeat a lot.
  */
@@ -57,15 +66,15 @@ class PairwiseWidths {
 
   constructor(
     private readonly ctx: Context2D,
-    private readonly fontSize: number,
+    private readonly font: string,
   ) {
-    this.exact = PAIRWISE_PROBES.every((probe) => Math.abs(this.width(probe)! - measureWhole(ctx, probe, fontSize)) < 1e-6);
+    this.exact = PAIRWISE_PROBES.every((probe) => Math.abs(this.width(probe)! - measureWhole(ctx, probe, font)) < 1e-6);
   }
 
   private advance(code: number): number {
     let width = this.advances.get(code);
     if (width === undefined) {
-      width = measureWhole(this.ctx, String.fromCharCode(code), this.fontSize);
+      width = measureWhole(this.ctx, String.fromCharCode(code), this.font);
       this.advances.set(code, width);
     }
     return width;
@@ -76,7 +85,7 @@ class PairwiseWidths {
     let adjustment = this.pairAdjustments.get(key);
     if (adjustment === undefined) {
       const pair = String.fromCharCode(first, second);
-      adjustment = measureWhole(this.ctx, pair, this.fontSize) - this.advance(first) - this.advance(second);
+      adjustment = measureWhole(this.ctx, pair, this.font) - this.advance(first) - this.advance(second);
       this.pairAdjustments.set(key, adjustment);
     }
     return adjustment;
@@ -97,24 +106,24 @@ class PairwiseWidths {
   }
 }
 
-const pairwiseBySize = new Map<number, PairwiseWidths | null>();
+const pairwiseByFont = new Map<string, PairwiseWidths | null>();
 
-function pairwiseWidths(ctx: Context2D, fontSize: number): PairwiseWidths | null {
-  let pairwise = pairwiseBySize.get(fontSize);
+function pairwiseWidths(ctx: Context2D, font: string): PairwiseWidths | null {
+  let pairwise = pairwiseByFont.get(font);
   if (pairwise === undefined) {
-    const candidate = new PairwiseWidths(ctx, fontSize);
+    const candidate = new PairwiseWidths(ctx, font);
     pairwise = candidate.exact ? candidate : null;
-    pairwiseBySize.set(fontSize, pairwise);
+    pairwiseByFont.set(font, pairwise);
   }
   return pairwise;
 }
 
-function cachedWholeWidth(ctx: Context2D, text: string, fontSize: number): number {
-  if (text.length > CACHEABLE_TEXT_LENGTH) return measureWhole(ctx, text, fontSize);
-  const key = `${fontSize}|${text}`;
+function cachedWholeWidth(ctx: Context2D, text: string, font: string): number {
+  if (text.length > CACHEABLE_TEXT_LENGTH) return measureWhole(ctx, text, font);
+  const key = `${font}|${text}`;
   let width = widthCache.get(key);
   if (width === undefined) {
-    width = measureWhole(ctx, text, fontSize);
+    width = measureWhole(ctx, text, font);
     if (widthCache.size >= CACHE_LIMIT) widthCache.clear();
     widthCache.set(key, width);
   }
@@ -122,12 +131,14 @@ function cachedWholeWidth(ctx: Context2D, text: string, fontSize: number): numbe
 }
 
 /**
- * Width in pixels of one line of text, through one shared off-screen drawing
- * context; without one, an estimate of 0.6 × size per character.
+ * Width in pixels of one line of text in the given size and weight, through
+ * one shared off-screen drawing context; without one, an estimate of
+ * 0.6 × size per character.
  */
-export function measureTextWidth(text: string, fontSize = 14): number {
+export function measureTextWidth(text: string, fontSize = 14, fontWeight: FontWeight = 'normal'): number {
   const ctx = drawingContext();
   if (!ctx) return text.length * fontSize * 0.6;
   const shown = text || ' ';
-  return pairwiseWidths(ctx, fontSize)?.width(shown) ?? cachedWholeWidth(ctx, shown, fontSize);
+  const font = fontOf(fontSize, fontWeight);
+  return pairwiseWidths(ctx, font)?.width(shown) ?? cachedWholeWidth(ctx, shown, font);
 }

@@ -4,8 +4,12 @@ import {
   minBodyHeight,
   minTextWidth,
   nodeInsetX,
-  nodeTextMeasureSize,
+  nodeTextFont,
+  rootTextFont,
+  searchHitTextWeight,
   urlMinWidth,
+  vaultLinkFont,
+  type TextFont,
 } from './layoutConstants';
 import { measureTextWidth } from './measureText';
 import { nodeParts, type NodeParts } from './nodeParts';
@@ -46,12 +50,25 @@ export interface NodeGeometry {
   footerTopY: number;
 }
 
-export function nodeBoxSize(node: MapNode, parts: NodeParts = nodeParts(node)): NodeBoxSize {
+const otherNodeMeasuredFont: TextFont = { size: nodeTextFont.size, weight: searchHitTextWeight };
+
+/**
+ * The font a node's text is measured in: the font it is drawn in at its
+ * widest. A search hit turns a node's text bold without a new layout, so
+ * every node but the root is measured bold.
+ */
+export function measuredTextFont(isRoot: boolean): TextFont {
+  return isRoot ? rootTextFont : otherNodeMeasuredFont;
+}
+
+/** The box of a node; `isRoot` for the node the drawing draws as the root (the laid-out tree's top). */
+export function nodeBoxSize(node: MapNode, parts: NodeParts = nodeParts(node), isRoot = false): NodeBoxSize {
   const urlMinimum = parts.urlCount > 0 ? urlMinWidth : 0;
-  const linkWidth = parts.link ? measureTextWidth(parts.link.label, 10) + 24 : 0;
+  const linkWidth = parts.link ? measureTextWidth(parts.link.label, vaultLinkFont.size, vaultLinkFont.weight) + 24 : 0;
+  const font = measuredTextFont(isRoot);
   let widest = Math.max(linkWidth, urlMinimum);
   for (const line of parts.lines) {
-    widest = Math.max(widest, measureTextWidth(line || ' ', nodeTextMeasureSize));
+    widest = Math.max(widest, measureTextWidth(line || ' ', font.size, font.weight));
   }
   const textWidth = Math.max(minTextWidth, widest + 2 * nodeInsetX + parts.leftPad);
   const pictureWidth = parts.image ? parts.image.w + 2 * nodeInsetX : 0;

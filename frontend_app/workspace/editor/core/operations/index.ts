@@ -60,6 +60,7 @@ export {
   selectAndRename,
   setRenameDraft,
   startRename,
+  typeIntoRename,
 } from './renameOperations';
 export { duplicateFailureMessage, duplicateSubtree, insertDuplicate, prepareDuplicate } from './duplicateSubtree';
 export type { AttachmentCopier, DuplicateHost, PreparedDuplicate } from './duplicateSubtree';

@@ -41,6 +41,7 @@ import {
   setVaultLink,
   startRename,
   toggleCheckbox,
+  typeIntoRename,
   toggleFold,
   toggleFoldSelection,
   toggleIcon,
@@ -307,6 +308,19 @@ describe('renaming', () => {
     expect(renaming).toMatchObject({ selectedId: added!.id, rename: { id: added!.id, draft: '' } });
     renaming = commitRename(setRenameDraft(renaming, '  Plan\nB  '));
     expect(node(renaming, added!.id)!.text).toBe('Plan\nB');
+  });
+
+  it('applies keys typed before the name field is there as the field would, in order', () => {
+    const keys: Array<[string, boolean]> = [['P', true], ['l', false], ['😀', false], ['x', false], ['Backspace', false], ['Backspace', false], ['a', false], ['Enter', true], ['n', false], ['Enter', false]];
+    let state = startRename(editor(tree(), 'leaf'), 'leaf');
+    const drafts: string[] = [];
+    for (const [key, shift] of keys) {
+      state = typeIntoRename(state, key, shift);
+      drafts.push(state.rename?.draft ?? '(closed)');
+    }
+    expect(drafts).toEqual(['LeafP', 'LeafPl', 'LeafPl😀', 'LeafPl😀x', 'LeafPl😀', 'LeafPl', 'LeafPla', 'LeafPla\n', 'LeafPla\nn', '(closed)']);
+    expect(node(state, 'leaf')!.text).toBe('LeafPla\nn');
+    expect(typeIntoRename(state, 'q', false)).toBe(state);
   });
 });
 

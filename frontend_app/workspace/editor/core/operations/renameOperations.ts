@@ -22,6 +22,18 @@ export function setRenameDraft(state: EditorState, draft: string): EditorState {
   return state.rename ? { ...state, rename: { ...state.rename, draft } } : state;
 }
 
+/**
+ * A key typed while the name field is not there yet, applied as the field
+ * would: a character goes after the draft, Backspace takes its last
+ * character, Shift+Enter breaks the line and Enter commits.
+ */
+export function typeIntoRename(state: EditorState, key: string, shiftKey: boolean): EditorState {
+  if (!state.rename) return state;
+  if (key === 'Enter') return shiftKey ? setRenameDraft(state, `${state.rename.draft}\n`) : commitRename(state);
+  if (key === 'Backspace') return setRenameDraft(state, [...state.rename.draft].slice(0, -1).join(''));
+  return setRenameDraft(state, state.rename.draft + key);
+}
+
 /** The follow-up of a new node: select it and start renaming it. */
 export function selectAndRename(state: EditorState, id: string): EditorState {
   const renaming = startRename(state, id);

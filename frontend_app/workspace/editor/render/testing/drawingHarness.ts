@@ -12,13 +12,16 @@ let reactRoot: Root | null = null;
 let scene = new SceneStore();
 
 /** Draws the tree at pan (100, 300), zoom 1, and gives back each node's laid-out box. */
-function draw(tree: MapNode, sceneState: Partial<Omit<SceneState, 'multiSelection' | 'searchHits' | 'focusSet'>> & { focus?: string[] } = {}) {
+function draw(
+  tree: MapNode,
+  sceneState: Partial<Omit<SceneState, 'multiSelection' | 'searchHits' | 'focusSet'>> & { focus?: string[]; hits?: string[] } = {},
+) {
   const root = normalizeNode(tree);
   const layout = layoutTree(root);
   reactRoot?.unmount();
   reactRoot = createRoot(document.getElementById('stage')!);
-  const { focus, ...rest } = sceneState;
-  scene = new SceneStore({ ...rest, focusSet: focus ? new Set(focus) : null });
+  const { focus, hits, ...rest } = sceneState;
+  scene = new SceneStore({ ...rest, focusSet: focus ? new Set(focus) : null, searchHits: new Set(hits) });
   flushSync(() =>
     reactRoot!.render(
       createElement(MapCanvas, {
