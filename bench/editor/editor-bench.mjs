@@ -20,6 +20,10 @@ const SIZES = [1000, 10000, 50000];
 const ROUNDS = { 1000: 3, 10000: 3, 50000: 1 };
 // The editor page draws near the viewport, as "ours" does. Drawing the whole map, as a PNG or PDF export
 // does off-screen, is measured too, up to 10,000 nodes, for comparison only.
+// The picture export itself is timed at 10,000 nodes from asking for the whole drawing to the finished
+// canvas with its watermark (target under 1 s), beside mind-elixir opening the same map in the same run.
+const PICTURE_SIZE = 10000;
+const PICTURE_TARGET_MS = 1000;
 const WHOLE_DRAWING_SIZES = new Set([1000, 10000]);
 const appModules = path.join(repo, 'frontend_app/node_modules');
 const outDir = await buildBenchPage(here, 'qls-editor-bench-', {
@@ -115,6 +119,15 @@ try {
       `${label}  speed-up vs mind-elixir until the frame: open ${fixed(ratios.open)}x, select ${fixed(ratios.select)}x, edit ${fixed(ratios.edit)}x` +
         `  (work only: ${workRatios.map((r) => `${fixed(r)}x`).join(', ')})`,
     );
+    if (size === PICTURE_SIZE) {
+      const pictures = [];
+      for (let round = 0; round < ROUNDS[size]; round += 1) pictures.push(await measure('ours-picture', size));
+      const picture = medianOfRounds(pictures);
+      console.log(
+        `${label}  whole-map picture: ${fixed(picture.pictureMs)} ms to a finished ${picture.width}x${picture.height} canvas` +
+          ` (${fixed(picture.pictureMs / theirs.openFrameMs, 2)}x mind-elixir's open)${check('picture 10k < 1 s', picture.pictureMs < PICTURE_TARGET_MS)}`,
+      );
+    }
     if (size === 10000) {
       const notes = [
         check('open 10k < 400 ms', Math.max(ours.openMs, ours.openFrameMs) < 400),

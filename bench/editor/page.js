@@ -19,6 +19,8 @@ import {
   undo,
 } from '../../frontend_app/workspace/editor/core/operations';
 import { MapCanvas, SceneStore } from '../../frontend_app/workspace/editor/render';
+import { withWholeMapSvg } from '../../frontend_app/workspace/editor/exporting/wholeMapDrawing';
+import { rasterizeMapSvg } from '../../frontend_app/formats/picture/rasterizeMapSvg';
 import { ignoredRenderActions } from '../../frontend_app/workspace/editor/render/testing/ignoredRenderActions';
 
 const WORDS = ['Plan', 'Budget', 'Research', 'Launch', 'Review', 'Design', 'Hiring', 'Risks', 'Notes', 'Ideas'];
@@ -354,7 +356,35 @@ async function warmUp(editor) {
   stage().replaceChildren();
 }
 
+/**
+ * A picture export of the whole map as the editor's Export menu makes it: the live canvas near the
+ * viewport is on screen; the time runs from asking for the whole drawing to the finished canvas
+ * with its watermark, before any encoding to PNG or JPEG.
+ */
+async function benchPicture(size) {
+  const tree = generateMap(size);
+  const opened = readDocumentIntoEditor({ version: 'tree', root: tree });
+  const parts = editorPartsFunction(opened.imageSizes);
+  const root = opened.root;
+  const drawing = { root, layout: editorLayoutFunction(parts)(root), pan: OPEN_PAN, zoom: 1, rootFolds: { left: false, right: false }, scene: new SceneStore(), actions: ignoredRenderActions };
+  const reactRoot = createRoot(stage());
+  flushSync(() => reactRoot.render(h(MapCanvas, { ...drawing, drawNearViewportOnly: true })));
+  settle();
+  await nextFrameDrawn();
+  await collectGarbage();
+  const live = stage().querySelector('svg');
+  const start = performance.now();
+  const canvas = await withWholeMapSvg(live, drawing, (svg) => rasterizeMapSvg(svg, 'Version 1', '2026-01-01T00:00:00.000Z'));
+  const pictureMs = performance.now() - start;
+  reactRoot.unmount();
+  return { pictureMs, width: canvas.width, height: canvas.height };
+}
+
 window.runBench = async (editor, size) => {
+  if (editor === 'ours-picture') {
+    await benchPicture(WARM_UP_SIZE);
+    return benchPicture(size);
+  }
   await warmUp(editor);
   return editor === 'mind-elixir' ? benchMindElixir(size) : benchOurs(size, editor === 'ours-whole');
 };

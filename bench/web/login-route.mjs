@@ -14,7 +14,9 @@ const repo = path.resolve(here, '../..');
 const dist = path.join(repo, 'frontend_app/dist');
 
 const RUNS = Number(process.env.QLS_BENCH_RUNS ?? 15);
-const TARGET_GZIP_BYTES = 150 * 1024;
+const TARGET_GZIP_BYTES = 100 * 1024;
+// First contentful paint of the sign-in form against the static page's, in the same run.
+const TARGET_PAINT_RATIO = 2;
 const YARDSTICK = `<!doctype html><html lang="en" style="background:#0f172a;color-scheme:dark"><head><meta charset="UTF-8"><title>yardstick</title></head>
 <body style="margin:0;background:#0f172a;color:#fff"><main style="display:flex;min-height:100vh;align-items:center;justify-content:center"><h1>Sign in</h1></main></body></html>`;
 
@@ -82,6 +84,10 @@ const yardFp = median(yardstick.map((r) => r.firstPaint));
 const yardFcp = median(yardstick.map((r) => r.firstContentfulPaint));
 
 console.log(`login route scripts (${scripts.length}): ${scripts.join(' ')}`);
-console.log(`initial JavaScript, gzip: ${(gzipBytes / 1024).toFixed(1)} KB  (target 150 KB: ratio ${(gzipBytes / TARGET_GZIP_BYTES).toFixed(2)})`);
+console.log(`initial JavaScript, gzip: ${(gzipBytes / 1024).toFixed(1)} KB  (target 100 KB: ratio ${(gzipBytes / TARGET_GZIP_BYTES).toFixed(2)})`);
 console.log(`first paint, median of ${RUNS}: login ${fp.toFixed(1)} ms, static yardstick ${yardFp.toFixed(1)} ms, ratio ${(fp / yardFp).toFixed(2)}`);
-console.log(`first contentful paint, median of ${RUNS}: login ${fcp.toFixed(1)} ms, static yardstick ${yardFcp.toFixed(1)} ms, ratio ${(fcp / yardFcp).toFixed(2)}`);
+console.log(
+  `first contentful paint, median of ${RUNS}: login ${fcp.toFixed(1)} ms, static yardstick ${yardFcp.toFixed(1)} ms, ratio ${(fcp / yardFcp).toFixed(2)}` +
+    `  (target ${TARGET_PAINT_RATIO}x)${fcp / yardFcp > TARGET_PAINT_RATIO ? '  OVER TARGET' : ''}`,
+);
+if (gzipBytes > TARGET_GZIP_BYTES) console.log('initial JavaScript: OVER TARGET');

@@ -7,7 +7,6 @@ import type { LegalDocument } from './entryPage/LegalDocumentDialog';
 import { failureText } from './failureText';
 import { LegalLinks } from './LegalLinks';
 import { postLoginTarget } from './postLoginTarget';
-import { signInWithPassword, storeSignedIn } from './signIn';
 import { SsoProviderButtons } from './federated/SsoProviderButtons';
 import { useOidcProviders } from './useOidcProviders';
 import { validateUsername } from './usernameRule';
@@ -36,6 +35,8 @@ export function LoginPage() {
     setBusy(true);
     try {
       if (isDesktop()) setServerUrl(builtServiceOrigin());
+      // The key derivation and its cryptography load on the first sign-in, so that the form paints without them.
+      const { signInWithPassword, storeSignedIn } = await import('./signIn');
       const signedIn = await signInWithPassword(username, password);
       storeSignedIn(signedIn);
       navigate(postLoginTarget(location.search), { replace: true });

@@ -1,10 +1,14 @@
 import './styles/index.css';
 import { isPublicPath, publicRouteFromPath } from './publicRoute';
+import { opensOnSignIn } from './signInFirst';
 
 // A published map opens on its own: none of the app (stores, API client, cryptography, worker) loads.
 if (isPublicPath(window.location.pathname)) {
   const route = publicRouteFromPath(window.location.pathname);
   if (route) void import('./mountPublic').then(({ mountPublic }) => mountPublic(route));
 } else {
+  // The sign-in form is fetched beside the app rather than after the route table asks for it;
+  // a failure here is reported by the route's own load.
+  if (opensOnSignIn(window.location.pathname)) import('../accounts/LoginPage').catch(() => undefined);
   void import('./mountApp').then(({ mountApp }) => mountApp());
 }

@@ -1,6 +1,4 @@
 import '../../app/styles/whitepaper.css';
-import DOMPurify from 'dompurify';
-import { marked } from 'marked';
 import { useEffect, useState } from 'react';
 
 export type LegalDocument = 'terms' | 'privacy';
@@ -23,6 +21,8 @@ export function LegalDocumentDialog({ document: chosen, onClose }: { document: L
     (async () => {
       const res = await fetch(DOCUMENTS[chosen].file, { cache: 'no-store' });
       if (!res.ok) throw new Error(`Failed to load document (${res.status})`);
+      // The Markdown renderer loads with the first document opened, not with the entry pages.
+      const [{ marked }, { default: DOMPurify }] = await Promise.all([import('marked'), import('dompurify')]);
       const html = DOMPurify.sanitize(marked.parse(await res.text(), { async: false }));
       if (current) setLoaded({ html });
     })().catch((failure: unknown) => {
