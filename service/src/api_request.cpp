@@ -24,7 +24,7 @@ bool declared_as_json(std::string type) {
 }  // namespace
 
 Json ApiRequest::json() const {
-  if (!form.empty() || (!body.empty() && !declared_as_json(http.get_header_value("Content-Type"))))
+  if (!form_parts.empty() || (!body.empty() && !declared_as_json(http.get_header_value("Content-Type"))))
     throw bad_request("The request body must be JSON (Content-Type: application/json)");
   if (body.empty()) return Json::object();
   Json parsed = Json::parse(body, nullptr, false);
