@@ -72,6 +72,16 @@ test('on a phone: add a child, rename it in the edit sheet, colour it from the p
   await properties(page).getByRole('button', { name: 'Close' }).first().tap();
   await expect(properties(page)).toHaveCount(0);
 
+  // A file chosen in the Attach Files sheet is sealed onto the node, with no second chooser.
+  await barButton(page, 'Props').tap();
+  await properties(page).getByRole('button', { name: 'Files' }).tap();
+  const chooser = page.waitForEvent('filechooser');
+  await page.getByRole('dialog', { name: 'Attach files' }).getByRole('button', { name: /Browse Files/ }).tap();
+  await (await chooser).setFiles({ name: 'list.txt', mimeType: 'text/plain', buffer: Buffer.from('milk, bread') });
+  await expect(page.getByRole('dialog', { name: 'Attach files' })).toHaveCount(0);
+  await expect(page.getByRole('status').filter({ hasText: '1 encrypted file attached' })).toBeVisible();
+  await expect(nodeNamed(page, 'Groceries').locator('.mm-attachment-indicator')).toHaveCount(1);
+
   // Delete only arms the confirmation; Cancel disarms; Confirm deletes.
   await barButton(page, 'Delete').tap();
   await expect(barButton(page, 'Delete')).toHaveCount(0);

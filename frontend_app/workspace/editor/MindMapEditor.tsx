@@ -799,7 +799,7 @@ export const MindMapEditor = forwardRef<MindMapEditorHandle, MindMapEditorProps>
           onProgress={(value) => apply((s) => ops.setProgress(s, s.selectedId, value))}
           onSetTags={(names) => apply((s) => ops.setTags(s, s.selectedId, names))}
           library={labelLibrary}
-          onFiles={mediaActions.chooseFiles}
+          onFiles={(chosen) => void mediaActions.attachFilesToSelected(chosen)}
           securePanel={props.securePanel}
         />
       )}
