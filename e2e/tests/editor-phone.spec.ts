@@ -33,6 +33,8 @@ test('on a phone: add a child, rename it in the edit sheet, colour it from the p
   // The root cannot be deleted or get a voice note.
   await expect(barButton(page, 'Delete')).toBeDisabled();
   await expect(barButton(page, 'Record')).toBeDisabled();
+  // The bar's is the only record entry on a phone.
+  await expect(page.getByRole('button', { name: /^Record/ })).toHaveCount(1);
 
   await addChild(page, 'Errand');
   await expect(page.locator('[data-node].mm-selected')).toContainText('Errand');

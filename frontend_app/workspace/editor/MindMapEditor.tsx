@@ -749,8 +749,6 @@ export const MindMapEditor = forwardRef<MindMapEditorHandle, MindMapEditorProps>
             uploadProgress={props.uploadProgress ?? null}
             pictureSizes={imageSizes}
             onPictureSizes={setPictureSizes}
-            narrowScreen={mobileLayout}
-            selectedIsRoot={state.selectedId === ROOT_ID}
           />
           {panels.has('search') && <SearchBar search={search} focusRequest={searchFocus} onClose={() => togglePanel('search', false)} />}
           <ShortcutsPanel open={panels.has('shortcuts')} onClose={() => togglePanel('shortcuts', false)} />
