@@ -1,7 +1,7 @@
 import type { Page } from '@playwright/test';
 import { expect, test } from '../fixtures/service';
 import { registerNewAccount } from '../fixtures/account';
-import { attachScreenshot, mapView, nodeBox, nodeNamed } from '../fixtures/editorChrome';
+import { attachScreenshot, expectInsideWindow, mapView, nodeBox, nodeNamed } from '../fixtures/editorChrome';
 import { waitForAllSaved } from '../fixtures/mapEditing';
 import { createFirstVault } from '../fixtures/vault';
 
@@ -83,6 +83,13 @@ test('on a phone: add a child, rename it in the edit sheet, colour it from the p
   await expect(page.getByRole('dialog', { name: 'Attach files' })).toHaveCount(0);
   await expect(page.getByRole('status').filter({ hasText: '1 encrypted file attached' })).toBeVisible();
   await expect(nodeNamed(page, 'Groceries').locator('.mm-attachment-indicator')).toHaveCount(1);
+  // The notes window fills the phone's screen, none of it off the edges.
+  await page.keyboard.press('F3');
+  const notes = page.getByRole('dialog', { name: 'Notes' });
+  await expectInsideWindow(page, notes, 'the notes window on a phone');
+  await attachScreenshot(page, testInfo, 'phone-notes.png');
+  await notes.getByRole('button', { name: 'Close (Esc)' }).tap();
+  await expect(notes).toHaveCount(0);
 
   // Delete only arms the confirmation; Cancel disarms; Confirm deletes.
   await barButton(page, 'Delete').tap();
