@@ -1,7 +1,7 @@
 import type { Page } from '@playwright/test';
 import { expect, test } from '../fixtures/service';
 import { registerNewAccount } from '../fixtures/account';
-import { attachScreenshot, mapView, nodeBox, nodeNamed } from '../fixtures/editorChrome';
+import { attachScreenshot, expectInsideWindow, mapView, nodeBox, nodeNamed } from '../fixtures/editorChrome';
 import { waitForAllSaved } from '../fixtures/mapEditing';
 import { createFirstVault } from '../fixtures/vault';
 
@@ -33,6 +33,8 @@ test('on a phone: add a child, rename it in the edit sheet, colour it from the p
   // The root cannot be deleted or get a voice note.
   await expect(barButton(page, 'Delete')).toBeDisabled();
   await expect(barButton(page, 'Record')).toBeDisabled();
+  // The bar's is the only record entry on a phone.
+  await expect(page.getByRole('button', { name: /^Record/ })).toHaveCount(1);
 
   await addChild(page, 'Errand');
   await expect(page.locator('[data-node].mm-selected')).toContainText('Errand');
@@ -71,6 +73,23 @@ test('on a phone: add a child, rename it in the edit sheet, colour it from the p
   await attachScreenshot(page, testInfo, 'phone-properties-more.png');
   await properties(page).getByRole('button', { name: 'Close' }).first().tap();
   await expect(properties(page)).toHaveCount(0);
+
+  // A file chosen in the Attach Files sheet is sealed onto the node, with no second chooser.
+  await barButton(page, 'Props').tap();
+  await properties(page).getByRole('button', { name: 'Files' }).tap();
+  const chooser = page.waitForEvent('filechooser');
+  await page.getByRole('dialog', { name: 'Attach files' }).getByRole('button', { name: /Browse Files/ }).tap();
+  await (await chooser).setFiles({ name: 'list.txt', mimeType: 'text/plain', buffer: Buffer.from('milk, bread') });
+  await expect(page.getByRole('dialog', { name: 'Attach files' })).toHaveCount(0);
+  await expect(page.getByRole('status').filter({ hasText: '1 encrypted file attached' })).toBeVisible();
+  await expect(nodeNamed(page, 'Groceries').locator('.mm-attachment-indicator')).toHaveCount(1);
+  // The notes window fills the phone's screen, none of it off the edges.
+  await page.keyboard.press('F3');
+  const notes = page.getByRole('dialog', { name: 'Notes' });
+  await expectInsideWindow(page, notes, 'the notes window on a phone');
+  await attachScreenshot(page, testInfo, 'phone-notes.png');
+  await notes.getByRole('button', { name: 'Close (Esc)' }).tap();
+  await expect(notes).toHaveCount(0);
 
   // Delete only arms the confirmation; Cancel disarms; Confirm deletes.
   await barButton(page, 'Delete').tap();

@@ -19,9 +19,9 @@ test('a recording from the fake microphone is sealed, attached and plays back', 
   await registerNewAccount(page, 'vn', 'correct horse battery staple');
   await createFirstVault(page, 'Voices');
   await addNode(page, 'Tab', 'Memo');
-  // Narrow screens offer the recorder.
+  // Narrow screens offer the recorder in the bottom bar.
   await page.setViewportSize({ width: 390, height: 800 });
-  await page.getByRole('button', { name: 'Record voice note' }).click();
+  await page.locator('.mm-mobile-bottombar').getByRole('button', { name: 'Record', exact: true }).click();
   const sheet = page.getByRole('dialog', { name: 'Record audio' });
   await sheet.getByRole('button', { name: 'Start recording' }).click();
   await expect(sheet.getByText('00:01')).toBeVisible();

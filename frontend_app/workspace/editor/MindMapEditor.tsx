@@ -771,8 +771,6 @@ export const MindMapEditor = forwardRef<MindMapEditorHandle, MindMapEditorProps>
             uploadProgress={props.uploadProgress ?? null}
             pictureSizes={imageSizes}
             onPictureSizes={setPictureSizes}
-            narrowScreen={mobileLayout}
-            selectedIsRoot={state.selectedId === ROOT_ID}
           />
           {panels.has('search') && <SearchBar search={search} focusRequest={searchFocus} onClose={() => togglePanel('search', false)} />}
           <ShortcutsPanel open={panels.has('shortcuts')} onClose={() => togglePanel('shortcuts', false)} />
@@ -821,7 +819,7 @@ export const MindMapEditor = forwardRef<MindMapEditorHandle, MindMapEditorProps>
           onProgress={(value) => apply((s) => ops.setProgress(s, s.selectedId, value))}
           onSetTags={(names) => apply((s) => ops.setTags(s, s.selectedId, names))}
           library={labelLibrary}
-          onFiles={mediaActions.chooseFiles}
+          onFiles={(chosen) => void mediaActions.attachFilesToSelected(chosen)}
           securePanel={props.securePanel}
         />
       )}

@@ -23,9 +23,6 @@ interface NodeMediaPanelsProps {
   uploadProgress: UploadProgress | null;
   pictureSizes: PictureSizes;
   onPictureSizes: (sizes: PictureSizes) => void;
-  /** Narrow screens offer recording a voice note for the selected node (not the root). */
-  narrowScreen: boolean;
-  selectedIsRoot: boolean;
 }
 
 function UploadBadge({ text, progress }: { text: string; progress: UploadProgress | null }) {
@@ -42,7 +39,7 @@ function UploadBadge({ text, progress }: { text: string; progress: UploadProgres
 }
 
 /** The notes window, hover card, file preview, voice sheet, picture sizes and upload badge over the map. */
-export function NodeMediaPanels({ media, root, layout, pan, zoom, labelColour, uploadProgress, pictureSizes, onPictureSizes, narrowScreen, selectedIsRoot }: NodeMediaPanelsProps) {
+export function NodeMediaPanels({ media, root, layout, pan, zoom, labelColour, uploadProgress, pictureSizes, onPictureSizes }: NodeMediaPanelsProps) {
   const p = media.panels;
   const notesNode = p.notesNode;
   const hoverNode = p.hover.nodeId && !media.notesOpen ? findNode(root, p.hover.nodeId)?.node : undefined;
@@ -102,18 +99,6 @@ export function NodeMediaPanels({ media, root, layout, pan, zoom, labelColour, u
       {p.voiceOpen && <VoiceRecordingSheet recorder={p.recorder} onSave={p.saveVoiceNote} onClose={p.closeVoice} />}
       {p.sizesOpen && <PictureSizesDialog sizes={pictureSizes} onChange={onPictureSizes} onClose={p.closeSizes} />}
       {busyText && <UploadBadge text={busyText} progress={uploadProgress} />}
-      {narrowScreen && p.canUseFiles && (
-        <button
-          type="button"
-          title="Record voice note"
-          aria-label="Record voice note"
-          disabled={selectedIsRoot}
-          className="mm-voice-button absolute bottom-4 right-4 z-20 rounded-full bg-accent px-4 py-2 text-sm text-white shadow-lg disabled:opacity-40"
-          onClick={media.actions.openVoiceRecorder}
-        >
-          Record
-        </button>
-      )}
       <input
         ref={p.pictureInput}
         type="file"
