@@ -138,9 +138,12 @@ test('a password change re-seals titles, notes and both kinds of file key; old p
   // The other browser is signed out once its short-lived access token ends: its refresh token was revoked.
   await request.post('/__test/clock', { data: { advance_seconds: 20 * 60 } });
   try {
-    // Its next call to the service (here the unlock after a reload) finds the session ended.
+    // Its next call to the service finds the session ended: the vault list's own calls after the reload,
+    // or else the unlock.
     await other.page.reload();
-    await unlock(other.page, OLD_PASSWORD);
+    const passphrase = unlockDialog(other.page).getByPlaceholder('Enter your passphrase');
+    await Promise.race([other.page.waitForURL(/\/login/, { timeout: 30_000 }), passphrase.waitFor({ timeout: 30_000 })]);
+    if (!/\/login/.test(other.page.url())) await unlock(other.page, OLD_PASSWORD);
     await expect(other.page).toHaveURL(/\/login/, { timeout: 30_000 });
     await signInAt(other.page, username, OLD_PASSWORD);
     await expect(other.page.getByRole('alert')).toHaveText('Invalid username or password', { timeout: CRYPTO_TIMEOUT });
