@@ -1,4 +1,4 @@
-import { useState, type FormEvent } from 'react';
+import { useEffect, useState, type FormEvent } from 'react';
 import { useLocation, useNavigate } from 'react-router';
 import { builtServiceOrigin, setServerUrl } from '../app/api/client';
 import { isDesktop } from '../app/platform';
@@ -10,6 +10,17 @@ import { postLoginTarget } from './postLoginTarget';
 import { SsoProviderButtons } from './federated/SsoProviderButtons';
 import { useOidcProviders } from './useOidcProviders';
 import { validateUsername } from './usernameRule';
+
+// The key derivation and its cryptography load after the form has painted, so that the form paints
+// without them yet the module is at hand by the time the user signs in. A failed load is tried again.
+let signInModule: Promise<typeof import('./signIn')> | null = null;
+function loadSignIn() {
+  signInModule ??= import('./signIn').catch((failure: unknown) => {
+    signInModule = null;
+    throw failure;
+  });
+  return signInModule;
+}
 
 /** Password sign-in: keys are derived and opened here; only the derived token reaches the service. */
 export function LoginPage() {
@@ -23,6 +34,9 @@ export function LoginPage() {
   const [error, setError] = useState('');
   const [busy, setBusy] = useState(false);
   const [legal, setLegal] = useState<LegalDocument | null>(null);
+  useEffect(() => {
+    loadSignIn().catch(() => undefined);
+  }, []);
 
   async function onSubmit(event: FormEvent) {
     event.preventDefault();
@@ -35,8 +49,7 @@ export function LoginPage() {
     setBusy(true);
     try {
       if (isDesktop()) setServerUrl(builtServiceOrigin());
-      // The key derivation and its cryptography load on the first sign-in, so that the form paints without them.
-      const { signInWithPassword, storeSignedIn } = await import('./signIn');
+      const { signInWithPassword, storeSignedIn } = await loadSignIn();
       const signedIn = await signInWithPassword(username, password);
       storeSignedIn(signedIn);
       navigate(postLoginTarget(location.search), { replace: true });
