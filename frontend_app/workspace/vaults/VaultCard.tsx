@@ -1,8 +1,9 @@
-import { History, Pencil, Save, Share2, Trash2 } from 'lucide-react';
+import { Save, Trash2 } from 'lucide-react';
 import { memo, useEffect, useState } from 'react';
 import { AddLabelInput } from './AddLabelInput';
 import { LABEL_PICKER_START, LabelChip, libraryColorOf } from './LabelChip';
 import { VaultPreviewPanel } from './VaultPreviewPanel';
+import { VaultActionButtons } from './VaultActionButtons';
 import { VaultRenameField } from './VaultRenameField';
 import { sameCardInputs, type VaultCardProps } from './vaultCardProps';
 import { vaultBadges, vaultStatsLine } from './vaultCardText';
@@ -53,19 +54,14 @@ export const VaultCard = memo(function VaultCard(props: VaultCardProps) {
           </button>
         )}
         <div data-tour="vault-actions" className="flex flex-wrap gap-1">
-          <button type="button" className={ACTION} title="Rename vault" aria-label="Rename vault" onClick={() => props.onStartRename(map)}>
-            <Pencil size={16} />
-          </button>
-          {!isLocalMode && !flags.isBoard && (
-            <>
-              <button type="button" className={ACTION} title="Share exports" aria-label="Share exports" onClick={() => props.onOpenShares(map.id)}>
-                <Share2 size={16} />
-              </button>
-              <button type="button" className={ACTION} title="Version history" aria-label="Version history" onClick={() => props.onOpenHistory(map.id)}>
-                <History size={16} />
-              </button>
-            </>
-          )}
+          <VaultActionButtons
+            map={map}
+            sharing={!isLocalMode && !flags.isBoard}
+            buttonClassName={ACTION}
+            onStartRename={props.onStartRename}
+            onOpenShares={props.onOpenShares}
+            onOpenHistory={props.onOpenHistory}
+          />
           {unsaved && (
             <button type="button" className={ACTION} title="Save settings" aria-label="Save settings" disabled={map.metaSaving} onClick={() => props.onSaveMeta(map)}>
               <Save size={16} />

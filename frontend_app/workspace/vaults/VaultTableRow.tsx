@@ -1,7 +1,8 @@
-import { ExternalLink, History, Pencil, Share2, Trash2 } from 'lucide-react';
+import { ExternalLink, Trash2 } from 'lucide-react';
 import { memo, useState } from 'react';
 import { createPortal } from 'react-dom';
 import { LabelChip, libraryColorOf } from './LabelChip';
+import { VaultActionButtons } from './VaultActionButtons';
 import { VaultRenameField } from './VaultRenameField';
 import { sameRowInputs, type UserLabel, type VaultTableRowProps } from './vaultCardProps';
 import { nodeCountText } from './vaultCardText';
@@ -112,19 +113,14 @@ export const VaultTableRow = memo(function VaultTableRow(props: VaultTableRowPro
           <button type="button" className={ACTION} title="Open vault" aria-label="Open vault" onClick={() => props.onNavigate(flags.path)}>
             <ExternalLink size={16} />
           </button>
-          <button type="button" className={ACTION} title="Rename vault" aria-label="Rename vault" onClick={() => props.onStartRename(map)}>
-            <Pencil size={16} />
-          </button>
-          {!isLocalMode && !flags.isBoard && (
-            <>
-              <button type="button" className={ACTION} title="Share exports" aria-label="Share exports" onClick={() => props.onOpenShares(map.id)}>
-                <Share2 size={16} />
-              </button>
-              <button type="button" className={ACTION} title="Version history" aria-label="Version history" onClick={() => props.onOpenHistory(map.id)}>
-                <History size={16} />
-              </button>
-            </>
-          )}
+          <VaultActionButtons
+            map={map}
+            sharing={!isLocalMode && !flags.isBoard}
+            buttonClassName={ACTION}
+            onStartRename={props.onStartRename}
+            onOpenShares={props.onOpenShares}
+            onOpenHistory={props.onOpenHistory}
+          />
           <button type="button" className={`${ACTION} text-red-400`} title="Delete vault" aria-label="Delete vault" onClick={() => props.onDeleteRequest(map.id, map.title)}>
             <Trash2 size={16} />
           </button>

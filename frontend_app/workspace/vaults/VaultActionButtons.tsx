@@ -1,0 +1,31 @@
+import { History, Pencil, Share2 } from 'lucide-react';
+import type { VaultTableRowProps } from './vaultCardProps';
+import type { VaultListItem } from './vaultDrafts';
+
+interface VaultActionButtonsProps extends Pick<VaultTableRowProps, 'onStartRename' | 'onOpenShares' | 'onOpenHistory'> {
+  map: VaultListItem;
+  /** Share exports and versions exist for service maps only, never for boards or local vaults. */
+  sharing: boolean;
+  buttonClassName: string;
+}
+
+/** Rename, Share exports and Version history: the actions the card and the table row share. */
+export function VaultActionButtons({ map, sharing, buttonClassName, onStartRename, onOpenShares, onOpenHistory }: VaultActionButtonsProps) {
+  return (
+    <>
+      <button type="button" className={buttonClassName} title="Rename vault" aria-label="Rename vault" onClick={() => onStartRename(map)}>
+        <Pencil size={16} />
+      </button>
+      {sharing && (
+        <>
+          <button type="button" className={buttonClassName} title="Share exports" aria-label="Share exports" onClick={() => onOpenShares(map.id)}>
+            <Share2 size={16} />
+          </button>
+          <button type="button" className={buttonClassName} title="Version history" aria-label="Version history" onClick={() => onOpenHistory(map.id)}>
+            <History size={16} />
+          </button>
+        </>
+      )}
+    </>
+  );
+}
