@@ -33,8 +33,21 @@ function drawingContext(): Context2D | null {
   return context;
 }
 
+// Font texts by size and weight: made once, since a fresh text per measurement costs more than the sum itself.
+const fontsBySize = new Map<number, Map<FontWeight, string>>();
+
 function fontOf(fontSize: number, fontWeight: FontWeight): string {
-  return fontWeight === 'normal' ? `${fontSize}px ${TEXT_FONT_FAMILY}` : `${fontWeight} ${fontSize}px ${TEXT_FONT_FAMILY}`;
+  let fonts = fontsBySize.get(fontSize);
+  if (!fonts) {
+    fonts = new Map();
+    fontsBySize.set(fontSize, fonts);
+  }
+  let font = fonts.get(fontWeight);
+  if (font === undefined) {
+    font = fontWeight === 'normal' ? `${fontSize}px ${TEXT_FONT_FAMILY}` : `${fontWeight} ${fontSize}px ${TEXT_FONT_FAMILY}`;
+    fonts.set(fontWeight, font);
+  }
+  return font;
 }
 
 function measureWhole(ctx: Context2D, text: string, font: string): number {
@@ -52,6 +65,9 @@ function isPairwiseCode(code: number): boolean {
 }
 // Texts that would show ligatures, contextual forms or kerning beyond pairs if the font had them.
 const PAIRWISE_PROBES = ['office affluent', 'AVATAR Ty. LT', 'Plan 1234, -> 12:30 fi fl', 'Grüße Straße Œuvre'];
+// Some fonts nudge a few three-letter runs by a thousandth of an em (DejaVu Sans Bold's "ffl", for one);
+// sums that far off still fit every box, whose insets are many pixels wide. A real ligature is pixels off.
+const PAIRWISE_TOLERANCE = 0.05;
 
 /**
  * Widths of Latin text in one font, from the advance of each character and the
@@ -61,14 +77,14 @@ const PAIRWISE_PROBES = ['office affluent', 'AVATAR Ty. LT', 'Plan 1234, -> 12:3
 class PairwiseWidths {
   private readonly advances = new Map<number, number>();
   private readonly pairAdjustments = new Map<number, number>();
-  /** False when the font shapes beyond pairs, so the sums would differ from a measurement. */
+  /** False when the font shapes beyond pairs, so the sums would differ visibly from a measurement. */
   readonly exact: boolean;
 
   constructor(
     private readonly ctx: Context2D,
     private readonly font: string,
   ) {
-    this.exact = PAIRWISE_PROBES.every((probe) => Math.abs(this.width(probe)! - measureWhole(ctx, probe, font)) < 1e-6);
+    this.exact = PAIRWISE_PROBES.every((probe) => Math.abs(this.width(probe)! - measureWhole(ctx, probe, font)) < PAIRWISE_TOLERANCE);
   }
 
   private advance(code: number): number {
