@@ -1,7 +1,8 @@
 import { useEffect, useState } from 'react';
 import { useParams } from 'react-router';
 import { BrandingBadge, ReportPageLink } from './PublicBadges';
-import { effectiveBranding, fetchPublication, fetchPublicationPayload, publicAddress, validatePublicationPayload } from './publicFetch';
+import { effectiveBranding, publicAddress, validatePublicationPayload } from './publicFetch';
+import { takePublicationLoad, type LoadedPublication } from './publicationLoad';
 import { countNodes, formatPublicSize, PRODUCT_SITE } from './publicFormat';
 import type { PublicationPayload, PublicPublication } from './publicationTypes';
 import { PublishedShareLinks } from './PublishedShareLinks';
@@ -33,15 +34,14 @@ function usePublication(publishId: string): LoadState {
     let current = true;
     setState({ phase: 'loading' });
     (async () => {
-      let publication: PublicPublication;
-      let raw: unknown;
+      let loaded: LoadedPublication;
       try {
-        publication = await fetchPublication(publishId);
-        raw = await fetchPublicationPayload(publication.download_url);
+        loaded = await takePublicationLoad(publishId);
       } catch {
         if (current) setState({ phase: 'unavailable', error: NOT_PUBLISHED });
         return;
       }
+      const { publication, raw } = loaded;
       const payload = validatePublicationPayload(raw);
       if (!current) return;
       setState(payload ? { phase: 'shown', publication, payload } : { phase: 'unavailable', error: UNKNOWN_FORMAT });

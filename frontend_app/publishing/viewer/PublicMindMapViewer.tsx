@@ -1,21 +1,23 @@
-import { memo, useCallback, useEffect, useMemo, useRef, useState } from 'react';
-import { readPictureSizes, type MapDocument, type MapNode } from '../../workspace/document';
-import { layoutTree, nodeGeometry, nodeParts, type LayoutBox, type NodePartsFunction } from '../../workspace/editor/core/layout';
+import { useCallback, useLayoutEffect, useMemo, useRef, useState } from 'react';
+import { readPictureSizes, type MapDocument } from '../../workspace/document';
+import { layoutTree, nodeParts, type NodePartsFunction } from '../../workspace/editor/core/layout';
+import { boxesIn, nextDrawnRegion, screenRegion } from './drawnRegion';
 import {
   boxBounds,
   displayedTree,
   findNode,
   fitView,
   focusLabel,
-  labelLineYs,
   offsetBoxes,
   viewerEdges,
   viewerZoomLimits,
   zoomAbout,
+  type Bounds,
   type Offset,
   type ViewerView,
 } from './viewerGeometry';
 import { useViewerGestures } from './useViewerGestures';
+import { ViewerNode } from './ViewerNode';
 
 interface PublicMindMapViewerProps {
   tree: MapDocument;
@@ -47,13 +49,28 @@ export function PublicMindMapViewer({ tree, className }: PublicMindMapViewerProp
   );
   const layout = useMemo(() => layoutTree(shown, 0, 0, partsFunction), [shown, partsFunction]);
   const boxes = useMemo(() => offsetBoxes(layout, offsets), [layout, offsets]);
-  const edges = useMemo(() => viewerEdges(boxes), [boxes]);
   const bounds = useMemo(() => boxBounds(boxes.values()), [boxes]);
 
-  useEffect(() => {
+  // Only the part of the map around the screen is drawn, so a huge map costs what a screenful costs.
+  // Nothing is drawn before the first fit: the view before it shows a part of the map nobody asked for.
+  const drawnRegion = useRef<Bounds | null>(null);
+  const awaitsFirstFit = lastFitKey.current === null && fitView(bounds, size.width, size.height) !== null;
+  if (size.width > 0 && size.height > 0 && !awaitsFirstFit) {
+    drawnRegion.current = nextDrawnRegion(drawnRegion.current, screenRegion(view, size.width, size.height));
+  }
+  const region = drawnRegion.current;
+  const drawnBoxes = useMemo(() => (region ? boxesIn(boxes.values(), region) : []), [boxes, region]);
+  const edges = useMemo(() => (region ? viewerEdges(boxes, region) : []), [boxes, region]);
+
+  // Measured and fitted before the first paint, so the map never shows unfitted.
+  useLayoutEffect(() => {
     const element = rootRef.current;
     if (!element) return;
-    const measure = () => setSize({ width: element.clientWidth, height: element.clientHeight });
+    const measure = () => {
+      const width = element.clientWidth;
+      const height = element.clientHeight;
+      setSize((current) => (current.width === width && current.height === height ? current : { width, height }));
+    };
     measure();
     const observer = new ResizeObserver(measure);
     observer.observe(element);
@@ -67,7 +84,7 @@ export function PublicMindMapViewer({ tree, className }: PublicMindMapViewerProp
 
   // Fit when the fold or focus changes (not after a node drag), and on resizes until the first fit.
   const fitKey = `${focusedNode ? focusId : ''}:${collapsed.size}`;
-  useEffect(() => {
+  useLayoutEffect(() => {
     if (lastFitKey.current === fitKey || size.width === 0 || size.height === 0) return;
     const next = fitView(bounds, size.width, size.height);
     if (!next) return;
@@ -105,14 +122,14 @@ export function PublicMindMapViewer({ tree, className }: PublicMindMapViewerProp
   };
 
   const displayedRootId = String(shown.id);
-  // Panning and zooming only move the group: the drawing itself is made again only when the boxes or the selection change.
+  // Panning and zooming only move the group: the drawing is made again when the boxes, the drawn region or the selection change.
   const drawing = useMemo(
     () => (
       <>
         {edges.map((edge) => (
           <path key={edge.key} className="mm-public-viewer__edge" d={edge.d} />
         ))}
-        {[...boxes.values()].map((box) => (
+        {drawnBoxes.map((box) => (
           <ViewerNode
             key={String(box.node.id)}
             box={box}
@@ -123,7 +140,7 @@ export function PublicMindMapViewer({ tree, className }: PublicMindMapViewerProp
         ))}
       </>
     ),
-    [edges, boxes, displayedRootId, selectedId, toggleCollapsed],
+    [edges, drawnBoxes, displayedRootId, selectedId, toggleCollapsed],
   );
   const classes = ['mm-public-viewer', gestures.pressed ? 'is-pressed' : '', className ?? ''].filter(Boolean).join(' ');
   return (
@@ -162,77 +179,3 @@ export function PublicMindMapViewer({ tree, className }: PublicMindMapViewerProp
     </div>
   );
 }
-
-interface ViewerNodeProps {
-  box: LayoutBox;
-  isRoot: boolean;
-  selected: boolean;
-  onToggle: (id: string) => void;
-}
-
-function nodeColour(node: MapNode): string | null {
-  return typeof node.color === 'string' && node.color !== '' ? node.color : null;
-}
-
-const ViewerNode = memo(function ViewerNode({ box, isRoot, selected, onToggle }: ViewerNodeProps) {
-  const node = box.node;
-  const id = String(node.id);
-  const colour = nodeColour(node);
-  const fill = colour ?? (isRoot ? 'var(--qls-root-fill)' : 'var(--qls-node-fill)');
-  const textColour = colour || isRoot ? 'var(--qls-root-text)' : 'var(--qls-node-text)';
-  const childCount = Array.isArray(node.children) ? node.children.length : 0;
-  const picture = box.parts.image;
-  const geometry = picture ? nodeGeometry(box, box.parts) : null;
-  const toggleX = box.direction === 'left' && !isRoot ? box.x - 9 : box.x + box.w + 9;
-  const clipId = `mm-pv-${id.replace(/[^A-Za-z0-9_-]/g, (c) => `_${c.charCodeAt(0)}`)}`;
-  return (
-    <g className={`mm-public-viewer__node${selected ? ' is-selected' : ''}`} data-node-id={id}>
-      <rect
-        x={box.x}
-        y={box.y}
-        width={box.w}
-        height={box.h}
-        rx={isRoot ? box.h / 2 : 10}
-        fill={fill}
-        stroke={selected ? 'var(--qls-accent)' : 'var(--qls-node-stroke)'}
-        strokeWidth={selected ? 2.5 : 1.5}
-      />
-      {picture && geometry && (
-        <>
-          <clipPath id={clipId}>
-            <rect x={box.x + (box.w - picture.w) / 2} y={geometry.imageY} width={picture.w} height={picture.h} rx={5} ry={5} />
-          </clipPath>
-          <image
-            x={box.x + (box.w - picture.w) / 2}
-            y={geometry.imageY}
-            width={picture.w}
-            height={picture.h}
-            href={picture.thumb}
-            clipPath={`url(#${clipId})`}
-            preserveAspectRatio="xMidYMid slice"
-          />
-        </>
-      )}
-      {labelLineYs(box).map((y, index) => (
-        <text key={index} className="mm-public-viewer__label" x={box.x + box.w / 2} y={y} textAnchor="middle" fill={textColour}>
-          {box.parts.lines[index]}
-        </text>
-      ))}
-      {childCount > 0 && (
-        <g
-          className="mm-public-viewer__toggle"
-          data-viewer-control
-          onClick={(event) => {
-            event.stopPropagation();
-            onToggle(id);
-          }}
-        >
-          <circle cx={toggleX} cy={box.y + box.h / 2} r={7} />
-          <text x={toggleX} y={box.y + box.h / 2 + 3.5} textAnchor="middle">
-            {node.collapsed === true ? childCount : '−'}
-          </text>
-        </g>
-      )}
-    </g>
-  );
-});

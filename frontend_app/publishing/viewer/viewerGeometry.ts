@@ -90,8 +90,16 @@ export function boxBounds(boxes: Iterable<LayoutBox>): Bounds | null {
   return bounds;
 }
 
-/** Connectors from each unfolded node to its laid-out children, leaving the side the child lies on. */
-export function viewerEdges(boxes: ReadonlyMap<string, LayoutBox>): ViewerEdge[] {
+/** Whether the rectangle spanned by two corners meets the region; called per box of huge maps, so it allocates nothing. */
+export function spanMeets(region: Bounds, x1: number, y1: number, x2: number, y2: number): boolean {
+  return Math.min(x1, x2) <= region.maxX && Math.max(x1, x2) >= region.minX && Math.min(y1, y2) <= region.maxY && Math.max(y1, y2) >= region.minY;
+}
+
+/**
+ * Connectors from each unfolded node to its laid-out children, leaving the side the child lies on;
+ * with a region, only those passing through it (a connector stays within the rectangle of its ends).
+ */
+export function viewerEdges(boxes: ReadonlyMap<string, LayoutBox>, region?: Bounds): ViewerEdge[] {
   const edges: ViewerEdge[] = [];
   for (const [id, parent] of boxes) {
     const node = parent.node;
@@ -102,10 +110,10 @@ export function viewerEdges(boxes: ReadonlyMap<string, LayoutBox>): ViewerEdge[]
       const toLeft = childBox.direction === 'left';
       const x1 = toLeft ? parent.x : parent.x + parent.w;
       const x2 = toLeft ? childBox.x + childBox.w : childBox.x;
-      edges.push({
-        key: `${id}>${child.id}`,
-        d: connectorPath(x1, parent.y + parent.h / 2, x2, childBox.y + childBox.h / 2),
-      });
+      const y1 = parent.y + parent.h / 2;
+      const y2 = childBox.y + childBox.h / 2;
+      if (region && !spanMeets(region, x1, y1, x2, y2)) continue;
+      edges.push({ key: `${id}>${child.id}`, d: connectorPath(x1, y1, x2, y2) });
     }
   }
   return edges;
