@@ -90,19 +90,25 @@ test('public viewer on a 2,000-node map: zoom, pan, fold, fit; pinch on a phone'
   const reader = await visitor.newPage();
   await reader.goto(new URL(publicUrl).pathname);
   await expect(reader.getByText(/· 2000 nodes ·/)).toBeVisible();
-  await expect(reader.locator('.mm-public-viewer__node')).toHaveCount(2000);
+  // Only the part of the map around the screen is drawn: the middle branches, not the first one at the top.
+  await expect(reader.locator('.mm-public-viewer__node').first()).toBeVisible();
+  const drawnIds = () => reader.locator('.mm-public-viewer__node').evaluateAll((nodes) => nodes.map((node) => node.getAttribute('data-node-id')!));
+  const drawnAtFit = await drawnIds();
+  expect(drawnAtFit.length).toBeLessThan(2000);
+  expect(drawnAtFit).not.toContain('n0');
   const fitted = await viewerScale(reader);
 
-  // A fitted map leaves a margin free at the corners: pressing there pans.
+  // A fitted map leaves a margin free at the corners: pressing there pans, and the drawing follows the pan.
   const stage = (await reader.locator('.mm-public-viewer').boundingBox())!;
   const before = await reader.locator('.mm-public-viewer__canvas > g').getAttribute('transform');
   await reader.mouse.move(stage.x + 10, stage.y + 10);
   await reader.mouse.down();
-  await reader.mouse.move(stage.x + 110, stage.y + 60, { steps: 4 });
+  await reader.mouse.move(stage.x + 110, stage.y + stage.height - 10, { steps: 4 });
   await reader.mouse.up();
   const panned = (await reader.locator('.mm-public-viewer__canvas > g').getAttribute('transform'))!;
   expect(panned).not.toBe(before);
   expect(await viewerScale(reader)).toBe(fitted);
+  expect((await drawnIds()).filter((id) => !drawnAtFit.includes(id)).length).toBeGreaterThan(0);
 
   await reader.getByRole('button', { name: 'Zoom in' }).click();
   expect(await viewerScale(reader)).toBeCloseTo(fitted * 1.25, 5);
@@ -114,15 +120,21 @@ test('public viewer on a 2,000-node map: zoom, pan, fold, fit; pinch on a phone'
   await reader.getByRole('button', { name: 'Fit the whole map' }).click();
   expect(await viewerScale(reader)).toBeCloseTo(fitted, 5);
 
-  const branch = reader.locator('[data-node-id="n0"]');
+  // A branch in the middle of the screen, with its ten leaves drawn around it.
+  const branches = drawnAtFit.filter((id) => /^n\d+$/.test(id));
+  const branchId = branches[Math.floor(branches.length / 2)];
+  const branch = reader.locator(`[data-node-id="${branchId}"]`);
+  const leaves = reader.locator(`[data-node-id^="${branchId}-"]`);
+  await expect(leaves).toHaveCount(10);
   // At the fitted scale of 2,000 nodes a toggle is a few pixels wide; the event goes straight to it.
   await branch.locator('.mm-public-viewer__toggle circle').dispatchEvent('click');
-  await expect(reader.locator('.mm-public-viewer__node')).toHaveCount(2000 - 10);
+  await expect(leaves).toHaveCount(0);
   await expect(branch.locator('.mm-public-viewer__toggle text')).toHaveText('10');
 
+  const focusChip = reader.getByRole('button', { name: `Focused on “Branch ${branchId.slice(1)}” · show all` });
   await branch.locator('rect').first().dispatchEvent('dblclick');
-  await expect(reader.getByRole('button', { name: 'Focused on “Branch 0” · show all' })).toBeVisible();
-  await reader.getByRole('button', { name: 'Focused on “Branch 0” · show all' }).click();
+  await expect(focusChip).toBeVisible();
+  await focusChip.click();
   await expect(reader.locator('.mm-public-viewer__focus-exit')).toHaveCount(0);
   await visitor.close();
 

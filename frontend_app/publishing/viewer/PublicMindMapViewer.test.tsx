@@ -103,4 +103,22 @@ describe('PublicMindMapViewer', () => {
     for (let i = 0; i < 20; i += 1) fireEvent.click(zoomIn);
     expect(transformOf(container)).toMatch(/scale\(4\)$/);
   });
+
+  it('draws only the part of a tall map around the screen, and what a pan brings into view', () => {
+    size = { width: 800, height: 600 };
+    const children = Array.from({ length: 300 }, (_, i) => ({ id: `c${i}`, text: `Child ${i}` }));
+    const { container } = render(<PublicMindMapViewer tree={{ version: 'tree', root: { id: 'root', text: 'Tall', children } } as MapDocument} />);
+    const drawn = () => container.querySelectorAll('.mm-public-viewer__node').length;
+    expect(node(container, 'root')).not.toBeNull();
+    expect(node(container, 'c0')).toBeNull();
+    expect(drawn()).toBeGreaterThan(50);
+    expect(drawn()).toBeLessThan(250);
+
+    const viewer = container.querySelector('.mm-public-viewer')!;
+    fireEvent.pointerDown(viewer, { pointerId: 1, clientX: 400, clientY: 0 });
+    fireEvent.pointerMove(viewer, { pointerId: 1, clientX: 400, clientY: 1000 });
+    fireEvent.pointerUp(viewer, { pointerId: 1 });
+    expect(node(container, 'c0')).not.toBeNull();
+    expect(node(container, 'c299')).toBeNull();
+  });
 });
