@@ -138,3 +138,38 @@ test('share round trip: generate, open signed out, wrong and right passphrase, i
   await expect(stranger.getByText('This share has been revoked')).toBeVisible();
   await visitor.close();
 });
+
+test('the recipient page takes the light or dark look of the chosen theme', async ({ browser, service }) => {
+  const share = {
+    name: 'Plans.qlsshare',
+    scope: 'map',
+    size_bytes: 2048,
+    created_at: '2026-05-01T10:00:00Z',
+    expires_at: null,
+    passphrase_hint: null,
+    download_url: '/share/look/payload',
+    encryption_meta: {},
+    attachments: [],
+  };
+  const looks = [
+    { mode: 'dark', page: 'rgb(2, 6, 23)', panel: 'rgba(15, 23, 42, 0.6)', heading: 'rgb(255, 255, 255)' },
+    { mode: 'light', page: 'rgb(248, 250, 252)', panel: 'rgb(255, 255, 255)', heading: 'rgb(15, 23, 42)' },
+  ];
+  for (const look of looks) {
+    const context = await browser.newContext({ baseURL: service.baseURL });
+    const reader = await context.newPage();
+    await reader.addInitScript((mode) => localStorage.setItem('quorrelstead-theme', JSON.stringify({ state: { mode }, version: 0 })), look.mode);
+    await reader.route('**/share/look', (route) => route.fulfill({ json: share }));
+    await reader.goto('/shared/look');
+    await expect(reader.getByRole('heading', { name: 'Share details' })).toBeVisible();
+    const seen = await reader.evaluate(() => ({
+      page: getComputedStyle(document.querySelector('.shared-vault-page')!).backgroundImage,
+      panel: getComputedStyle(document.querySelector('section')!).backgroundColor,
+      heading: getComputedStyle(document.querySelector('h1')!).color,
+    }));
+    expect(seen.page, look.mode).toContain(look.page);
+    expect(seen.panel, look.mode).toBe(look.panel);
+    expect(seen.heading, look.mode).toBe(look.heading);
+    await context.close();
+  }
+});

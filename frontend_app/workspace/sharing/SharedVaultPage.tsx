@@ -147,21 +147,21 @@ export function SharedVaultPage() {
 
   const next = encodeURIComponent(`/shared/${shareId}`);
   const files = share?.attachments ?? [];
-  const errorBox = error && <p className="rounded-lg border border-red-500/40 bg-red-500/10 px-3 py-2 text-sm text-red-300">{error}</p>;
+  const errorBox = error && <p className="rounded-lg border border-red-800 bg-red-900/30 px-3 py-2 text-sm text-red-400">{error}</p>;
 
   return (
     <div className="shared-vault-page min-h-screen text-slate-200">
       <main className="mx-auto flex max-w-[72rem] flex-col gap-6 px-4 py-8">
         <header className="flex flex-wrap items-end justify-between gap-4">
           <div className="max-w-2xl">
-            <p className="text-xs font-semibold uppercase tracking-wider text-violet-300">Shared vault</p>
+            <p className="shared-vault-page__accent text-xs font-semibold uppercase tracking-wider">Shared vault</p>
             <h1 className="mt-1 text-2xl font-semibold text-white">Open encrypted vault export</h1>
             <p className="mt-2 text-sm text-slate-400">
               This link contains an encrypted export snapshot. Decryption happens in your browser with the share passphrase. Live
               encrypted multi-user editing and active editor presence are not part of this share flow.
             </p>
           </div>
-          <div className="rounded-lg border border-slate-700 bg-slate-900/60 px-3 py-2 text-sm text-slate-300">
+          <div className="shared-vault-page__panel rounded-lg border border-slate-700 px-3 py-2 text-sm text-slate-300">
             Created {share ? localDateTime(share.created_at, '...') : '...'}
           </div>
         </header>
@@ -170,7 +170,7 @@ export function SharedVaultPage() {
         {!loading && !share && errorBox}
         {share && (
           <div className="grid gap-6 md:grid-cols-2">
-            <section className="flex flex-col gap-4 rounded-xl border border-slate-800 bg-slate-900/60 p-5">
+            <section className="flex flex-col gap-4 shared-vault-page__panel rounded-xl border border-slate-800 p-5">
               <h2 className="font-semibold text-white">Share details</h2>
               <p className="break-words text-sm text-slate-300">{share.name}</p>
               <dl className="grid grid-cols-2 gap-2 text-sm">
@@ -208,10 +208,10 @@ export function SharedVaultPage() {
                   {!accessToken && (
                     <p className="text-sm text-slate-400">
                       Sign in to import this shared vault into your encrypted cloud workspace.{' '}
-                      <Link className="text-violet-300 underline" to={`/login?next=${next}`}>
+                      <Link className="shared-vault-page__accent underline" to={`/login?next=${next}`}>
                         Log in
                       </Link>{' '}
-                      <Link className="text-violet-300 underline" to={`/register?next=${next}`}>
+                      <Link className="shared-vault-page__accent underline" to={`/register?next=${next}`}>
                         Create account
                       </Link>
                     </p>
@@ -237,7 +237,7 @@ export function SharedVaultPage() {
             </section>
 
             <div className="flex min-w-0 flex-col gap-6">
-              <section className="flex flex-col gap-3 rounded-xl border border-slate-800 bg-slate-900/60 p-5">
+              <section className="flex flex-col gap-3 shared-vault-page__panel rounded-xl border border-slate-800 p-5">
                 <h2 className="font-semibold text-white">Decrypted preview</h2>
                 {!opened ? (
                   <p className="text-sm text-slate-400">Decrypt the share to preview the vault title, outline, and any included attachments.</p>
@@ -253,7 +253,7 @@ export function SharedVaultPage() {
                   </>
                 )}
               </section>
-              <section className="flex flex-col gap-3 rounded-xl border border-slate-800 bg-slate-900/60 p-5">
+              <section className="flex flex-col gap-3 shared-vault-page__panel rounded-xl border border-slate-800 p-5">
                 <h2 className="font-semibold text-white">Shared attachments</h2>
                 {files.length === 0 ? (
                   <p className="text-sm text-slate-400">This share does not include attachments.</p>
@@ -295,7 +295,7 @@ function nodeCountText(count: number): string {
 
 function DetailTile({ label, value }: { label: string; value: string }) {
   return (
-    <div className="rounded-lg border border-slate-800 bg-slate-950/50 px-3 py-2">
+    <div className="shared-vault-page__tile rounded-lg border border-slate-800 px-3 py-2">
       <dt className="text-xs text-slate-500">{label}</dt>
       <dd className="break-words text-slate-200">{value}</dd>
     </div>
