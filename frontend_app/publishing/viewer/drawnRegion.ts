@@ -5,8 +5,8 @@ import { spanMeets, type Bounds, type ViewerView } from './viewerGeometry';
 const OVERSCAN = 0.5;
 // A region kept after zooming in this far covers so much more than the screen that it is drawn afresh.
 const SHRINK_AFTER = 2;
-/** How far a node's drawing reaches outside its box: the fold toggle beside it and the outline. */
-export const NODE_DRAWING_REACH = 20;
+// How far a node's drawing reaches outside its box: the fold toggle beside it and the outline.
+const NODE_DRAWING_REACH = 20;
 
 /** The part of the map the screen shows, in map units. */
 export function screenRegion(view: ViewerView, width: number, height: number): Bounds {
