@@ -19,8 +19,7 @@ import {
   undo,
 } from '../../frontend_app/workspace/editor/core/operations';
 import { MapCanvas, SceneStore } from '../../frontend_app/workspace/editor/render';
-import { withWholeMapSvg } from '../../frontend_app/workspace/editor/exporting/wholeMapDrawing';
-import { rasterizeMapSvg } from '../../frontend_app/formats/picture/rasterizeMapSvg';
+import { paintWholeMapPicture } from '../../frontend_app/workspace/editor/exporting/picture/wholeMapPicture';
 import { ignoredRenderActions } from '../../frontend_app/workspace/editor/render/testing/ignoredRenderActions';
 
 const WORDS = ['Plan', 'Budget', 'Research', 'Launch', 'Review', 'Design', 'Hiring', 'Risks', 'Notes', 'Ideas'];
@@ -358,8 +357,8 @@ async function warmUp(editor) {
 
 /**
  * A picture export of the whole map as the editor's Export menu makes it: the live canvas near the
- * viewport is on screen; the time runs from asking for the whole drawing to the finished canvas
- * with its watermark, before any encoding to PNG or JPEG.
+ * viewport is on screen; the time runs from asking for the picture to the finished canvas with its
+ * watermark, its pixels read back (so the browser has painted them), before any encoding to PNG or JPEG.
  */
 async function benchPicture(size) {
   const tree = generateMap(size);
@@ -372,9 +371,9 @@ async function benchPicture(size) {
   settle();
   await nextFrameDrawn();
   await collectGarbage();
-  const live = stage().querySelector('svg');
   const start = performance.now();
-  const canvas = await withWholeMapSvg(live, drawing, (svg) => rasterizeMapSvg(svg, 'Version 1', '2026-01-01T00:00:00.000Z'));
+  const canvas = await paintWholeMapPicture(drawing, 'Version 1', '2026-01-01T00:00:00.000Z');
+  canvas.getContext('2d').getImageData(0, 0, 1, 1);
   const pictureMs = performance.now() - start;
   reactRoot.unmount();
   return { pictureMs, width: canvas.width, height: canvas.height };
