@@ -6,7 +6,8 @@ import type { ShowToast } from '../../../formats/menus/exportToasts';
 import { exportPdf, exportPng, type PictureExportRequest } from '../../../formats/picture/pictureExports';
 import type { SaveExportResult } from '../../../formats/saveExportFile';
 import type { MapDocument } from '../../document';
-import { paintWholeMapPicture, type WholeMapDrawing } from './picture/wholeMapPicture';
+import { paintWithNotice } from './picture/paintWithNotice';
+import type { WholeMapDrawing } from './picture/wholeMapPicture';
 
 export type OnExport = (row: ExportFormat, document: MapDocument, baseName: string) => Promise<SaveExportResult>;
 
@@ -33,7 +34,7 @@ export function EditorExportMenu(props: EditorExportMenuProps) {
     // The map as it is when the export is asked for, not as later edits leave it.
     const drawing = props.wholeMap();
     void exporter({
-      paint: (versionLabel, dateText) => paintWholeMapPicture(drawing, versionLabel, dateText),
+      paint: (versionLabel, dateText) => paintWithNotice(drawing, props.showToast, versionLabel, dateText),
       fileBaseName: baseName(),
       versionLabel: props.versionLabel,
       versionDate: props.versionDate,
