@@ -35,6 +35,7 @@ test('the PNG shows resolved colours and each picture from its full size, its th
   // Full-size pictures behind object addresses: one that opens, one whose address is gone (its
   // thumbnail stands in), and one gone with a thumbnail that does not open either.
   const { pixels } = await page.evaluate(async () => {
+    document.documentElement.style.setProperty('--mm-toolbar-border', '#00ffff');
     const square = async (colour: string) => {
       const canvas = document.createElement('canvas');
       canvas.width = canvas.height = 20;
@@ -58,7 +59,7 @@ test('the PNG shows resolved colours and each picture from its full size, its th
         { id: 'broken', text: 'Broken', image: picture('data:image/png;base64,AAAA'), children: [] },
       ],
     };
-    return (window as any).formatsHarness.png(tree, ['root', 'full', 'gone', 'broken', [4, 4]], { full: fullSize, gone, broken: gone });
+    return (window as any).formatsHarness.png(tree, ['root', 'full', 'gone', 'broken', [4, 4], [28, 28]], { full: fullSize, gone, broken: gone });
   });
   expect(pixels).toEqual([
     [255, 0, 255], // the root in the page's own colour
@@ -66,6 +67,7 @@ test('the PNG shows resolved colours and each picture from its full size, its th
     [0, 0, 255], // the thumbnail of a picture whose address is gone
     [30, 41, 59], // nothing opens: the picture is left out, the node shows
     [15, 23, 42], // the default canvas background
+    [0, 255, 255], // the first dot of the canvas' grid, in the page's own colour
   ]);
 });
 

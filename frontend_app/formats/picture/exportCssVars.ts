@@ -16,6 +16,7 @@ export const EXPORT_CSS_VARIABLES = [
   '--accent',
   '--accent-hover',
   '--mm-statusbar-text',
+  '--mm-toolbar-border',
 ] as const;
 
 export const DEFAULT_EXPORT_BACKGROUND = '#0f172a';
