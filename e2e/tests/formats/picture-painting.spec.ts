@@ -53,7 +53,21 @@ function sampleMap() {
   return root;
 }
 
-async function compare(page: Page, theme: 'dark' | 'light', scene: Record<string, unknown>) {
+/** A map whose picture reaches past its boxes: dates above the leftmost node, a web link past the rightmost. */
+function marksOutsideBoxes() {
+  return {
+    id: 'root',
+    text: 'Trip',
+    startDate: '2026-05-01T08:00',
+    endDate: '2026-05-09T20:00',
+    children: [
+      { id: 'l', text: 'Left', side: 'left', startDate: '2026-05-02T10:00', children: [] },
+      { id: 'r', text: 'Right', urls: [{ url: 'https://example.org/an/address/far/longer/than/its/node', label: '' }], children: [] },
+    ],
+  };
+}
+
+async function compare(page: Page, tree: unknown, theme: 'dark' | 'light', scene: Record<string, unknown>) {
   return page.evaluate(
     async ({ tree, theme, scene, marker }) => {
       // A picture with detail in it: a slip in its placement or crop shows.
@@ -81,22 +95,22 @@ async function compare(page: Page, theme: 'dark' | 'light', scene: Record<string
         focusSet: scene.focusSet ? new Set(scene.focusSet as string[]) : null,
       });
     },
-    { tree: sampleMap(), theme, scene, marker: PICTURE },
+    { tree, theme, scene, marker: PICTURE },
   );
 }
 
-test('the painted picture matches the SVG rendering in both themes and with a scene', async ({ page }, testInfo) => {
+test('the painted picture matches the SVG rendering in both themes, with a scene and with marks outside the boxes', async ({ page }, testInfo) => {
   await harness.open(page);
   const cases = [
-    { theme: 'dark' as const, scene: { selectedId: 'n5' } },
-    { theme: 'light' as const, scene: { selectedId: 'root', searchHits: ['n12', 'n40'] } },
-    { theme: 'dark' as const, scene: { selectedId: 'n2', focusSet: ['root', 'n2', 'n8', 'n9'] } },
+    { name: 'dark', tree: sampleMap(), theme: 'dark' as const, scene: { selectedId: 'n5' } },
+    { name: 'light, search hits', tree: sampleMap(), theme: 'light' as const, scene: { selectedId: 'root', searchHits: ['n12', 'n40'] } },
+    { name: 'focus mode', tree: sampleMap(), theme: 'dark' as const, scene: { selectedId: 'n2', focusSet: ['root', 'n2', 'n8', 'n9'] } },
+    { name: 'marks outside boxes', tree: marksOutsideBoxes(), theme: 'light' as const, scene: { selectedId: 'l' } },
   ];
-  for (const { theme, scene } of cases) {
-    const result = await compare(page, theme, { searchHits: [], ...scene });
-    const name = `${theme}-${Object.keys(scene).join('-')}`;
+  for (const { name, tree, theme, scene } of cases) {
+    const result = await compare(page, tree, theme, { searchHits: [], ...scene });
     for (const which of ['reference', 'painted', 'worstArea'] as const) {
-      writeFileSync(testInfo.outputPath(`${name}-${which}.png`), Buffer.from(result[which].split(',')[1], 'base64'));
+      writeFileSync(testInfo.outputPath(`${name.replace(/\W+/g, '-')}-${which}.png`), Buffer.from(result[which].split(',')[1], 'base64'));
     }
     console.log(name, result.referenceSize, result.paintedSize, result.meanDifference, result.worstCell);
     expect(result.paintedSize, name).toEqual(result.referenceSize);

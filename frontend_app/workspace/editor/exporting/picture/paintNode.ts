@@ -52,7 +52,7 @@ export interface NodePainter {
   scale: number;
   labelColour: (name: string) => string | undefined;
   /** The opened picture of a node, if it has one that opens. */
-  picture: (nodeId: string) => CanvasImageSource & { width: number; height: number } | undefined;
+  picture: (nodeId: string) => HTMLImageElement | undefined;
 }
 
 function strokeWith(ctx: Context, colour: string, width: number): void {
@@ -71,6 +71,14 @@ function strokeRound(ctx: Context, colour: string, width: number, paths?: Path2D
   else ctx.stroke();
   ctx.lineCap = 'butt';
   ctx.lineJoin = 'miter';
+}
+
+/** Paints with an element's own opacity on top of its node's (a faded node's). */
+function withOpacity(ctx: Context, opacity: number, paint: () => void): void {
+  const before = ctx.globalAlpha;
+  ctx.globalAlpha = before * opacity;
+  paint();
+  ctx.globalAlpha = before;
 }
 
 function separator(p: NodePainter, box: LayoutBox, y: number, own: string | null, inset: number): void {
@@ -109,35 +117,34 @@ function outlineStyle(p: NodePainter, visual: NodeVisual): { fill: string; strok
 
 function nodeOutline(p: NodePainter, box: LayoutBox, visual: NodeVisual, flags: number): void {
   const { ctx, colours } = p;
-  ctx.beginPath();
-  ctx.roundRect(box.x, box.y, box.w, box.h, visual.radius);
   const style = outlineStyle(p, visual);
-  ctx.fillStyle = style.fill;
   const selected = (flags & NodeFlag.selected) !== 0;
   const multiSelected = (flags & NodeFlag.multiSelected) !== 0;
-  // A chosen node glows: the glow is cast by its fill, under the outline.
+  const outline = multiSelected ? 2 : selected ? 2.5 : 1.5;
   if (selected || multiSelected) {
+    // A chosen node glows: the glow is cast by the box with its outline, under both.
+    const half = outline / 2;
     ctx.save();
     ctx.shadowColor = colours.of(ACCENT);
     ctx.shadowBlur = (multiSelected ? 4 : 6) * p.scale;
+    ctx.beginPath();
+    ctx.roundRect(box.x - half, box.y - half, box.w + outline, box.h + outline, visual.radius + half);
+    ctx.fillStyle = colours.of(ACCENT);
     ctx.fill();
     ctx.restore();
-  } else {
-    ctx.fill();
   }
-  if (multiSelected) {
-    ctx.setLineDash([5, 3]);
-    strokeWith(ctx, colours.of(ACCENT), 2);
-    ctx.setLineDash([]);
-  } else if (selected) {
-    strokeWith(ctx, colours.of(ACCENT), 2.5);
-  } else {
-    strokeWith(ctx, style.stroke, 1.5);
-  }
+  ctx.beginPath();
+  ctx.roundRect(box.x, box.y, box.w, box.h, visual.radius);
+  ctx.fillStyle = style.fill;
+  ctx.fill();
+  if (multiSelected) ctx.setLineDash([5, 3]);
+  strokeWith(ctx, selected || multiSelected ? colours.of(ACCENT) : style.stroke, outline);
+  if (multiSelected) ctx.setLineDash([]);
 }
 
 function metaBand(p: NodePainter, box: LayoutBox, geometry: NodeGeometry, visual: NodeVisual): void {
-  const { ctx, parts } = { ctx: p.ctx, parts: box.parts };
+  const { ctx } = p;
+  const { parts } = box;
   separator(p, box, geometry.tagTopY, visual.ownColour, 6);
   const right = box.x + box.w;
   if (parts.attachmentCount > 0) {
@@ -168,10 +175,10 @@ function tagBand(p: NodePainter, box: LayoutBox, geometry: NodeGeometry, visual:
   for (const pill of tagPills(box, geometry, box.parts, p.labelColour)) {
     ctx.beginPath();
     ctx.roundRect(pill.x, pill.y, pill.width, TAG_PILL_HEIGHT, 6.5);
-    ctx.globalAlpha *= 0.92;
-    ctx.fillStyle = p.colours.of(pill.colour);
-    ctx.fill();
-    ctx.globalAlpha /= 0.92;
+    withOpacity(ctx, 0.92, () => {
+      ctx.fillStyle = p.colours.of(pill.colour);
+      ctx.fill();
+    });
     p.text.write(pill.text, pill.x + pill.width / 2, pill.y + 7, 8.5, 700, '#ffffff', 'middle', 'middle');
   }
 }
@@ -180,7 +187,7 @@ function tagBand(p: NodePainter, box: LayoutBox, geometry: NodeGeometry, visual:
 function picture(p: NodePainter, box: LayoutBox, geometry: NodeGeometry): void {
   const shown = box.parts.image;
   const image = p.picture(box.node.id);
-  if (!shown || !image || image.width === 0 || image.height === 0) return;
+  if (!shown || !image || image.naturalWidth === 0 || image.naturalHeight === 0) return;
   const { ctx } = p;
   const x = box.x + (box.w - shown.w) / 2;
   const y = geometry.imageY;
@@ -188,9 +195,9 @@ function picture(p: NodePainter, box: LayoutBox, geometry: NodeGeometry): void {
   ctx.beginPath();
   ctx.roundRect(x, y, shown.w, shown.h, 5);
   ctx.clip();
-  const cover = Math.max(shown.w / image.width, shown.h / image.height);
-  const w = image.width * cover;
-  const h = image.height * cover;
+  const cover = Math.max(shown.w / image.naturalWidth, shown.h / image.naturalHeight);
+  const w = image.naturalWidth * cover;
+  const h = image.naturalHeight * cover;
   ctx.drawImage(image, x + (shown.w - w) / 2, y + (shown.h - h) / 2, w, h);
   ctx.restore();
 }
@@ -245,10 +252,10 @@ function progressPie(p: NodePainter, cx: number, cy: number, percentage: number)
   ctx.fill();
   strokeWith(ctx, colours.of(mapVar('node-stroke')), 1);
   if (value > 0) {
-    ctx.globalAlpha *= 0.8;
-    ctx.fillStyle = colours.of(ACCENT);
-    ctx.fill(new Path2D(pieWedgePath(cx, cy, r, value)));
-    ctx.globalAlpha /= 0.8;
+    withOpacity(ctx, 0.8, () => {
+      ctx.fillStyle = colours.of(ACCENT);
+      ctx.fill(new Path2D(pieWedgePath(cx, cy, r, value)));
+    });
   }
   p.text.write(`${value}%`, cx, cy + 1, 11, 'bold', colours.of(mapVar('node-text')), 'middle', 'middle');
 }
@@ -284,7 +291,8 @@ function content(p: NodePainter, box: LayoutBox, geometry: NodeGeometry, visual:
 }
 
 function footerRows(p: NodePainter, box: LayoutBox, geometry: NodeGeometry, visual: NodeVisual): void {
-  const { ctx, parts } = { ctx: p.ctx, parts: box.parts };
+  const { ctx } = p;
+  const { parts } = box;
   const colour = visual.ownColour ? '#ffffff' : p.colours.of(ACCENT);
   const link = parts.link;
   if (link) {
