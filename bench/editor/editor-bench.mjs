@@ -20,8 +20,9 @@ const SIZES = [1000, 10000, 50000];
 const ROUNDS = { 1000: 3, 10000: 3, 50000: 1 };
 // The editor page draws near the viewport, as "ours" does. Drawing the whole map, as a PNG or PDF export
 // does off-screen, is measured too, up to 10,000 nodes, for comparison only.
-// The picture export itself is timed at 10,000 nodes from asking for the whole drawing to the finished
-// canvas with its watermark (target under 1 s), beside mind-elixir opening the same map in the same run.
+// The picture export itself is timed at 10,000 nodes from asking for the picture to the finished
+// canvas with its watermark (target under 1 s), beside mind-elixir opening the same map and beside the
+// same picture made by rasterising an SVG drawing of the whole map, in the same run.
 const PICTURE_SIZE = 10000;
 const PICTURE_TARGET_MS = 1000;
 const WHOLE_DRAWING_SIZES = new Set([1000, 10000]);
@@ -121,11 +122,17 @@ try {
     );
     if (size === PICTURE_SIZE) {
       const pictures = [];
-      for (let round = 0; round < ROUNDS[size]; round += 1) pictures.push(await measure('ours-picture', size));
+      const throughSvg = [];
+      for (let round = 0; round < ROUNDS[size]; round += 1) {
+        pictures.push(await measure('ours-picture', size));
+        throughSvg.push(await measure('svg-picture', size));
+      }
       const picture = medianOfRounds(pictures);
+      const svgPicture = medianOfRounds(throughSvg);
       console.log(
         `${label}  whole-map picture: ${fixed(picture.pictureMs)} ms to a finished ${picture.width}x${picture.height} canvas` +
-          ` (${fixed(picture.pictureMs / theirs.openFrameMs, 2)}x mind-elixir's open)${check('picture 10k < 1 s', picture.pictureMs < PICTURE_TARGET_MS)}`,
+          ` (${fixed(picture.pictureMs / theirs.openFrameMs, 2)}x mind-elixir's open; through SVG ${fixed(svgPicture.pictureMs)} ms,` +
+          ` ${fixed(svgPicture.pictureMs / picture.pictureMs)}x slower)${check('picture 10k < 1 s', picture.pictureMs < PICTURE_TARGET_MS)}`,
       );
     }
     if (size === 10000) {
