@@ -2,6 +2,9 @@ import { drawExportWatermark } from '../../../../formats/picture/exportWatermark
 import { EXPORT_MARGIN, pictureSize, rasterScale, type Box } from '../../../../formats/picture/rasterSize';
 import { NodeFlag, visitDrawnConnectors, visitDrawnNodes, type DrawnConnector, type MapCanvasProps } from '../../render';
 import { mapVar } from '../../render/mapTheme';
+import { paintConnectors } from './paintConnectors';
+import { paintDotGrid } from './paintDotGrid';
+import { newCanvas } from './pictureCanvas';
 import { paintNode, paintSeparateNodes, type NodePainter, type PaintedNode } from './paintNode';
 import { overlappingBoxes } from './overlaps';
 import { PictureColours } from './pictureColours';
@@ -12,88 +15,7 @@ import { openNodePictures } from './nodePictures';
 /** What the whole map is painted from: the live canvas' own drawing props. */
 export type WholeMapDrawing = Pick<MapCanvasProps, 'root' | 'layout' | 'rootFolds' | 'scene' | 'labelColour' | 'pictureAddress'>;
 
-const CONNECTOR_OPACITY = 0.55;
-const FADED_CONNECTOR_OPACITY = 0.08;
 const noLabelColour = () => undefined;
-
-function newCanvas(width: number, height: number): { canvas: HTMLCanvasElement; ctx: CanvasRenderingContext2D } {
-  const canvas = document.createElement('canvas');
-  canvas.width = width;
-  canvas.height = height;
-  const ctx = canvas.getContext('2d');
-  if (!ctx) throw new Error('Canvas 2D context unavailable');
-  return { canvas, ctx };
-}
-
-/**
- * Connectors as one path per colour and opacity: thousands of separate
- * strokes cost a large map most of its painting.
- */
-function paintConnectors(ctx: CanvasRenderingContext2D, connectors: DrawnConnector[], colours: PictureColours, focusSet: ReadonlySet<string> | null): void {
-  const theme = mapVar('connection');
-  const paths = new Map<string, { colour: string; opacity: number; path: Path2D }>();
-  for (const { parentId, childId, x1, y1, x2, y2, colour } of connectors) {
-    const faded = focusSet !== null && !focusSet.has(parentId) && !focusSet.has(childId);
-    const opacity = faded ? FADED_CONNECTOR_OPACITY : CONNECTOR_OPACITY;
-    const resolved = colours.of(colour ?? theme);
-    const key = `${resolved} ${opacity}`;
-    let batch = paths.get(key);
-    if (!batch) {
-      batch = { colour: resolved, opacity, path: new Path2D() };
-      paths.set(key, batch);
-    }
-    const m = (x1 + x2) / 2;
-    batch.path.moveTo(x1, y1);
-    batch.path.bezierCurveTo(m, y1, m, y2, x2, y2);
-  }
-  ctx.lineWidth = 2;
-  ctx.lineCap = 'round';
-  for (const { colour, opacity, path } of paths.values()) {
-    ctx.globalAlpha = opacity;
-    ctx.strokeStyle = colour;
-    ctx.stroke(path);
-  }
-  ctx.globalAlpha = 1;
-  ctx.lineCap = 'butt';
-}
-
-const DOT_PITCH = 28;
-
-/**
- * The canvas' dot grid: a dot of one unit's radius in the middle of every
- * 28-unit square from the picture's corner. Dots of a pixel or more are
- * painted as one path; smaller ones, which can number hundreds of thousands
- * on a large map, as a pattern of one square.
- */
-function paintDotGrid(ctx: CanvasRenderingContext2D, scale: number, colour: string): void {
-  const width = ctx.canvas.width / scale;
-  const height = ctx.canvas.height / scale;
-  ctx.fillStyle = colour;
-  if (scale >= 1) {
-    ctx.save();
-    ctx.scale(scale, scale);
-    ctx.beginPath();
-    for (let y = DOT_PITCH / 2; y - 1 < height; y += DOT_PITCH) {
-      for (let x = DOT_PITCH / 2; x - 1 < width; x += DOT_PITCH) {
-        ctx.moveTo(x + 1, y);
-        ctx.arc(x, y, 1, 0, 2 * Math.PI);
-      }
-    }
-    ctx.fill();
-    ctx.restore();
-    return;
-  }
-  const tile = newCanvas(DOT_PITCH, DOT_PITCH);
-  tile.ctx.beginPath();
-  tile.ctx.arc(DOT_PITCH / 2, DOT_PITCH / 2, 1, 0, 2 * Math.PI);
-  tile.ctx.fillStyle = colour;
-  tile.ctx.fill();
-  const pattern = ctx.createPattern(tile.canvas, 'repeat');
-  if (!pattern) return;
-  pattern.setTransform(new DOMMatrix().scale(scale));
-  ctx.fillStyle = pattern;
-  ctx.fillRect(0, 0, ctx.canvas.width, ctx.canvas.height);
-}
 
 // How far a chosen node's glow reaches past its box.
 const GLOW_REACH = 12;
