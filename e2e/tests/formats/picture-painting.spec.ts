@@ -1,4 +1,3 @@
-import { writeFileSync } from 'node:fs';
 import { expect, test, type Page } from '@playwright/test';
 import { buildHarness, type Harness } from './harness';
 
@@ -109,12 +108,11 @@ test('the painted picture matches the SVG rendering in both themes, with a scene
   ];
   for (const { name, tree, theme, scene } of cases) {
     const result = await compare(page, tree, theme, { searchHits: [], ...scene });
-    for (const which of ['reference', 'painted', 'worstArea'] as const) {
-      writeFileSync(testInfo.outputPath(`${name.replace(/\W+/g, '-')}-${which}.png`), Buffer.from(result[which].split(',')[1], 'base64'));
+    if (result.worstArea) {
+      await testInfo.attach(`${name}: reference above, painted below`, { body: Buffer.from(result.worstArea.split(',')[1], 'base64'), contentType: 'image/png' });
     }
-    console.log(name, result.referenceSize, result.paintedSize, result.meanDifference, result.worstCell);
     expect(result.paintedSize, name).toEqual(result.referenceSize);
-    expect(result.meanDifference, name).toBeLessThan(1.5);
+    expect(result.meanDifference, name).toBeLessThan(1);
     expect(result.worstCell.difference, `${name} at ${result.worstCell.x}, ${result.worstCell.y}`).toBeLessThan(24);
   }
 });

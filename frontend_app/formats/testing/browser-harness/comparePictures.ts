@@ -20,9 +20,7 @@ export interface PictureComparison {
   meanDifference: number;
   /** The cell that differs most: its mean difference, 0–255, and its top-left pixel. */
   worstCell: { difference: number; x: number; y: number };
-  reference: string;
-  painted: string;
-  /** Around the worst cell: the reference above, the painted picture below. */
+  /** Around the worst cell (PNG data address): the reference above, the painted picture below. */
   worstArea: string;
 }
 
@@ -54,8 +52,6 @@ export async function comparePictures(tree: MapNode, theme: 'dark' | 'light', sc
     paintedSize: [painted.width, painted.height] as [number, number],
     meanDifference: Infinity,
     worstCell: { difference: Infinity, x: 0, y: 0 },
-    reference: reference.toDataURL('image/png'),
-    painted: painted.toDataURL('image/png'),
     worstArea: '',
   };
   if (reference.width !== painted.width || reference.height !== painted.height) return comparison;
