@@ -177,7 +177,7 @@ async function addChildInMindElixir(mind, parentId) {
 }
 
 /**
- * With `wholeMap` every node is drawn, as a picture export draws the map; then
+ * With `wholeMap` every node is drawn as SVG, for comparison; then
  * only open, selection and ten edits are measured, like mind-elixir.
  */
 async function benchOurs(size, wholeMap) {
