@@ -18,10 +18,11 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 const SIZES = [1000, 10000, 50000];
 // The machine may be shared: ours and mind-elixir take turns, and each figure is the median of the rounds.
 const ROUNDS = { 1000: 3, 10000: 3, 50000: 1 };
-// The editor page draws near the viewport, as "ours" does. Drawing the whole map, as a PNG or PDF export
-// does off-screen, is measured too, up to 10,000 nodes, for comparison only.
-// The picture export itself is timed at 10,000 nodes from asking for the whole drawing to the finished
-// canvas with its watermark (target under 1 s), beside mind-elixir opening the same map in the same run.
+// The editor page draws near the viewport, as "ours" does. Drawing the whole map as SVG (the reference
+// the picture exports are compared with) is measured too, up to 10,000 nodes, for comparison only.
+// The picture export itself is timed at 10,000 nodes from asking for the picture to the finished
+// canvas with its watermark (target under 1 s), beside mind-elixir opening the same map and beside the
+// same picture made by rasterising an SVG drawing of the whole map, in the same run.
 const PICTURE_SIZE = 10000;
 const PICTURE_TARGET_MS = 1000;
 const WHOLE_DRAWING_SIZES = new Set([1000, 10000]);
@@ -84,7 +85,7 @@ try {
   console.log('(mind-elixir 10). Frame: medians of 20 selections, 10 edits and 5 keystrokes, each from a still drawing.');
   console.log('Both editors first run every measured step on a small map, and collect garbage before each step.');
   console.log('Targets and speed-ups are checked on both figures of the editor page\'s drawing near the viewport, except the speed-ups,');
-  console.log('which compare frames. "ours, whole" draws the whole map, as picture exports do.');
+  console.log('which compare frames. "ours, whole" draws the whole map as SVG, for comparison.');
   console.log('nodes   editor        drawn     open ms (work/frame)   select ms      edit ms        keystroke ms   49 undos ms  history MB');
   const pair = (work, frame, digits) => `${fixed(work, digits)}/${fixed(frame, digits)}`.padStart(14);
   for (const size of SIZES) {
@@ -106,7 +107,7 @@ try {
         `  ${fixed(ours.historyHeapMb, 2).padStart(10)}   (${ours.historyEntries} entries)`,
     );
     if (wholeRounds.length > 0) {
-      console.log(`${label}  ours, whole   ${common(medianOfRounds(wholeRounds))}   (the whole map drawn, as for a picture export)`);
+      console.log(`${label}  ours, whole   ${common(medianOfRounds(wholeRounds))}   (the whole map drawn as SVG, for comparison)`);
     }
     console.log(`${label}  mind-elixir   ${common(theirs)}`);
     const ratios = {
@@ -121,11 +122,17 @@ try {
     );
     if (size === PICTURE_SIZE) {
       const pictures = [];
-      for (let round = 0; round < ROUNDS[size]; round += 1) pictures.push(await measure('ours-picture', size));
+      const throughSvg = [];
+      for (let round = 0; round < ROUNDS[size]; round += 1) {
+        pictures.push(await measure('ours-picture', size));
+        throughSvg.push(await measure('svg-picture', size));
+      }
       const picture = medianOfRounds(pictures);
+      const svgPicture = medianOfRounds(throughSvg);
       console.log(
         `${label}  whole-map picture: ${fixed(picture.pictureMs)} ms to a finished ${picture.width}x${picture.height} canvas` +
-          ` (${fixed(picture.pictureMs / theirs.openFrameMs, 2)}x mind-elixir's open)${check('picture 10k < 1 s', picture.pictureMs < PICTURE_TARGET_MS)}`,
+          ` (${fixed(picture.pictureMs / theirs.openFrameMs, 2)}x mind-elixir's open; through SVG ${fixed(svgPicture.pictureMs)} ms,` +
+          ` ${fixed(svgPicture.pictureMs / picture.pictureMs)}x slower)${check('picture 10k < 1 s', picture.pictureMs < PICTURE_TARGET_MS)}`,
       );
     }
     if (size === 10000) {

@@ -19,8 +19,8 @@ import {
   undo,
 } from '../../frontend_app/workspace/editor/core/operations';
 import { MapCanvas, SceneStore } from '../../frontend_app/workspace/editor/render';
-import { withWholeMapSvg } from '../../frontend_app/workspace/editor/exporting/wholeMapDrawing';
-import { rasterizeMapSvg } from '../../frontend_app/formats/picture/rasterizeMapSvg';
+import { paintWholeMapPicture } from '../../frontend_app/workspace/editor/exporting/picture/wholeMapPicture';
+import { rasterizeMapSvg } from '../../frontend_app/formats/picture/testing/svgPictureReference';
 import { ignoredRenderActions } from '../../frontend_app/workspace/editor/render/testing/ignoredRenderActions';
 
 const WORDS = ['Plan', 'Budget', 'Research', 'Launch', 'Review', 'Design', 'Hiring', 'Risks', 'Notes', 'Ideas'];
@@ -177,7 +177,7 @@ async function addChildInMindElixir(mind, parentId) {
 }
 
 /**
- * With `wholeMap` every node is drawn, as a picture export draws the map; then
+ * With `wholeMap` every node is drawn as SVG, for comparison; then
  * only open, selection and ten edits are measured, like mind-elixir.
  */
 async function benchOurs(size, wholeMap) {
@@ -358,10 +358,12 @@ async function warmUp(editor) {
 
 /**
  * A picture export of the whole map as the editor's Export menu makes it: the live canvas near the
- * viewport is on screen; the time runs from asking for the whole drawing to the finished canvas
- * with its watermark, before any encoding to PNG or JPEG.
+ * viewport is on screen; the time runs from asking for the picture to the finished canvas with its
+ * watermark, its pixels read back (so the browser has painted them), before any encoding to PNG or JPEG.
+ * With `throughSvg` the picture is made the slower way that serves as the painting's reference: the
+ * whole map drawn as SVG and rasterised by the browser.
  */
-async function benchPicture(size) {
+async function benchPicture(size, throughSvg) {
   const tree = generateMap(size);
   const opened = readDocumentIntoEditor({ version: 'tree', root: tree });
   const parts = editorPartsFunction(opened.imageSizes);
@@ -372,18 +374,33 @@ async function benchPicture(size) {
   settle();
   await nextFrameDrawn();
   await collectGarbage();
-  const live = stage().querySelector('svg');
   const start = performance.now();
-  const canvas = await withWholeMapSvg(live, drawing, (svg) => rasterizeMapSvg(svg, 'Version 1', '2026-01-01T00:00:00.000Z'));
+  const canvas = throughSvg ? await pictureThroughSvg(drawing) : await paintWholeMapPicture(drawing, 'Version 1', '2026-01-01T00:00:00.000Z');
+  canvas.getContext('2d').getImageData(0, 0, 1, 1);
   const pictureMs = performance.now() - start;
   reactRoot.unmount();
   return { pictureMs, width: canvas.width, height: canvas.height };
 }
 
+/** The whole map drawn as SVG beside the stage, rasterised, and removed. */
+async function pictureThroughSvg(drawing) {
+  const host = document.createElement('div');
+  host.style.cssText = 'position: absolute; inset: 0; visibility: hidden';
+  document.body.appendChild(host);
+  const reactRoot = createRoot(host);
+  try {
+    flushSync(() => reactRoot.render(h(MapCanvas, drawing)));
+    return await rasterizeMapSvg(host.querySelector('svg'), 'Version 1', '2026-01-01T00:00:00.000Z');
+  } finally {
+    reactRoot.unmount();
+    host.remove();
+  }
+}
+
 window.runBench = async (editor, size) => {
-  if (editor === 'ours-picture') {
-    await benchPicture(WARM_UP_SIZE);
-    return benchPicture(size);
+  if (editor === 'ours-picture' || editor === 'svg-picture') {
+    await benchPicture(WARM_UP_SIZE, editor === 'svg-picture');
+    return benchPicture(size, editor === 'svg-picture');
   }
   await warmUp(editor);
   return editor === 'mind-elixir' ? benchMindElixir(size) : benchOurs(size, editor === 'ours-whole');

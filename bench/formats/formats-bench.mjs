@@ -3,7 +3,7 @@
 //    beside a JSON copy of the same tree as yardstick;
 //  - refusing each hostile file (archives built to exhaust the page, files past the node limit,
 //    bytes not valid in their encoding) (target: under 1 s each), beside the same yardstick;
-//  - PNG and PDF of a 2,000-node map drawn by the editor (target: under 3 s each), beside PNG-encoding
+//  - PNG and PDF of a 2,000-node map painted as the editor's Export menu paints it (target: under 3 s each), beside PNG-encoding
 //    a blank canvas of the same size as yardstick.
 import { rmSync } from 'node:fs';
 import path from 'node:path';

@@ -1,11 +1,11 @@
 // Runs inside Chromium: every import and export row on a 10,000-node map, and
-// the PNG and PDF of a 2,000-node map as the editor draws it, each beside a
-// yardstick.
+// the PNG and PDF of a 2,000-node map as the editor's Export menu paints it,
+// each beside a yardstick.
 import { exportFormats, importFormats } from '../../frontend_app/formats/formatTables';
 import { readMapImport } from '../../frontend_app/formats/mapImport';
 import { exportPdfBlob } from '../../frontend_app/formats/picture/pictureExports';
-import { rasterizeMapSvg } from '../../frontend_app/formats/picture/rasterizeMapSvg';
-import { drawMap } from '../../frontend_app/formats/testing/browser-harness/drawMap';
+import { mapDrawing } from '../../frontend_app/formats/testing/browser-harness/drawMap';
+import { paintWholeMapPicture } from '../../frontend_app/workspace/editor/exporting/picture/wholeMapPicture';
 import { hostileFiles } from '../../frontend_app/formats/testing/hostileFiles';
 
 const READER_OF = { qlstead: 'qlstead', md: 'md', freemind: 'mm', freeplane: 'mm', wisemapping: 'wxml', xmind: 'xmind' };
@@ -82,15 +82,12 @@ async function formatRuns(runs) {
   return { yardstick, rows };
 }
 
-/** A fresh 2,000-node drawing, laid out as it would be on screen before an export. */
-async function drawnMap(run) {
+/** A fresh 2,000-node map laid out as the editor lays it out, ready to paint. */
+function drawnMap(run) {
   const root = buildMap(2_000);
-  // Different text per run: the browser caches decoded SVG pictures by content.
   root.text = `Benchmark map, run ${run}`;
-  const svg = drawMap(root);
-  svg.getBBox();
-  await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve)));
-  return svg;
+  const drawing = mapDrawing(root);
+  return (versionLabel, dateText) => paintWholeMapPicture(drawing, versionLabel, dateText);
 }
 
 async function pictureRuns(runs) {
@@ -99,18 +96,18 @@ async function pictureRuns(runs) {
   const yardstick = [];
   let size = '';
   for (let run = 0; run < runs; run++) {
-    const pngSvg = await drawnMap(`${run}-png`);
+    const paintPng = drawnMap(`${run}-png`);
     png.push(
       (
         await time(async () => {
-          const canvas = await rasterizeMapSvg(pngSvg, 'v1', new Date().toISOString());
+          const canvas = await paintPng('v1', new Date().toISOString());
           size = `${canvas.width}x${canvas.height}`;
           return new Promise((resolve) => canvas.toBlob(resolve, 'image/png'));
         })
       ).ms,
     );
-    const pdfSvg = await drawnMap(`${run}-pdf`);
-    pdf.push((await time(() => exportPdfBlob(pdfSvg, 'Benchmark', 'v1', new Date().toISOString()))).ms);
+    const paintPdf = drawnMap(`${run}-pdf`);
+    pdf.push((await time(() => exportPdfBlob(paintPdf, 'Benchmark', 'v1', new Date().toISOString()))).ms);
     // Yardstick: encoding a blank canvas of the same size, the part no export can avoid.
     const [w, h] = size.split('x').map(Number);
     const blank = document.createElement('canvas');

@@ -90,26 +90,30 @@ test('a map reaching far beyond the drawn part of the screen exports every node 
   await expect(canvas).toHaveAttribute('data-partial', 'true');
   expect(await canvas.locator('[data-node]').count()).toBeLessThan(BRANCHES + 1);
 
-  // The picture is drawn from the SVG text; count the nodes each export serialised.
+  // The picture is painted on a canvas; collect the texts each export writes on it.
   await page.evaluate(() => {
-    const serialise = XMLSerializer.prototype.serializeToString;
-    const counts: number[] = [];
-    (window as unknown as { exportedNodeCounts: number[] }).exportedNodeCounts = counts;
-    XMLSerializer.prototype.serializeToString = function (node: Node) {
-      const text = serialise.call(this, node);
-      if (text.startsWith('<svg')) counts.push(text.match(/ data-node="/g)?.length ?? 0);
-      return text;
+    const fillText = CanvasRenderingContext2D.prototype.fillText;
+    const written: string[] = [];
+    (window as unknown as { paintedTexts: string[] }).paintedTexts = written;
+    CanvasRenderingContext2D.prototype.fillText = function (text: string, ...rest: [number, number, number?]) {
+      written.push(text);
+      fillText.call(this, text, ...rest);
     };
   });
+  const paintedNodes = async () => {
+    const texts = await page.evaluate(() => (window as unknown as { paintedTexts: string[] }).paintedTexts.splice(0));
+    return new Set(texts.filter((text) => text === 'Tall map' || text.startsWith('Branch '))).size;
+  };
   const png = await exportAs(page, 'PNG image');
   expect([...png.bytes.subarray(0, 8)]).toEqual([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]);
   // A tall column of branches gives a picture much taller than wide.
   expect(png.bytes.readUInt32BE(20)).toBeGreaterThan(png.bytes.readUInt32BE(16) * 3);
+  expect(await paintedNodes()).toBe(BRANCHES + 1);
   const pdf = await exportAs(page, 'PDF document');
   expect(pdf.bytes.subarray(0, 5).toString('latin1')).toBe('%PDF-');
-  expect(await page.evaluate(() => (window as unknown as { exportedNodeCounts: number[] }).exportedNodeCounts)).toEqual([BRANCHES + 1, BRANCHES + 1]);
+  expect(await paintedNodes()).toBe(BRANCHES + 1);
 
-  // The whole drawing made for the pictures is gone again; the screen still draws near the viewport only.
+  // The screen still draws near the viewport only.
   await expect(page.locator('svg.mm-canvas')).toHaveCount(1);
   await expect(canvas).toHaveAttribute('data-partial', 'true');
 });

@@ -4,9 +4,9 @@ import path from 'node:path';
 import { expect, test, type Page } from '@playwright/test';
 import { buildHarness, type Harness } from './harness';
 
-// The picture export in a real browser: the harness draws a map-shaped SVG
-// (or the editor's own drawing), and the tests read the PNG's size, its
-// colours and the PDF back.
+// The picture export in a real browser: the harness paints a map as the
+// editor's Export menu does, and the tests read the PNG's size, its colours
+// and the PDF back.
 
 let harness: Harness;
 
@@ -17,13 +17,25 @@ test.beforeAll(() => {
 });
 test.afterAll(() => harness.dispose());
 
+const TREE = { id: 'root', text: 'Plan', children: [] };
+
 async function openHarness(page: Page) {
   await harness.open(page);
-  // A drawing like the editor's: pan-and-zoom group, connections, nodes with
-  // style variables, a picture behind an object address, one whose address is
-  // gone (its thumbnail stands in), one without thumbnail, and HTML content.
-  await page.evaluate(async () => {
-    document.documentElement.style.setProperty('--mm-root-fill', '#ff00ff');
+  await page.evaluate(() => document.documentElement.style.setProperty('--mm-root-fill', '#ff00ff'));
+}
+
+/** Width and height from a PNG's header chunk. */
+function pngSize(png: Buffer): [number, number] {
+  expect(png.subarray(1, 4).toString('latin1')).toBe('PNG');
+  return [png.readUInt32BE(16), png.readUInt32BE(20)];
+}
+
+test('the PNG shows resolved colours and each picture from its full size, its thumbnail or not at all', async ({ page }) => {
+  await openHarness(page);
+  // Full-size pictures behind object addresses: one that opens, one whose address is gone (its
+  // thumbnail stands in), and one gone with a thumbnail that does not open either.
+  const { pixels } = await page.evaluate(async () => {
+    document.documentElement.style.setProperty('--mm-toolbar-border', '#00ffff');
     const square = async (colour: string) => {
       const canvas = document.createElement('canvas');
       canvas.width = canvas.height = 20;
@@ -37,77 +49,50 @@ async function openHarness(page: Page) {
     const gone = URL.createObjectURL(new Blob(['x']));
     URL.revokeObjectURL(gone);
     const blueThumb = (await square('#0000ff')).toDataURL('image/png');
-    document.body.innerHTML = `
-      <svg id="map" class="mm-canvas" width="800" height="600" xmlns="http://www.w3.org/2000/svg">
-        <g transform="translate(160, 300) scale(1.5)">
-          <g class="mm-connections"><path d="M 0 0 L 300 100" stroke="var(--mm-connection, #ffff00)" stroke-width="2" fill="none"/></g>
-          <g class="mm-nodes">
-            <rect x="-50" y="-20" width="100" height="40" fill="var(--mm-root-fill)"/>
-            <rect x="200" y="80" width="150" height="40" fill="var(--mm-node-fill, #00ff00)"/>
-            <image href="${fullSize}" data-glyph="${blueThumb}" x="210" y="90" width="20" height="20"/>
-            <image href="${gone}" data-glyph="${blueThumb}" x="260" y="90" width="20" height="20"/>
-            <image href="${gone}" x="310" y="90" width="20" height="20"/>
-            <foreignObject x="0" y="0" width="10" height="10"><div xmlns="http://www.w3.org/1999/xhtml">x</div></foreignObject>
-          </g>
-        </g>
-      </svg>`;
+    const picture = (thumb: string) => ({ thumb, w: 40, h: 40 });
+    const tree = {
+      id: 'root',
+      text: 'Plan',
+      children: [
+        { id: 'full', text: 'Full', image: picture(blueThumb), children: [] },
+        { id: 'gone', text: 'Gone', image: picture(blueThumb), children: [] },
+        { id: 'broken', text: 'Broken', image: picture('data:image/png;base64,AAAA'), children: [] },
+      ],
+    };
+    return (window as any).formatsHarness.png(tree, ['root', 'full', 'gone', 'broken', [4, 4], [28, 28]], { full: fullSize, gone, broken: gone });
   });
-}
-
-/** Width and height from a PNG's header chunk. */
-function pngSize(png: Buffer): [number, number] {
-  expect(png.subarray(1, 4).toString('latin1')).toBe('PNG');
-  return [png.readUInt32BE(16), png.readUInt32BE(20)];
-}
-
-// The drawing spans x −50…350 and y −20…120; with the margins and the
-// watermark's room the picture is 480 × 300 map units, drawn at scale 2.
-const toCanvas = (x: number, y: number): [number, number] => [(x + 50 + 40) * 2, (y + 20 + 40) * 2];
-
-test('the PNG has the expected size, resolved colours and self-contained pictures', async ({ page }) => {
-  await openHarness(page);
-  const points = [toCanvas(0, 0), toCanvas(220, 100), toCanvas(270, 100), toCanvas(320, 100), [4, 4] as [number, number]];
-  const { png, pixels } = await page.evaluate(
-    (points) => (window as any).formatsHarness.png(document.getElementById('map'), points),
-    points,
-  );
-  expect(pngSize(Buffer.from(png, 'base64'))).toEqual([960, 600]);
   expect(pixels).toEqual([
     [255, 0, 255], // the root in the page's own colour
-    [255, 0, 0], // the full-size picture, inlined
+    [255, 0, 0], // the full-size picture
     [0, 0, 255], // the thumbnail of a picture whose address is gone
-    [0, 255, 0], // no thumbnail: the picture is left out, the node shows
+    [30, 41, 59], // nothing opens: the picture is left out, the node shows
     [15, 23, 42], // the default canvas background
+    [0, 255, 255], // the first dot of the canvas' grid, in the page's own colour
   ]);
 });
 
-test("a map drawn by the editor exports with its own boxes, colours and the page's variables", async ({ page }) => {
+test('the picture holds the drawing with its margins and the watermark\'s room, at twice its size', async ({ page }) => {
   await openHarness(page);
-  const { png, pixels, expected } = await page.evaluate(async () => {
-    const harness = (window as any).formatsHarness;
-    const svg: SVGSVGElement = harness.drawMap({
-      id: 'root',
-      text: 'Quarterly plan',
-      children: [
-        { id: 'a', text: 'Red branch', color: '#ef4444', children: [{ id: 'a1', text: 'Leaf', children: [] }] },
-        { id: 'b', text: 'Left branch', side: 'left', color: '#22c55e', children: [] },
-      ],
-    });
-    // Canvas point of a node: its place in the drawing's box, plus the margin, times the scale.
-    const groups = ['g.mm-connections', 'g.mm-nodes'].map((s) => svg.querySelector(s)!.getBoundingClientRect());
-    const left = Math.min(...groups.map((r) => r.left));
-    const top = Math.min(...groups.map((r) => r.top));
-    // A point in the box's fill, clear of its text, outline, corners and fold buttons.
-    const insideBox = (id: string): [number, number] => {
-      const box = svg.querySelector(`g[data-node="${id}"] > rect`)!.getBoundingClientRect();
-      return [(box.left + box.width / 4 - left + 40) * 2, (box.top + 5 - top + 40) * 2].map(Math.round) as [number, number];
-    };
-    const points = [insideBox('root'), insideBox('a'), insideBox('b')];
-    const width = Math.ceil(Math.max(...groups.map((r) => r.right)) - left + 80) * 2;
-    const height = Math.ceil(Math.max(...groups.map((r) => r.bottom)) - top + 160) * 2;
-    return { ...(await harness.png(svg, points)), expected: [width, height] };
-  });
-  expect(pngSize(Buffer.from(png, 'base64'))).toEqual(expected);
+  // An empty root is the smallest box, 80 × 36, and has no fold buttons.
+  const { png } = await page.evaluate((tree) => (window as any).formatsHarness.png(tree, []), { ...TREE, text: '' });
+  expect(pngSize(Buffer.from(png, 'base64'))).toEqual([(80 + 2 * 40) * 2, (36 + 2 * 40 + 80) * 2]);
+});
+
+test("a map exports with its own boxes, colours and the page's variables", async ({ page }) => {
+  await openHarness(page);
+  const { pixels } = await page.evaluate(() =>
+    (window as any).formatsHarness.png(
+      {
+        id: 'root',
+        text: 'Quarterly plan',
+        children: [
+          { id: 'a', text: 'Red branch', color: '#ef4444', children: [{ id: 'a1', text: 'Leaf', children: [] }] },
+          { id: 'b', text: 'Left branch', side: 'left', color: '#22c55e', children: [] },
+        ],
+      },
+      ['root', 'a', 'b'],
+    ),
+  );
   expect(pixels).toEqual([
     [255, 0, 255],
     [239, 68, 68],
@@ -117,7 +102,7 @@ test("a map drawn by the editor exports with its own boxes, colours and the page
 
 test('the PDF passes qpdf, is one A4 landscape page and renders', async ({ page }) => {
   await openHarness(page);
-  const pdf = await page.evaluate(() => (window as any).formatsHarness.pdf(document.getElementById('map'), 'Plan (v3)'));
+  const pdf = await page.evaluate((tree) => (window as any).formatsHarness.pdf(tree, 'Plan (v3)'), TREE);
   const file = path.join(harness.workDir, 'map.pdf');
   writeFileSync(file, Buffer.from(pdf, 'base64'));
 

@@ -40,13 +40,13 @@ test('broken XML is refused with the parser message and rich text is not mistake
 
 test('a map drawn by the editor exports as PNG and PDF', async () => {
   const result = await webkit.run<any>(`
-    const svg = harness.drawMap({ id: 'root', text: 'Plan', children: [{ id: 'a', text: 'Red', color: '#ef4444', children: [] }] });
-    const { png, pixels } = await harness.png(svg, [[4, 4]]);
-    const pdf = atob(await harness.pdf(svg, 'Plan'));
+    const tree = { id: 'root', text: 'Plan', children: [{ id: 'a', text: 'Red', color: '#ef4444', children: [] }] };
+    const { png, pixels } = await harness.png(tree, [[4, 4], 'a']);
+    const pdf = atob(await harness.pdf(tree, 'Plan'));
     return { pngHeader: atob(png).slice(1, 4), pixels, pdfStart: pdf.slice(0, 8), pdfEnd: pdf.slice(-6) };`);
   expect(result.failed).toBeUndefined();
   expect(result.pngHeader).toBe('PNG');
-  expect(result.pixels).toEqual([[15, 23, 42]]);
+  expect(result.pixels).toEqual([[15, 23, 42], [239, 68, 68]]);
   expect(result.pdfStart).toBe('%PDF-1.4');
   expect(result.pdfEnd).toBe('%%EOF\n');
 });

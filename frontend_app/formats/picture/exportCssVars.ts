@@ -16,6 +16,7 @@ export const EXPORT_CSS_VARIABLES = [
   '--accent',
   '--accent-hover',
   '--mm-statusbar-text',
+  '--mm-toolbar-border',
 ] as const;
 
 export const DEFAULT_EXPORT_BACKGROUND = '#0f172a';
@@ -29,18 +30,25 @@ function readFromDocument(name: string): string {
   return getComputedStyle(document.documentElement).getPropertyValue(name).trim();
 }
 
-/** Replaces every `var(--name[, fallback])` by its value, its fallback or "transparent". */
-export function resolveExportCssVars(
-  svgText: string,
-  readVariable: ReadCssVariable = readFromDocument,
-): { svg: string; background: string } {
+/** A function that writes the values into a text with `var(--name[, fallback])` in it. */
+export type ResolveCssVariables = (text: string) => string;
+
+/**
+ * Reads the variables once; the answered function replaces every
+ * `var(--name[, fallback])` by its value, its fallback or "transparent".
+ */
+export function exportVariableResolver(readVariable: ReadCssVariable = readFromDocument): {
+  resolve: ResolveCssVariables;
+  background: string;
+} {
   const values = new Map<string, string>();
   for (const name of EXPORT_CSS_VARIABLES) values.set(name, readVariable(name).trim());
-  const svg = svgText.replace(VAR_REFERENCE, (_match, name: string, fallback: string | undefined) => {
-    const value = values.get(name);
-    if (value) return value;
-    const fallbackValue = fallback?.trim();
-    return fallbackValue || 'transparent';
-  });
-  return { svg, background: values.get('--mm-canvas-bg') || DEFAULT_EXPORT_BACKGROUND };
+  const resolve = (text: string) =>
+    text.replace(VAR_REFERENCE, (_match, name: string, fallback: string | undefined) => {
+      const value = values.get(name);
+      if (value) return value;
+      const fallbackValue = fallback?.trim();
+      return fallbackValue || 'transparent';
+    });
+  return { resolve, background: values.get('--mm-canvas-bg') || DEFAULT_EXPORT_BACKGROUND };
 }

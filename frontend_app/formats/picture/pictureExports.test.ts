@@ -5,17 +5,11 @@ describe('picture exports', () => {
   it.each([
     ['PNG', exportPng, 'PNG export failed'],
     ['PDF', exportPdf, 'PDF export failed'],
-  ])('%s of a map drawn near the viewport only fails instead of missing nodes', async (_name, exportPicture, toast) => {
-    const svg = document.createElementNS('http://www.w3.org/2000/svg', 'svg');
-    svg.setAttribute('data-partial', 'true');
+  ])('%s whose picture cannot be painted names the failed export', async (_name, exportPicture, toast) => {
     const showToast = vi.fn();
-    await exportPicture({ svg, fileBaseName: 'Plan', versionLabel: 'v1', versionDate: '', showToast });
+    const paint = vi.fn(() => Promise.reject(new Error('Canvas 2D context unavailable')));
+    await exportPicture({ paint, fileBaseName: 'Plan', versionLabel: 'v1', versionDate: '2026-01-02T03:04:05.000Z', showToast });
+    expect(paint).toHaveBeenCalledWith('v1', '2026-01-02T03:04:05.000Z');
     expect(showToast.mock.calls).toEqual([[toast]]);
-  });
-
-  it('does nothing without a map element', async () => {
-    const showToast = vi.fn();
-    await exportPng({ svg: null, fileBaseName: 'Plan', versionLabel: 'v1', versionDate: '', showToast });
-    expect(showToast).not.toHaveBeenCalled();
   });
 });

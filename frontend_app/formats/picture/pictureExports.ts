@@ -1,13 +1,14 @@
 import { exportWithToast, type ShowToast } from '../menus/exportToasts';
 import { saveExportFile } from '../saveExportFile';
 import { writeOnePagePdf } from './onePagePdf';
-import { rasterizeMapSvg } from './rasterizeMapSvg';
 
 const JPEG_QUALITY = 0.92;
 
+/** Paints the whole map with margins and the watermark (version label, ISO date). */
+export type PaintMapPicture = (versionLabel: string, dateText: string) => Promise<HTMLCanvasElement>;
+
 export interface PictureExportRequest {
-  /** The editor's live map; without it nothing happens. */
-  svg: SVGSVGElement | null;
+  paint: PaintMapPicture;
   /** `exportBaseName` of the editor, without a base title. */
   fileBaseName: string;
   versionLabel: string;
@@ -33,18 +34,17 @@ function base64Bytes(base64: string): Uint8Array {
 }
 
 /** The map as a one-page A4 landscape PDF around a JPEG rendering. */
-export async function exportPdfBlob(svg: SVGSVGElement, title: string, versionLabel: string, dateText: string): Promise<Blob> {
-  const canvas = await rasterizeMapSvg(svg, versionLabel, dateText);
+export async function exportPdfBlob(paint: PaintMapPicture, title: string, versionLabel: string, dateText: string): Promise<Blob> {
+  const canvas = await paint(versionLabel, dateText);
   const jpeg = base64Bytes(canvas.toDataURL('image/jpeg', JPEG_QUALITY).split(',')[1] ?? '');
   const pdf = writeOnePagePdf(jpeg, canvas.width, canvas.height, title);
   return new Blob([pdf as Uint8Array<ArrayBuffer>], { type: 'application/pdf' });
 }
 
-export async function exportPng({ svg, fileBaseName, versionLabel, versionDate, showToast }: PictureExportRequest): Promise<void> {
-  if (!svg) return;
+export async function exportPng({ paint, fileBaseName, versionLabel, versionDate, showToast }: PictureExportRequest): Promise<void> {
   await exportWithToast(
     async () => {
-      const canvas = await rasterizeMapSvg(svg, versionLabel, watermarkDateText(versionDate));
+      const canvas = await paint(versionLabel, watermarkDateText(versionDate));
       const png = await canvasBlob(canvas, 'image/png');
       if (!png) throw new Error('PNG encoding failed');
       return saveExportFile(png, `${fileBaseName}.png`);
@@ -54,11 +54,10 @@ export async function exportPng({ svg, fileBaseName, versionLabel, versionDate, 
   );
 }
 
-export async function exportPdf({ svg, fileBaseName, versionLabel, versionDate, showToast }: PictureExportRequest): Promise<void> {
-  if (!svg) return;
+export async function exportPdf({ paint, fileBaseName, versionLabel, versionDate, showToast }: PictureExportRequest): Promise<void> {
   await exportWithToast(
     async () => {
-      const pdf = await exportPdfBlob(svg, fileBaseName, versionLabel, watermarkDateText(versionDate));
+      const pdf = await exportPdfBlob(paint, fileBaseName, versionLabel, watermarkDateText(versionDate));
       return saveExportFile(pdf, `${fileBaseName || 'mindmap'}.pdf`);
     },
     'PDF export failed',

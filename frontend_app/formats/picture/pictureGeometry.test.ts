@@ -1,4 +1,4 @@
-import { resolveExportCssVars } from './exportCssVars';
+import { exportVariableResolver } from './exportCssVars';
 import { watermarkDate } from './exportWatermark';
 import { pictureSize, rasterScale, unionOfBoxes } from './rasterSize';
 
@@ -39,12 +39,12 @@ describe('style variables in the exported drawing', () => {
     ['an unknown variable takes its fallback', 'fill="var(--page-only, red)"', 'fill="red"'],
     ['without a fallback it becomes transparent', 'style="fill: var(--mm-node-text); stroke: var(--other)"', 'style="fill: transparent; stroke: transparent"'],
   ])('%s', (_case, input, output) => {
-    expect(resolveExportCssVars(input, read).svg).toBe(output);
+    expect(exportVariableResolver(read).resolve(input)).toBe(output);
   });
 
   it('paints the background in the canvas colour, or the dark default', () => {
-    expect(resolveExportCssVars('', read).background).toBe('#0f172a');
-    expect(resolveExportCssVars('', (name) => (name === '--mm-canvas-bg' ? '#f1f5f9' : '')).background).toBe('#f1f5f9');
+    expect(exportVariableResolver(read).background).toBe('#0f172a');
+    expect(exportVariableResolver((name) => (name === '--mm-canvas-bg' ? '#f1f5f9' : '')).background).toBe('#f1f5f9');
   });
 });
 

@@ -18,7 +18,7 @@ import type { EditorState } from './core/operations';
 import { findNode } from './core/tree';
 import { useMapView } from './core/view/useMapView';
 import { ZOOM_STEP } from './core/view/mapView';
-import { MapCanvas, SceneStore, type MapRenderActions } from './render';
+import { MapCanvas, SceneStore, type MapCanvasProps, type MapRenderActions } from './render';
 import { useCanvasPointer, type CanvasPointerActions } from './canvas/useCanvasPointer';
 import { useMobileLayout } from './canvas/useMobileLayout';
 import { fitView, panToShow } from './canvas/viewFitting';
@@ -29,7 +29,6 @@ import { StatusBar } from './chrome/StatusBar';
 import { notesFileSummary, type ToolbarState } from './chrome/toolbarButtons';
 import './chrome/editorChrome.css';
 import type { OnExport } from './exporting/EditorExportMenu';
-import type { WholeMapCanvasProps } from './exporting/wholeMapDrawing';
 import { resolveEditorKey } from './keyboard/editorKeys';
 import { spatialNeighbour, type ArrowDirection } from './keyboard/spatialNavigation';
 import { KeyToast } from './KeyToast';
@@ -620,7 +619,7 @@ export const MindMapEditor = forwardRef<MindMapEditorHandle, MindMapEditorProps>
     return (name: string) => colours.get(normaliseLabelName(name));
   }, [labelLibrary.labels]);
 
-  const canvasDrawing: WholeMapCanvasProps = {
+  const canvasDrawing: MapCanvasProps = {
     root: state.root,
     layout,
     pan: view.pan,
@@ -739,7 +738,6 @@ export const MindMapEditor = forwardRef<MindMapEditorHandle, MindMapEditorProps>
                   versionLabel: props.versionLabel,
                   versionDate: props.versionDate ?? '',
                   snapshot,
-                  svgRef,
                   wholeMap,
                   onExport: props.onExport,
                   showToast,

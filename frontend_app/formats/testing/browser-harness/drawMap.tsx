@@ -3,26 +3,25 @@ import { flushSync } from 'react-dom';
 import { createRoot } from 'react-dom/client';
 import { normalizeNode, type MapNode } from '../../../workspace/document';
 import { layoutTree } from '../../../workspace/editor/core/layout';
-import { MapCanvas, SceneStore } from '../../../workspace/editor/render';
+import type { WholeMapDrawing } from '../../../workspace/editor/exporting/picture/wholeMapPicture';
+import { MapCanvas, SceneStore, type SceneState } from '../../../workspace/editor/render';
 import { ignoredRenderActions } from '../../../workspace/editor/render/testing/ignoredRenderActions';
 
-/** Draws the map as the editor does and gives back its SVG element. */
-export function drawMap(tree: MapNode): SVGSVGElement {
+/** The editor's drawing props for a map, with the given scene (selection, focus, search hits). */
+export function mapDrawing(tree: MapNode, scene: Partial<SceneState> = {}): WholeMapDrawing {
   const root = normalizeNode(tree);
+  return { root, layout: layoutTree(root), rootFolds: { left: false, right: false }, scene: new SceneStore(scene) };
+}
+
+/** Draws the map as the editor does, every node of it, and gives back its SVG element. */
+export function drawMap(tree: MapNode | WholeMapDrawing): SVGSVGElement {
+  const drawing = 'layout' in tree ? tree : mapDrawing(tree);
   const host = document.createElement('div');
   host.style.cssText = 'width: 1200px; height: 800px';
   document.body.replaceChildren(host);
   flushSync(() =>
     createRoot(host).render(
-      <MapCanvas
-        root={root}
-        layout={layoutTree(root)}
-        pan={{ x: 160, y: 300 }}
-        zoom={1}
-        rootFolds={{ left: false, right: false }}
-        scene={new SceneStore()}
-        actions={ignoredRenderActions}
-      />,
+      <MapCanvas {...drawing} pan={{ x: 160, y: 300 }} zoom={1} actions={ignoredRenderActions} />,
     ),
   );
   return host.querySelector('svg')!;

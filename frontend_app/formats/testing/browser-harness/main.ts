@@ -5,11 +5,33 @@
 import type { ExportFormatId } from '../../formatTables';
 import { importFormats } from '../../formatTables';
 import { readMapImport } from '../../mapImport';
+import type { MapNode } from '../../../workspace/document';
+import {
+  canvasPointOf,
+  paintWholeMapPicture,
+  planWholeMapPicture,
+  type WholeMapDrawing,
+} from '../../../workspace/editor/exporting/picture/wholeMapPicture';
 import { exportPdfBlob } from '../../picture/pictureExports';
-import { rasterizeMapSvg } from '../../picture/rasterizeMapSvg';
 import { roundTripViews } from '../carriage';
 import { hostileFiles, unusualFiles } from '../hostileFiles';
-import { drawMap } from './drawMap';
+import { comparePictures } from './comparePictures';
+import { drawMap, mapDrawing } from './drawMap';
+
+/** A map's drawing with full-size picture addresses by node id, as the editor gives them. */
+function pictureDrawing(tree: MapNode, fullSize: Record<string, string> = {}): WholeMapDrawing {
+  return { ...mapDrawing(tree), pictureAddress: (id) => fullSize[id] };
+}
+
+
+/** The canvas point of a node's picture centre, or of a spot in its fill clear of text, outline and corners. */
+function nodePoint(drawing: WholeMapDrawing, id: string): [number, number] {
+  const plan = planWholeMapPicture(drawing);
+  const box = drawing.layout.get(id)!;
+  const picture = box.parts.image;
+  const [x, y] = picture ? [box.x + box.w / 2, box.y + box.parts.topMetaH + box.parts.topTagH + 3 + picture.h / 2] : [box.x + box.w / 4, box.y + 5];
+  return canvasPointOf(plan, x, y).map(Math.round) as [number, number];
+}
 
 async function blobBase64(blob: Blob): Promise<string> {
   const dataUrl = await new Promise<string>((resolve) => {
@@ -23,6 +45,8 @@ async function blobBase64(blob: Blob): Promise<string> {
 Object.assign(window, {
   formatsHarness: {
     drawMap,
+    mapDrawing,
+    comparePictures,
     roundTripViews: (formatId: ExportFormatId) => roundTripViews(formatId),
     /** The import's outcome for a file: "ok" or the failure's message. */
     async importOutcome(fileName: string, text: string): Promise<string> {
@@ -53,15 +77,20 @@ Object.assign(window, {
       }
       return { refusals, readings };
     },
-    /** The PNG of the map and the colours at the given canvas points. */
-    async png(svg: SVGSVGElement, points: Array<[number, number]>) {
-      const canvas = await rasterizeMapSvg(svg, 'v3', new Date().toISOString());
+    /**
+     * The PNG of the map and its colours at the given canvas points, or at
+     * nodes named by id; `fullSize` gives nodes' full-size picture addresses.
+     */
+    async png(tree: MapNode, points: Array<[number, number] | string>, fullSize?: Record<string, string>) {
+      const drawing = pictureDrawing(tree, fullSize);
+      const canvas = await paintWholeMapPicture(drawing, 'v3', new Date().toISOString());
       const ctx = canvas.getContext('2d')!;
-      const pixels = points.map(([x, y]) => [...ctx.getImageData(x, y, 1, 1).data.slice(0, 3)]);
+      const at = (point: [number, number] | string) => (typeof point === 'string' ? nodePoint(drawing, point) : point);
+      const pixels = points.map((point) => [...ctx.getImageData(...at(point), 1, 1).data.slice(0, 3)]);
       return { png: canvas.toDataURL('image/png').split(',')[1]!, pixels };
     },
-    async pdf(svg: SVGSVGElement, title: string): Promise<string> {
-      return blobBase64(await exportPdfBlob(svg, title, 'v3', new Date().toISOString()));
+    async pdf(tree: MapNode, title: string): Promise<string> {
+      return blobBase64(await exportPdfBlob((versionLabel, dateText) => paintWholeMapPicture(mapDrawing(tree), versionLabel, dateText), title, 'v3', new Date().toISOString()));
     },
   },
 });

@@ -6,7 +6,8 @@ import type { ShowToast } from '../../../formats/menus/exportToasts';
 import { exportPdf, exportPng, type PictureExportRequest } from '../../../formats/picture/pictureExports';
 import type { SaveExportResult } from '../../../formats/saveExportFile';
 import type { MapDocument } from '../../document';
-import { withWholeMapSvg, type WholeMapCanvasProps } from './wholeMapDrawing';
+import { paintWithNotice } from './picture/paintWithNotice';
+import type { WholeMapDrawing } from './picture/wholeMapPicture';
 
 export type OnExport = (row: ExportFormat, document: MapDocument, baseName: string) => Promise<SaveExportResult>;
 
@@ -17,10 +18,8 @@ export interface EditorExportMenuProps {
   versionDate: string;
   /** The map as it is now, unsaved edits included. */
   snapshot: () => MapDocument;
-  /** The live canvas, which may draw only near the viewport. */
-  svgRef: RefObject<SVGSVGElement | null>;
-  /** The live canvas' drawing props as they are now, to draw the whole map for pictures. */
-  wholeMap: () => WholeMapCanvasProps;
+  /** The live canvas' drawing props as they are now, to paint the whole map for pictures. */
+  wholeMap: () => WholeMapDrawing;
   onExport: OnExport;
   showToast: ShowToast;
   /** The toolbar's Export button, which toggles the menu: a press on it is not elsewhere. */
@@ -31,24 +30,23 @@ export interface EditorExportMenuProps {
 /** The drop-down of the toolbar's "Export" button: file formats, then pictures. */
 export function EditorExportMenu(props: EditorExportMenuProps) {
   const baseName = () => exportBaseName(props.title, props.versionLabel);
-  const exportPicture = (exporter: (request: PictureExportRequest) => Promise<void>, failureMessage: string) => {
-    const live = props.svgRef.current;
-    if (!live) return;
-    const request = (svg: SVGSVGElement): PictureExportRequest => ({
-      svg,
+  const exportPicture = (exporter: (request: PictureExportRequest) => Promise<void>) => {
+    // The map as it is when the export is asked for, not as later edits leave it.
+    const drawing = props.wholeMap();
+    void exporter({
+      paint: (versionLabel, dateText) => paintWithNotice(drawing, props.showToast, versionLabel, dateText),
       fileBaseName: baseName(),
       versionLabel: props.versionLabel,
       versionDate: props.versionDate,
       showToast: props.showToast,
     });
-    withWholeMapSvg(live, props.wholeMap(), (svg) => exporter(request(svg))).catch(() => props.showToast(failureMessage));
   };
   return (
     <ExportMenu
       exportFormats={exportFormats}
       onExport={(row) => props.onExport(row, props.snapshot(), baseName())}
-      onExportPng={() => exportPicture(exportPng, 'PNG export failed')}
-      onExportPdf={() => exportPicture(exportPdf, 'PDF export failed')}
+      onExportPng={() => exportPicture(exportPng)}
+      onExportPdf={() => exportPicture(exportPdf)}
       onClose={props.onClose}
       showToast={props.showToast}
       anchorRef={props.anchorRef}

@@ -5,6 +5,11 @@ interface AttachmentIndicatorProps {
   ownColour: string | null;
 }
 
+/** The paper clip drawn from the pill's left end `left` at its middle `y`. */
+export function paperClipPath(left: number, y: number): string {
+  return `M ${left + 5} ${y + 1.5} l 4.1 -4.1 a 2.2 2.2 0 1 1 3.1 3.1 l -4.8 4.8 a 3.3 3.3 0 1 1 -4.7 -4.7 l 4.2 -4.2`;
+}
+
 /** The paper-clip pill; the number shows from two files on. */
 export function AttachmentIndicator({ x, y, count, ownColour }: AttachmentIndicatorProps) {
   const width = count > 1 ? 28 : 18;
@@ -23,7 +28,7 @@ export function AttachmentIndicator({ x, y, count, ownColour }: AttachmentIndica
         strokeWidth={1}
       />
       <path
-        d={`M ${x - width / 2 + 5} ${y + 1.5} l 4.1 -4.1 a 2.2 2.2 0 1 1 3.1 3.1 l -4.8 4.8 a 3.3 3.3 0 1 1 -4.7 -4.7 l 4.2 -4.2`}
+        d={paperClipPath(x - width / 2, y)}
         fill="none"
         stroke={outline}
         strokeWidth={1.1}

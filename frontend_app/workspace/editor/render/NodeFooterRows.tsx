@@ -1,5 +1,5 @@
 import { isFollowableVaultId, urlHref, type NodeUrl } from '../../document';
-import { vaultLinkFont, type NodeGeometry, type NodeParts } from '../core/layout';
+import { footerRowHeight, vaultLinkFont, type NodeGeometry, type NodeParts } from '../core/layout';
 import { BandSeparator } from './BandSeparator';
 import { ACCENT } from './mapTheme';
 import type { NodeVisual } from './nodeVisual';
@@ -7,9 +7,8 @@ import { stopCanvasGesture } from './renderContext';
 import { VaultLinkGlyph } from './VaultLinkGlyph';
 import type { DrawnBox } from './drawnBox';
 
-const ROW_HEIGHT = 18;
-
-function urlRowText(entry: unknown): string {
+/** A URL row shows its label, else the address. */
+export function urlRowText(entry: unknown): string {
   if (typeof entry !== 'object' || entry === null) return '';
   const { label, url } = entry as Partial<NodeUrl>;
   if (typeof label === 'string' && label !== '') return label;
@@ -62,7 +61,7 @@ export function NodeFooterRows({ box, geometry, parts, visual, urls, onOpenVault
         </g>
       )}
       {urls.map((entry, index) => {
-        const top = geometry.footerTopY + ROW_HEIGHT * (firstUrlRow + index);
+        const top = geometry.footerTopY + footerRowHeight * (firstUrlRow + index);
         return (
           <g key={index} {...stopCanvasGesture}>
             <BandSeparator box={box} y={top} ownColour={visual.ownColour} inset={4} />

@@ -1,6 +1,8 @@
-import { resolveExportCssVars } from './exportCssVars';
-import { drawExportWatermark } from './exportWatermark';
-import { EXPORT_MARGIN, pictureSize, rasterScale, unionOfBoxes, type Box } from './rasterSize';
+// The picture as the browser draws the editor's SVG of the whole map: the
+// reference the painted picture is compared with, pixel by pixel.
+import { exportVariableResolver } from '../exportCssVars';
+import { drawExportWatermark } from '../exportWatermark';
+import { EXPORT_MARGIN, pictureSize, rasterScale, unionOfBoxes, type Box } from '../rasterSize';
 
 const SVG_NAMESPACE = 'http://www.w3.org/2000/svg';
 const XLINK_NAMESPACE = 'http://www.w3.org/1999/xlink';
@@ -55,7 +57,7 @@ function loadImage(src: string): Promise<HTMLImageElement> {
   });
 }
 
-/** Draws the editor's live map onto a canvas with margins and the watermark. */
+/** Draws a whole drawing of the map onto a canvas with margins and the watermark. */
 export async function rasterizeMapSvg(svg: SVGSVGElement, versionLabel: string, dateText: string): Promise<HTMLCanvasElement> {
   // A large map on screen may be drawn near the viewport only; a picture of
   // that would silently miss the rest of the map.
@@ -81,7 +83,8 @@ export async function rasterizeMapSvg(svg: SVGSVGElement, versionLabel: string, 
 
   let text = new XMLSerializer().serializeToString(copy);
   if (!/\sxmlns=/.test(text)) text = text.replace(/^<svg/, `<svg xmlns="${SVG_NAMESPACE}"`);
-  const resolved = resolveExportCssVars(text);
+  const variables = exportVariableResolver();
+  const resolved = { svg: variables.resolve(text), background: variables.background };
 
   const { scale, canvasWidth, canvasHeight } = rasterScale(width, height);
   const canvas = document.createElement('canvas');
