@@ -21,6 +21,8 @@ const appFolder = path.join(repo, 'frontend_app');
 const RUNS = Number(process.env.QLS_BENCH_RUNS ?? 7);
 const VAULTS = 1000;
 const WHEEL_STEPS = 150;
+// QLS_BENCH_PART=preview or list runs one half only.
+const PARTS = process.env.QLS_BENCH_PART ? [process.env.QLS_BENCH_PART] : ['preview', 'list'];
 const WHEEL_STEP = 120;
 
 const framesLine = (frames) =>
@@ -41,6 +43,33 @@ async function wheelFrames(page, mount) {
   const down = await turn(WHEEL_STEP);
   const up = await turn(-WHEEL_STEP);
   return { down, up };
+}
+
+async function previewPart(page) {
+  const preview = await page.evaluate((runs) => window.vaultCardsBench.previewBench(runs), RUNS);
+  console.log(`preview of a 10,000-node map (median of ${RUNS}):`);
+  console.log(`  render + rasterise + seal ${preview.previewMs.toFixed(1)} ms (target < 300), sealing the map ${preview.sealMs.toFixed(1)} ms, ratio ${(preview.previewMs / preview.sealMs).toFixed(2)}`);
+  const steps = await page.evaluate((runs) => window.vaultCardsBench.previewSteps(runs), RUNS);
+  console.log(`  of which: layout into a scene ${steps.sceneMs.toFixed(1)} ms, painting ${steps.paintMs.toFixed(1)} ms, WebP encoding ${steps.encodeMs.toFixed(1)} ms`);
+}
+
+async function listPart(page) {
+  await page.evaluate(() => window.vaultCardsBench.signIn().then(() => null));
+  await page.evaluate((count) => window.vaultCardsBench.seedVaults(count), VAULTS);
+  console.log(`vault list of ${VAULTS} vaults with preview pictures, wheel scrolling ${WHEEL_STEPS} steps of ${WHEEL_STEP} px down, then back up:`);
+  const plain = await wheelFrames(page, () => page.evaluate((count) => window.vaultCardsBench.mountPlainBoxes(count), VAULTS));
+  await page.evaluate(() => document.getElementById('plain-boxes').remove());
+  console.log(`  plain boxes (yardstick): ${framesLine(plain.down)}; back up ${framesLine(plain.up)}`);
+  for (const view of ['grid', 'table']) {
+    let mounted;
+    const frames = await wheelFrames(page, async () => {
+      mounted = await page.evaluate((view) => window.vaultCardsBench.mountList(view), view);
+    });
+    await page.evaluate(() => window.vaultCardsBench.unmountList());
+    console.log(`  ${view}: first cards ${mounted.firstCardsMs.toFixed(1)} ms (target < 500), bare listing ${mounted.listMs.toFixed(1)} ms, ratio ${(mounted.firstCardsMs / mounted.listMs).toFixed(2)}; ${mounted.drawn} of ${VAULTS} drawn`);
+    console.log(`    down, pictures arriving: ${framesLine(frames.down)}, p95 ratio ${(frames.down.p95 / plain.down.p95).toFixed(2)}`);
+    console.log(`    back up over seen cards: ${framesLine(frames.up)}, p95 ratio ${(frames.up.p95 / plain.up.p95).toFixed(2)}`);
+  }
 }
 
 const outDir = await buildBenchPage(here, 'qls-vaultcards-bench-', {
@@ -65,27 +94,8 @@ try {
   await page.goto(`${service.origin}/`);
   await page.waitForFunction(() => window.vaultCardsBenchReady === true);
 
-  const preview = await page.evaluate((runs) => window.vaultCardsBench.previewBench(runs), RUNS);
-  console.log(`preview of a 10,000-node map (median of ${RUNS}):`);
-  console.log(`  render + rasterise + seal ${preview.previewMs.toFixed(1)} ms (target < 300), sealing the map ${preview.sealMs.toFixed(1)} ms, ratio ${(preview.previewMs / preview.sealMs).toFixed(2)}`);
-  const steps = await page.evaluate((runs) => window.vaultCardsBench.previewSteps(runs), RUNS);
-  console.log(`  of which: layout into a scene ${steps.sceneMs.toFixed(1)} ms, painting ${steps.paintMs.toFixed(1)} ms, WebP encoding ${steps.encodeMs.toFixed(1)} ms`);
-
-  await page.evaluate((count) => window.vaultCardsBench.seedVaults(count), VAULTS);
-  console.log(`vault list of ${VAULTS} vaults with preview pictures, wheel scrolling ${WHEEL_STEPS} steps of ${WHEEL_STEP} px down, then back up:`);
-  const plain = await wheelFrames(page, () => page.evaluate((count) => window.vaultCardsBench.mountPlainBoxes(count), VAULTS));
-  await page.evaluate(() => document.getElementById('plain-boxes').remove());
-  console.log(`  plain boxes (yardstick): ${framesLine(plain.down)}; back up ${framesLine(plain.up)}`);
-  for (const view of ['grid', 'table']) {
-    let mounted;
-    const frames = await wheelFrames(page, async () => {
-      mounted = await page.evaluate((view) => window.vaultCardsBench.mountList(view), view);
-    });
-    await page.evaluate(() => window.vaultCardsBench.unmountList());
-    console.log(`  ${view}: first cards ${mounted.firstCardsMs.toFixed(1)} ms (target < 500), bare listing ${mounted.listMs.toFixed(1)} ms, ratio ${(mounted.firstCardsMs / mounted.listMs).toFixed(2)}; ${mounted.drawn} of ${VAULTS} drawn`);
-    console.log(`    down, pictures arriving: ${framesLine(frames.down)}, p95 ratio ${(frames.down.p95 / plain.down.p95).toFixed(2)}`);
-    console.log(`    back up over seen cards: ${framesLine(frames.up)}, p95 ratio ${(frames.up.p95 / plain.up.p95).toFixed(2)}`);
-  }
+  if (PARTS.includes('preview')) await previewPart(page);
+  if (PARTS.includes('list')) await listPart(page);
 } finally {
   await browser.close();
   service.stop();

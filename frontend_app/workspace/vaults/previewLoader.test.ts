@@ -46,7 +46,7 @@ describe('preview loader', () => {
     const { loader, fetches, states, answer, running } = harness();
     loader.want(['a', 'b', 'c']);
     expect(running()).toEqual(['a', 'b']);
-    expect(states.get('c')).toEqual({ loading: true });
+    expect(states.has('c')).toBe(false);
     await answer('b', picture());
     expect(running()).toEqual(['a', 'c']);
     expect(states.get('b')?.summary?.image_data_url).toMatch(/^blob:/);

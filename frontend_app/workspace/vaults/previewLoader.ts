@@ -25,9 +25,10 @@ export type PreviewChanges = ReadonlyMap<string, VaultPreviewState | undefined>;
 const messageOf = (err: unknown) => (err instanceof Error && err.message ? err.message : 'Preview unavailable');
 
 /**
- * Loads the previews of the vaults drawn on screen, those first in drawing order, a few at a
- * time. Pictures become object URLs only while drawn or recently drawn; the rest are revoked,
- * and their state is withdrawn (`undefined`) through `publish`.
+ * Loads the previews of the vaults drawn on screen, in drawing order, a few at a time. A vault
+ * has no state until its answer comes (a card shows the same as while loading), so drawing more
+ * cards alone redraws nothing. Pictures become object URLs only while drawn or recently drawn;
+ * the rest are revoked, and their state is withdrawn (`undefined`) through `publish`.
  */
 export class PreviewLoader {
   private wanted: string[] = [];
@@ -56,8 +57,6 @@ export class PreviewLoader {
         this.fetched.delete(id);
         this.fetched.set(id, fetched);
         if (fetched.picture && !this.urls.has(id)) changes.set(id, this.stateOf(id, fetched));
-      } else if (!this.running.has(id)) {
-        changes.set(id, { loading: true });
       }
     }
     this.releaseUrls(changes);

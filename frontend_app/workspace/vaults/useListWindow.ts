@@ -50,10 +50,17 @@ export function useListWindow(
     const list = listRef.current;
     if (!list) return;
     const top = -list.getBoundingClientRect().top;
-    // A screen above and below: a fast wheel or Tab to the next card finds it drawn.
-    const overscan = Math.max(400, window.innerHeight);
-    const next = linesBetween(offsetsRef.current, top - overscan, top + window.innerHeight + overscan);
-    setRange((current) => (sameRange(current, next) ? current : next));
+    const bottom = top + window.innerHeight;
+    // Half a screen drawn beyond each edge at the least, so that a fast wheel or Tab to the next
+    // card finds it drawn; once that runs short, a screen and a half. Lines are drawn in batches
+    // every few frames rather than one or two in every frame.
+    const screen = Math.max(400, window.innerHeight);
+    const needed = linesBetween(offsetsRef.current, top - screen / 2, bottom + screen / 2);
+    setRange((current) => {
+      if (current.start <= needed.start && current.end >= needed.end && current.end - current.start <= 4 * (needed.end - needed.start)) return current;
+      const next = linesBetween(offsetsRef.current, top - 1.5 * screen, bottom + 1.5 * screen);
+      return sameRange(current, next) ? current : next;
+    });
   }, [listRef]);
   const schedule = useCallback(() => {
     if (!frame.current) frame.current = requestAnimationFrame(update);

@@ -15,6 +15,7 @@ interface ListedVault {
   updated_at: string;
 }
 
+const SETTLE_MS = 80;
 const pictureType = (type: string | undefined) => (type && type.startsWith('image/') ? type : 'image/webp');
 
 /** Opens a vault's preview picture of the theme from the service; nothing when it has none. */
@@ -93,9 +94,14 @@ export function useVaultPreviewStates(vaults: readonly ListedVault[], local: boo
     };
   }, [listing, local, theme, keys !== null, user]);
 
+  // While the list flies by, the cards passing through are not worth fetching: the drawn set is
+  // handed over once it has held still for a moment.
+  const settle = useRef<ReturnType<typeof setTimeout>>();
+  useEffect(() => () => clearTimeout(settle.current), []);
   const showFor = useCallback((ids: readonly string[]) => {
     drawn.current = ids;
-    loader.current?.want(ids);
+    clearTimeout(settle.current);
+    settle.current = setTimeout(() => loader.current?.want(drawn.current), SETTLE_MS);
   }, []);
 
   return { states, showFor };
