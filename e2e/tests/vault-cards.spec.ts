@@ -209,6 +209,17 @@ test('a long list draws only the cards near the screen; the wheel reaches a card
   await page.keyboard.press('End');
   await expect(page.locator(`tr[data-vault-id="${fillerId}"]`)).toBeInViewport();
   await expect(page.locator(`tr[data-vault-id="${lighthouseId}"]`)).toBeAttached();
+
+  // Shift+Tab walks up past the rows drawn at first: each row it reaches is drawn and on screen.
+  await page.locator(`tr[data-vault-id="${fillerId}"]`).getByTitle('Delete vault').focus();
+  for (let press = 0; press < 90; press += 1) await page.keyboard.press('Shift+Tab');
+  const focusedRow = page.locator('tr[data-vault-id]:focus-within');
+  await expect(focusedRow).toBeInViewport();
+  const reached = await focusedRow.getAttribute('data-vault-id');
+  const order = await callService<Array<{ id: string }>>(page, '/api/mindmaps');
+  // Seven stops a row: the far end of the list is now well above the last row.
+  expect(order.length - 1 - order.findIndex((vault) => vault.id === reached)).toBeGreaterThanOrEqual(12);
+
   await page.locator(`tr[data-vault-id="${lighthouseId}"]`).getByTitle('Open Lighthouse').click();
   await expect(page).toHaveURL(new RegExp(`/vaults/${lighthouseId}$`));
 });
