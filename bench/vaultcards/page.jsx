@@ -1,9 +1,12 @@
-// Page side of the vault cards bench, through the modules the app ships.
+// Page side of the vault cards bench, through the modules and the style sheet the app ships.
+import '../../frontend_app/app/styles/index.css';
 import { useAuthStore } from '../../frontend_app/app/stores/authStore';
 import { createDekEnvelope, encryptAttachment, encryptTree } from '../../frontend_app/crypto';
 import { sealAndUploadFile } from '../../frontend_app/workspace/files/sealedUpload';
 import { previewAttachmentMeta, vaultPreviewName } from '../../frontend_app/workspace/previews/previewAttachment';
-import { renderVaultPreviewImage } from '../../frontend_app/workspace/previews/previewRaster';
+import { paintPreviewScene } from '../../frontend_app/workspace/previews/previewCanvas';
+import { PREVIEW_HEIGHT, PREVIEW_WIDTH, renderVaultPreviewImage } from '../../frontend_app/workspace/previews/previewRaster';
+import { buildPreviewScene } from '../../frontend_app/workspace/previews/previewScene';
 import { seedVaults, signInBenchAccount } from '../common/seedVaults';
 import { mountVaultsPage } from '../common/vaultsPage';
 
@@ -47,6 +50,32 @@ async function previewBench(runs) {
   return { previewMs: median(previewMs), sealMs: median(sealMs) };
 }
 
+/** Where a preview's time goes: laying the map out into a scene, painting it, encoding the picture. */
+async function previewSteps(runs) {
+  const document = bigMap(10_000);
+  const steps = { sceneMs: [], paintMs: [], encodeMs: [] };
+  for (let i = 0; i <= runs; i++) {
+    let started = performance.now();
+    const scene = buildPreviewScene(document, 'dark', PREVIEW_WIDTH, PREVIEW_HEIGHT);
+    const sceneMs = performance.now() - started;
+    started = performance.now();
+    const canvas = window.document.createElement('canvas');
+    canvas.width = PREVIEW_WIDTH;
+    canvas.height = PREVIEW_HEIGHT;
+    paintPreviewScene(canvas.getContext('2d'), scene, new Map());
+    canvas.getContext('2d').getImageData(0, 0, 1, 1);
+    const paintMs = performance.now() - started;
+    started = performance.now();
+    await new Promise((resolve) => canvas.toBlob(resolve, 'image/webp', 0.72));
+    if (i > 0) {
+      steps.sceneMs.push(sceneMs);
+      steps.paintMs.push(paintMs);
+      steps.encodeMs.push(performance.now() - started);
+    }
+  }
+  return Object.fromEntries(Object.entries(steps).map(([name, values]) => [name, median(values)]));
+}
+
 /** `count` vaults, each with a sealed dark preview picture. */
 async function seedVaultsWithPictures(count) {
   const keys = useAuthStore.getState().sessionKeys;
@@ -57,48 +86,56 @@ async function seedVaultsWithPictures(count) {
   );
 }
 
-/** Scrolls the window down a step per frame and times each frame's own work (script, style and layout). */
-function scrollFrames(frames) {
-  return new Promise((resolve) => {
-    const work = [];
-    const step = () => {
-      const started = performance.now();
-      window.scrollBy(0, 120);
-      document.body.getBoundingClientRect();
-      // Work that the scroll sets off in the same frame (observers, commits) runs before the next task.
-      setTimeout(() => {
-        work.push(performance.now() - started);
-        if (work.length >= frames) resolve({ p95: percentile(work, 0.95), worst: Math.max(...work), frames: work.length });
-        else requestAnimationFrame(step);
-      }, 0);
-    };
-    requestAnimationFrame(step);
-  });
+/** Records the time between animation frames from now until `stopFrames`. */
+let frameLog = null;
+function startFrames() {
+  const log = { deltas: [], last: 0, running: true };
+  const tick = (now) => {
+    if (!log.running) return;
+    if (log.last) log.deltas.push(now - log.last);
+    log.last = now;
+    requestAnimationFrame(tick);
+  };
+  requestAnimationFrame(tick);
+  frameLog = log;
+}
+function stopFrames() {
+  frameLog.running = false;
+  const { deltas } = frameLog;
+  return { p95: percentile(deltas, 0.95), worst: Math.max(...deltas), frames: deltas.length, long: deltas.filter((delta) => delta > 20).length };
 }
 
-async function listBench(count) {
+let mounted = null;
+const pictures = () => mounted.container.querySelectorAll('[data-vault-id] img').length;
+
+/** Mounts the vault list in the given view; answers the bare listing's time and the time to the first cards. */
+async function mountList(view) {
+  localStorage.setItem('qls-lobby-view', view);
+  window.scrollTo(0, 0);
   const container = document.getElementById('root');
   const { listMs, started, root } = await mountVaultsPage(container);
+  mounted = { container, root };
   const firstCardsMs = await new Promise((resolve) => {
-    const check = () => (container.querySelector('.vault-card') ? resolve(performance.now() - started) : requestAnimationFrame(check));
+    const check = () => (container.querySelector('[data-vault-id]') ? resolve(performance.now() - started) : requestAnimationFrame(check));
     check();
   });
-  // Scrolling while the cards fill in and their pictures arrive, then once all are in.
-  await new Promise((resolve) => setTimeout(resolve, 200));
-  const loading = await scrollFrames(120);
-  window.scrollTo(0, 0);
+  // The first screen's pictures, before scrolling starts.
   await new Promise((resolve) => {
-    const check = () => (container.querySelectorAll('.vault-card img').length >= count ? resolve() : setTimeout(check, 100));
+    const check = () => (pictures() >= 4 ? resolve() : setTimeout(check, 50));
     check();
   });
-  const settledMs = performance.now() - started;
-  const scroll = await scrollFrames(240);
-  const picturesShown = container.querySelectorAll('.vault-card img').length;
-  root.unmount();
-  window.scrollTo(0, 0);
+  return { listMs, firstCardsMs, drawn: container.querySelectorAll('[data-vault-id]').length };
+}
 
-  // Yardstick: the same scroll over as many plain boxes of a card's height.
+function unmountList() {
+  mounted.root.unmount();
+  window.scrollTo(0, 0);
+}
+
+/** Yardstick: as many plain boxes of a card's height, scrolled the same way. */
+function mountPlainBoxes(count) {
   const plain = document.createElement('div');
+  plain.id = 'plain-boxes';
   for (let i = 0; i < count; i++) {
     const box = document.createElement('div');
     box.style.cssText = 'height: 560px; margin: 8px; border: 1px solid #334155; border-radius: 12px';
@@ -106,10 +143,8 @@ async function listBench(count) {
     plain.appendChild(box);
   }
   document.body.appendChild(plain);
-  const plainFrames = await scrollFrames(240);
-  plain.remove();
-  return { listMs, firstCardsMs, settledMs, picturesShown, loading, scroll, plain: plainFrames };
+  window.scrollTo(0, 0);
 }
 
-window.vaultCardsBench = { previewBench, seedVaults: seedVaultsWithPictures, listBench };
+window.vaultCardsBench = { signIn: signInBenchAccount, previewBench, previewSteps, seedVaults: seedVaultsWithPictures, mountList, unmountList, mountPlainBoxes, startFrames, stopFrames, scrollY: () => window.scrollY };
 window.vaultCardsBenchReady = true;

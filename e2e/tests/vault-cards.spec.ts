@@ -147,3 +147,79 @@ test('card settings send only what changed: max versions 0 is 1, a cleared note 
   await expect(card(page, 'Orchard').getByText('urgent', { exact: true })).toHaveCount(1);
   await expect(card(page, 'Orchard').getByText('Unsaved settings')).toHaveCount(0);
 });
+
+/** `count` more vaults titled as `sourceId`'s, made through the service with that vault's sealed title and keys. */
+async function copyVault(page: Page, sourceId: string, count: number): Promise<void> {
+  await page.evaluate(
+    async ({ sourceId, count }) => {
+      const token = JSON.parse(localStorage.getItem('quorrelstead-auth')!).state.accessToken as string;
+      const headers = { Authorization: `Bearer ${token}`, 'Content-Type': 'application/json' };
+      const source = await (await fetch(`/api/mindmaps/${encodeURIComponent(sourceId)}`, { headers })).json();
+      const body = JSON.stringify({
+        title_encrypted: source.title_encrypted,
+        eph_classical_public: source.eph_classical_public,
+        eph_pq_ciphertext: source.eph_pq_ciphertext,
+        wrapped_dek: source.wrapped_dek,
+      });
+      for (let made = 0; made < count; made += 10) {
+        await Promise.all(Array.from({ length: Math.min(10, count - made) }, () => fetch('/api/mindmaps', { method: 'POST', headers, body })));
+      }
+    },
+    { sourceId, count },
+  );
+}
+
+test('a long list draws only the cards near the screen; the wheel reaches a card far down, with its picture, and opens it', async ({ page }) => {
+  await registerNewAccount(page, 'll', PASSPHRASE);
+  const fillerId = await createFirstVault(page, 'Filler');
+  await backToList(page);
+  await page.getByRole('button', { name: 'New' }).click();
+  await page.getByRole('menuitem', { name: /Mind map/ }).click();
+  await page.getByPlaceholder('Vault name...').fill('Lighthouse');
+  await page.getByPlaceholder('Vault name...').press('Enter');
+  await expect(page.locator('[data-node="root"]')).toBeVisible();
+  const lighthouseId = decodeURIComponent(new URL(page.url()).pathname.split('/').pop()!);
+  await addChild(page, 'Lamp room');
+  await waitForAllSaved(page);
+  await waitForPreviews(page, lighthouseId, 2);
+  // The copies are newer, so the list shows them first and the lighthouse after 150 of them.
+  await copyVault(page, fillerId, 150);
+  await backToList(page);
+  await expect(page.getByText('152 vaults')).toBeVisible({ timeout: KEY_WORK_TIMEOUT });
+
+  const drawn = await cards(page).count();
+  expect(drawn).toBeGreaterThan(0);
+  expect(drawn).toBeLessThan(40);
+  const lighthouse = card(page, 'Lighthouse');
+  for (let turn = 0; turn < 200 && !(await lighthouse.isVisible()); turn += 1) await page.mouse.wheel(0, 1500);
+  await expect(lighthouse).toBeInViewport();
+  expect(await cards(page).count()).toBeLessThan(40);
+  await expect(lighthouse.getByRole('img', { name: 'Preview of Lighthouse' })).toBeVisible();
+  await expect(lighthouse).toContainText('2 nodes');
+  await lighthouse.getByRole('button', { name: /^Lighthouse/ }).click();
+  await expect(page).toHaveURL(new RegExp(`/vaults/${lighthouseId}$`));
+  await expect(page.locator('[data-node]')).toHaveCount(2);
+
+  // The table draws rows near the screen too; the end of the list is one key away.
+  await backToList(page);
+  await page.getByTitle('Table view').click();
+  const rows = page.locator('tr[data-vault-id]');
+  await expect(rows.first()).toBeVisible();
+  expect(await rows.count()).toBeLessThan(100);
+  await page.keyboard.press('End');
+  await expect(page.locator(`tr[data-vault-id="${fillerId}"]`)).toBeInViewport();
+  await expect(page.locator(`tr[data-vault-id="${lighthouseId}"]`)).toBeAttached();
+
+  // Shift+Tab walks up past the rows drawn at first: each row it reaches is drawn and on screen.
+  await page.locator(`tr[data-vault-id="${fillerId}"]`).getByTitle('Delete vault').focus();
+  for (let press = 0; press < 90; press += 1) await page.keyboard.press('Shift+Tab');
+  const focusedRow = page.locator('tr[data-vault-id]:focus-within');
+  await expect(focusedRow).toBeInViewport();
+  const reached = await focusedRow.getAttribute('data-vault-id');
+  const order = await callService<Array<{ id: string }>>(page, '/api/mindmaps');
+  // Seven stops a row: the far end of the list is now well above the last row.
+  expect(order.length - 1 - order.findIndex((vault) => vault.id === reached)).toBeGreaterThanOrEqual(12);
+
+  await page.locator(`tr[data-vault-id="${lighthouseId}"]`).getByTitle('Open Lighthouse').click();
+  await expect(page).toHaveURL(new RegExp(`/vaults/${lighthouseId}$`));
+});

@@ -89,10 +89,19 @@ function edgeColors(root: MapNode): Map<MapNode, string> {
 /** Two decimals are finer than a pixel at any preview size, and keep the SVG text short. */
 const round = (value: number) => Math.round(value * 100) / 100;
 
+/** Edges whose ends fall within the same half pixel draw the same line. */
+const edgeKey = (x1: number, y1: number, x2: number, y2: number, stroke: string) =>
+  `${Math.round(x1 * 2)} ${Math.round(y1 * 2)} ${Math.round(x2 * 2)} ${Math.round(y2 * 2)} ${stroke}`;
+
+/**
+ * One edge per drawn line: in a large map scaled down, hundreds of siblings' edges land on the
+ * same pixels, and stroking each again costs the painting most of its time for no visible change.
+ */
 function edges(layout: Map<string, LayoutBox>, root: MapNode, { s, offsetX, offsetY }: Frame): PreviewShape[] {
   const colors = edgeColors(root);
   const strokeWidth = Math.max(1.2, 2 * s);
   const out: PreviewShape[] = [];
+  const drawn = new Set<string>();
   for (const parent of layout.values()) {
     for (const child of laidOutChildren(parent.node)) {
       const box = layout.get(child.id);
@@ -100,15 +109,19 @@ function edges(layout: Map<string, LayoutBox>, root: MapNode, { s, offsetX, offs
       const left = box.x < parent.x;
       const x1 = left ? parent.x : parent.x + parent.w;
       const x2 = left ? box.x + box.w : box.x;
-      out.push({
-        kind: 'edge',
+      const edge = {
+        kind: 'edge' as const,
         x1: round(x1 * s + offsetX),
         y1: round((parent.y + parent.h / 2) * s + offsetY),
         x2: round(x2 * s + offsetX),
         y2: round((box.y + box.h / 2) * s + offsetY),
         stroke: colors.get(child) ?? PREVIEW_ACCENT,
         strokeWidth,
-      });
+      };
+      const key = edgeKey(edge.x1, edge.y1, edge.x2, edge.y2, edge.stroke);
+      if (drawn.has(key)) continue;
+      drawn.add(key);
+      out.push(edge);
     }
   }
   return out;

@@ -87,6 +87,17 @@ describe('preview picture', () => {
     expect(svg.querySelector('rect')!.getAttribute('fill')).toBe('#f1f5f9');
   });
 
+  it('strokes edges that land on the same pixels once, and every edge of its own colour or place', () => {
+    // Two thousand siblings scaled into 320 px of height: several end on each half pixel.
+    const crowd = Array.from({ length: 2000 }, (_, i) => node(`c${i}`));
+    const crowded = [...draw(node('root', {}, crowd)).svg.querySelectorAll('path[fill="none"]')];
+    expect(crowded.length).toBeGreaterThan(300);
+    expect(crowded.length).toBeLessThanOrEqual(641);
+    // Siblings at the same place but of different colours keep one edge each.
+    const twins = [node('a', { color: '#ff0000', customX: 200, customY: 0 }), node('b', { color: '#00ff00', customX: 200, customY: 0 })];
+    expect(draw(node('root', {}, twins)).svg.querySelectorAll('path[fill="none"]')).toHaveLength(2);
+  });
+
   it.each([
     ['a node wholly under a later one is left out', 0, ['root', 'over']],
     ['a node that shows beside a later one is drawn', 30, ['root', 'under', 'over']],

@@ -25,7 +25,7 @@ export const VaultCard = memo(function VaultCard(props: VaultCardProps) {
 
   return (
     <article
-      className="vault-card flex flex-col overflow-hidden rounded-xl border-2 bg-surface-1 [contain-intrinsic-size:auto_36rem] [content-visibility:auto]"
+      className="vault-card flex flex-col overflow-hidden rounded-xl border-2 bg-surface-1"
       style={{ borderColor: map.draftColor }}
       data-vault-id={map.id}
     >

@@ -12,6 +12,11 @@ export interface VaultPreviewPanelProps {
   onOpen: () => void;
 }
 
+// Every state takes the picture's room and its caption's, so a card keeps its height as its
+// picture arrives: the list below it does not move.
+const CAPTION_ROW = 'mt-1 h-4 leading-4';
+const EMPTY_FRAME = 'mb-5 flex aspect-video w-full items-center justify-center px-3 text-center text-sm';
+
 /** The card's picture of the vault: the sealed screenshot opened in the page, or what to do to get one. */
 export function VaultPreviewPanel({ title, state, blur, panelStyle, overlayStyle, overlayBadgeStyle, onOpen }: VaultPreviewPanelProps) {
   const summary = state?.summary;
@@ -30,6 +35,7 @@ export function VaultPreviewPanel({ title, state, blur, panelStyle, overlayStyle
               src={summary.image_data_url}
               alt={`Preview of ${name}`}
               loading="lazy"
+              decoding="async"
               className="aspect-video w-full object-contain"
               style={blur ? { filter: 'blur(6px)', opacity: 0.6 } : undefined}
             />
@@ -41,12 +47,12 @@ export function VaultPreviewPanel({ title, state, blur, panelStyle, overlayStyle
               </span>
             )}
           </button>
-          <p className="mt-1 text-[10px] uppercase tracking-widest text-muted">{previewCaption(summary)}</p>
+          <p className={`${CAPTION_ROW} text-[10px] uppercase tracking-widest text-muted`}>{previewCaption(summary)}</p>
         </>
       ) : state?.error ? (
-        <p className="py-6 text-center text-sm text-muted">Preview unavailable for this vault yet.</p>
+        <p className={`${EMPTY_FRAME} text-muted`}>Preview unavailable for this vault yet.</p>
       ) : (
-        <button type="button" className="w-full rounded-md border border-dashed border-slate-600 px-3 py-6 text-sm text-secondary hover:border-slate-500" onClick={onOpen}>
+        <button type="button" className={`${EMPTY_FRAME} rounded-md border border-dashed border-slate-600 text-secondary hover:border-slate-500`} onClick={onOpen}>
           Open and save this vault to create its encrypted screenshot preview.
         </button>
       )}

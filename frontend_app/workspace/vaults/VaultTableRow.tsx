@@ -40,6 +40,7 @@ export const VaultTableRow = memo(function VaultTableRow(props: VaultTableRowPro
               src={summary.image_data_url}
               alt=""
               loading="lazy"
+              decoding="async"
               className="h-[46px] w-20 object-cover"
               style={flags.blurPreview ? { filter: 'blur(3px)', opacity: 0.5 } : undefined}
             />

@@ -23,7 +23,6 @@ import { newMapDocument, storeImportedMapVault, storeNewBoardVault, storeNewMapV
 import { NewVaultForm, useNewVaultForm } from './NewVaultForm';
 import { SharingFilterCards } from './SharingFilterCards';
 import { titleOpener } from './titleOpener';
-import { useProgressiveCount } from './useProgressiveCount';
 import { useVaultPreviewStates } from './useVaultPreviewStates';
 import { VaultCard } from './VaultCard';
 import type { VaultListItem } from './vaultDrafts';
@@ -32,6 +31,7 @@ import { previewPanelStyles } from './previewPanelStyles';
 import { filterRows, formatBytes, isImportedVault, localColourKey, localLabelsKey, readLocalLabels, searchResultLine, type SharingFilter } from './vaultRows';
 import { settingsUpdate } from './vaultSettingsUpdate';
 import { VaultTableRow } from './VaultTableRow';
+import { WindowedVaultList } from './WindowedVaultList';
 import { useVaultListTour, vaultListTourSteps } from './useVaultListTour';
 
 const VersionHistoryPanel = lazy(() => import('../versions/VersionHistoryPanel').then((m) => ({ default: m.VersionHistoryPanel })));
@@ -278,8 +278,7 @@ export function VaultsPage() {
   };
 
   const shown = useMemo(() => filterRows(rows, search, filter, shares), [rows, search, filter, shares]);
-  const drawnCount = useProgressiveCount(shown.length);
-  const previewStates = useVaultPreviewStates(rows, local, themeMode, sessionKeys, username);
+  const previews = useVaultPreviewStates(rows, local, themeMode, sessionKeys, username);
   const panelStyles = useMemo(() => previewPanelStyles(themeMode), [themeMode]);
   // Stable, so that drawing more rows or typing a search leaves the drawn rows alone.
   const openPath = useCallback((path: string) => navigate(path), [navigate]);
@@ -472,7 +471,6 @@ export function VaultsPage() {
           </p>
         ) : (
           (() => {
-            const drawn = shown.slice(0, drawnCount);
             const common = (row: VaultListItem) => ({
               map: row,
               usage: usageOf.get(row.id),
@@ -482,7 +480,7 @@ export function VaultsPage() {
               renaming,
               userLabels: labelLibrary.labels,
               activeShareCount: (shares.get(row.id) ?? noShares).length,
-              previewState: previewStates.get(row.id),
+              previewState: previews.states.get(row.id),
               onNavigate: openPath,
               onStartRename: startRename,
               onRenameValueChange: setRenameValue,
@@ -492,9 +490,12 @@ export function VaultsPage() {
               onOpenShares: openShares,
               onDeleteRequest: requestDelete,
             });
-            return view === 'grid' ? (
-              <div className="grid gap-4 lg:grid-cols-2" data-view="grid">
-                {drawn.map((row) => (
+            return (
+              <WindowedVaultList
+                view={view}
+                rows={shown}
+                onDrawn={previews.showFor}
+                renderCard={(row) => (
                   <VaultCard
                     key={row.id}
                     {...common(row)}
@@ -509,26 +510,9 @@ export function VaultsPage() {
                     onAddUserLabel={labelLibrary.addLabel}
                     onSaveMeta={saveVaultSettings}
                   />
-                ))}
-              </div>
-            ) : (
-              <table className="w-full table-fixed border-collapse text-left text-sm" data-view="table">
-                <thead className="text-xs text-muted">
-                  <tr className="border-b border-slate-800">
-                    <th className="w-1 p-0" aria-label="Colour" />
-                    <th className="w-[6.5rem] px-2 py-1 font-medium">Preview</th>
-                    <th className="px-2 py-1 font-medium">Name</th>
-                    <th className="hidden w-32 px-2 py-1 font-medium md:table-cell">Updated</th>
-                    <th className="hidden w-36 px-2 py-1 font-medium lg:table-cell">Stats</th>
-                    <th className="w-32 px-2 py-1 text-right font-medium sm:w-44">Actions</th>
-                  </tr>
-                </thead>
-                <tbody>
-                  {drawn.map((row) => (
-                    <VaultTableRow key={row.id} {...common(row)} />
-                  ))}
-                </tbody>
-              </table>
+                )}
+                renderRow={(row) => <VaultTableRow key={row.id} {...common(row)} />}
+              />
             );
           })()
         )}

@@ -1,4 +1,4 @@
-import { useEffect, useState } from 'react';
+import { useCallback, useEffect, useRef, useState } from 'react';
 import { decryptAttachment, downloadUrl } from '../../crypto';
 import { requireSealedVaultFile } from '../../crypto/attachmentSealing';
 import type { SessionKeys } from '../../app/stores/authStore';
@@ -6,6 +6,7 @@ import { vaultApi } from '../../storage/vaultApi';
 import { isVaultPreviewAttachment, previewStatsOf, previewThemeOf } from '../previews/previewAttachment';
 import { getCachedPreview, type PreviewCacheOwner } from '../previews/previewCache';
 import type { PreviewTheme } from '../previews/previewSvg';
+import { PreviewLoader, type FetchedPreview } from './previewLoader';
 import type { VaultPreviewState } from './vaultCardProps';
 
 type PreviewStates = ReadonlyMap<string, VaultPreviewState>;
@@ -14,83 +15,94 @@ interface ListedVault {
   updated_at: string;
 }
 
-const REQUEST_SLICE = 50;
-const nextTask = () => new Promise<void>((resolve) => setTimeout(resolve, 0));
+const SETTLE_MS = 80;
 const pictureType = (type: string | undefined) => (type && type.startsWith('image/') ? type : 'image/webp');
 
 /** Opens a vault's preview picture of the theme from the service; nothing when it has none. */
-async function servicePreview(vault: ListedVault, theme: PreviewTheme, masterKey: Uint8Array, keepUrl: (url: string) => void): Promise<VaultPreviewState> {
+async function servicePreview(vault: ListedVault, theme: PreviewTheme, masterKey: Uint8Array): Promise<FetchedPreview> {
   const files = await vaultApi.listAttachments(vault.id);
   const file = files.find((entry) => entry.status === 'available' && isVaultPreviewAttachment(entry.encryption_meta) && previewThemeOf(entry.encryption_meta) === theme);
-  if (!file) return { loading: false };
+  if (!file) return {};
   const download = await vaultApi.getAttachmentDownload(vault.id, file.id);
   // Only a picture the owner sealed is shown: bytes the service holds in the clear could be anyone's.
   requireSealedVaultFile(download);
   const bytes = await decryptAttachment(await downloadUrl(download.download_url), download.encryption_meta, masterKey);
-  const url = URL.createObjectURL(new Blob([bytes.slice()], { type: pictureType(download.content_type) }));
-  keepUrl(url);
   return {
-    loading: false,
-    summary: { format: 'tree', image_data_url: url, updated_at: vault.updated_at, ...previewStatsOf(file.encryption_meta), saved_at: file.uploaded_at },
+    picture: new Blob([bytes.slice()], { type: pictureType(download.content_type) }),
+    summary: { format: 'tree', image_data_url: '', updated_at: vault.updated_at, ...previewStatsOf(file.encryption_meta), saved_at: file.uploaded_at },
   };
 }
 
-async function cachedPreview(vault: ListedVault, theme: PreviewTheme, owner: PreviewCacheOwner): Promise<VaultPreviewState> {
+async function cachedPreview(vault: ListedVault, theme: PreviewTheme, owner: PreviewCacheOwner): Promise<FetchedPreview> {
   const summary = await getCachedPreview(owner, vault.id, vault.updated_at, theme);
-  return summary ? { loading: false, summary } : { loading: false };
+  return summary ? { summary } : {};
+}
+
+export interface VaultPreviews {
+  states: PreviewStates;
+  /** Tells which vaults are drawn, in drawing order: only their previews are loaded and shown. */
+  showFor: (ids: readonly string[]) => void;
 }
 
 /**
- * Each listed vault's preview for the theme: the sealed picture on the service, or a local
+ * The previews of the drawn vaults for the theme: the sealed picture on the service, or a local
  * profile's sealed rendering in this browser. Loaded again when a vault changes, the keys
  * arrive or the theme changes; a replaced run's answers are dropped and its pictures released.
  */
-export function useVaultPreviewStates(vaults: readonly ListedVault[], local: boolean, theme: PreviewTheme, keys: SessionKeys | null, user: string | null): PreviewStates {
+export function useVaultPreviewStates(vaults: readonly ListedVault[], local: boolean, theme: PreviewTheme, keys: SessionKeys | null, user: string | null): VaultPreviews {
   const [states, setStates] = useState<PreviewStates>(new Map());
   const listing = vaults.map((vault) => `${vault.id}\u0000${vault.updated_at}`).join('\u0001');
+  const drawn = useRef<readonly string[]>([]);
+  const loader = useRef<PreviewLoader | null>(null);
 
   useEffect(() => {
+    setStates(new Map());
     if (!keys || vaults.length === 0 || (local && !user)) return;
-    let cancelled = false;
-    const urls: string[] = [];
-    const keepUrl = (url: string) => (cancelled ? URL.revokeObjectURL(url) : urls.push(url));
-    const load = (vault: ListedVault) =>
-      local ? cachedPreview(vault, theme, { user: user!, masterKey: keys.masterKey }) : servicePreview(vault, theme, keys.masterKey, keepUrl);
+    const byId = new Map(vaults.map((vault) => [vault.id, vault]));
+    const load = (id: string): Promise<FetchedPreview> => {
+      const vault = byId.get(id);
+      if (!vault) return Promise.resolve({});
+      return local ? cachedPreview(vault, theme, { user: user!, masterKey: keys.masterKey }) : servicePreview(vault, theme, keys.masterKey);
+    };
 
-    // Answers are shown a frame at a time, so a thousand cards are not drawn a thousand times.
-    let pending = new Map<string, VaultPreviewState>();
+    // Answers are shown a frame at a time, so a screenful of cards is not drawn once per answer.
+    let pending = new Map<string, VaultPreviewState | undefined>();
     let frame = 0;
     const flush = () => {
       frame = 0;
       const answers = pending;
       pending = new Map();
-      setStates((current) => new Map([...current, ...answers]));
-    };
-    const show = (id: string, state: VaultPreviewState) => {
-      if (cancelled) return;
-      pending.set(id, state);
-      if (!frame) frame = requestAnimationFrame(flush);
-    };
-
-    if (!local) setStates(new Map(vaults.map((vault) => [vault.id, { loading: true }])));
-    void (async () => {
-      for (let start = 0; start < vaults.length; start += REQUEST_SLICE) {
-        if (start > 0) await nextTask();
-        if (cancelled) return;
-        for (const vault of vaults.slice(start, start + REQUEST_SLICE)) {
-          load(vault).then(
-            (state) => show(vault.id, state),
-            (err: unknown) => show(vault.id, { loading: false, error: err instanceof Error && err.message ? err.message : 'Preview unavailable' }),
-          );
+      setStates((current) => {
+        const next = new Map(current);
+        for (const [id, state] of answers) {
+          if (state) next.set(id, state);
+          else next.delete(id);
         }
-      }
-    })();
+        return next;
+      });
+    };
+    const run = new PreviewLoader(load, (changes) => {
+      for (const [id, state] of changes) pending.set(id, state);
+      if (!frame) frame = requestAnimationFrame(flush);
+    });
+    loader.current = run;
+    run.want(drawn.current);
     return () => {
-      cancelled = true;
+      loader.current = null;
       cancelAnimationFrame(frame);
-      for (const url of urls) URL.revokeObjectURL(url);
+      run.dispose();
     };
   }, [listing, local, theme, keys !== null, user]);
 
-  return states;
+  // While the list flies by, the cards passing through are not worth fetching: the drawn set is
+  // handed over once it has held still for a moment.
+  const settle = useRef<ReturnType<typeof setTimeout>>();
+  useEffect(() => () => clearTimeout(settle.current), []);
+  const showFor = useCallback((ids: readonly string[]) => {
+    drawn.current = ids;
+    clearTimeout(settle.current);
+    settle.current = setTimeout(() => loader.current?.want(drawn.current), SETTLE_MS);
+  }, []);
+
+  return { states, showFor };
 }

@@ -1,0 +1,113 @@
+import { useEffect, useLayoutEffect, useMemo, useRef, useState, type ReactNode, type RefObject } from 'react';
+import { GRID_GAP, gridColumns, groupLines } from './listWindow';
+import { useListWindow } from './useListWindow';
+import type { VaultListItem } from './vaultDrafts';
+
+// What a line takes before any was measured; measured lines replace it at once.
+const CARD_LINE_GUESS = 640;
+const TABLE_ROW_GUESS = 58;
+
+export interface WindowedVaultListProps {
+  view: 'grid' | 'table';
+  rows: readonly VaultListItem[];
+  renderCard: (row: VaultListItem) => ReactNode;
+  renderRow: (row: VaultListItem) => ReactNode;
+  /** Called with the ids drawn, in order, whenever they change. */
+  onDrawn: (ids: readonly string[]) => void;
+}
+
+function useWidth(ref: RefObject<HTMLElement | null>): number {
+  const [width, setWidth] = useState(0);
+  useLayoutEffect(() => {
+    const element = ref.current;
+    if (!element) return;
+    setWidth(element.clientWidth);
+    if (typeof ResizeObserver === 'undefined') return;
+    const observer = new ResizeObserver(() => setWidth(element.clientWidth));
+    observer.observe(element);
+    return () => observer.disconnect();
+  }, [ref]);
+  return width;
+}
+
+// The browser's own scroll anchoring mistakes the spacers' changes for moved content and jumps;
+// the list keeps the view in place itself.
+const LIST_STYLE = { overflowAnchor: 'none' } as const;
+
+const keyOf = (line: readonly VaultListItem[]) => line.map((row) => row.id).join('\u0001');
+
+/**
+ * The vault list as cards or table rows, drawing only the lines within about a screen of the
+ * viewport; spacers above and below stand for the rest, so the page scrolls as if all were there.
+ */
+export function WindowedVaultList({ view, rows, renderCard, renderRow, onDrawn }: WindowedVaultListProps) {
+  const listRef = useRef<HTMLDivElement>(null);
+  const width = useWidth(listRef);
+  const columns = view === 'grid' ? gridColumns(width) : 1;
+  const lines = useMemo(() => groupLines(rows, columns), [rows, columns]);
+  const lineKeys = useMemo(() => lines.map(keyOf), [lines]);
+  const gap = view === 'grid' ? GRID_GAP : 0;
+  const drawn = useListWindow(listRef, lineKeys, view === 'grid' ? CARD_LINE_GUESS : TABLE_ROW_GUESS, `${view}:${columns}:${Math.round(width)}`, gap);
+  const drawnLines = lines.slice(drawn.range.start, drawn.range.end);
+  const drawnKeys = lineKeys.slice(drawn.range.start, drawn.range.end);
+  const drawnIds = drawnLines.flat().map((row) => row.id).join('\u0001');
+
+  useEffect(() => {
+    onDrawn(drawnIds === '' ? [] : drawnIds.split('\u0001'));
+  }, [drawnIds, onDrawn]);
+
+  if (view === 'grid') {
+    return (
+      <div ref={listRef} data-view="grid" style={LIST_STYLE}>
+        {drawn.before > 0 && <div aria-hidden style={{ height: drawn.before }} />}
+        <div className="grid" style={{ gridTemplateColumns: `repeat(${columns}, minmax(0, 1fr))`, gap: GRID_GAP, paddingBottom: GRID_GAP }}>
+          {drawnLines.map((line, index) =>
+            line.map((row, column) => (
+              // The grid stretches a line's cards to one height: its first card measures the line.
+              <div
+                key={row.id}
+                ref={column === 0 ? drawn.lineRef(drawnKeys[index]) : undefined}
+                data-line-key={drawnKeys[index]}
+                className="flex min-w-0 flex-col [&>*]:flex-1"
+              >
+                {renderCard(row)}
+              </div>
+            )),
+          )}
+        </div>
+        {drawn.after > 0 && <div aria-hidden style={{ height: drawn.after }} />}
+      </div>
+    );
+  }
+  return (
+    <div ref={listRef} style={LIST_STYLE}>
+      <table className="w-full table-fixed border-collapse text-left text-sm" data-view="table">
+        <thead className="text-xs text-muted">
+          <tr className="border-b border-slate-800">
+            <th className="w-1 p-0" aria-label="Colour" />
+            <th className="w-[6.5rem] px-2 py-1 font-medium">Preview</th>
+            <th className="px-2 py-1 font-medium">Name</th>
+            <th className="hidden w-32 px-2 py-1 font-medium md:table-cell">Updated</th>
+            <th className="hidden w-36 px-2 py-1 font-medium lg:table-cell">Stats</th>
+            <th className="w-32 px-2 py-1 text-right font-medium sm:w-44">Actions</th>
+          </tr>
+        </thead>
+        {drawn.before > 0 && (
+          <tbody aria-hidden>
+            <tr style={{ height: drawn.before }} />
+          </tbody>
+        )}
+        {drawnLines.map(([row], index) => (
+          <tbody key={row.id} ref={drawn.lineRef(drawnKeys[index])} data-line-key={drawnKeys[index]}>
+            {renderRow(row)}
+          </tbody>
+        ))}
+        {drawn.after > 0 && (
+          <tbody aria-hidden>
+            <tr style={{ height: drawn.after }} />
+          </tbody>
+        )}
+      </table>
+    </div>
+  );
+}

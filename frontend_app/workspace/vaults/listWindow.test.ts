@@ -1,0 +1,39 @@
+import { gridColumns, groupLines, lineOffsets, linesBetween } from './listWindow';
+
+describe('list window', () => {
+  it.each([
+    ['a phone', 358, 1],
+    ['just under two cards', 975, 1],
+    ['two cards at a desktop width', 992, 2],
+    ['a wide screen', 1600, 3],
+    ['before the list is laid out', 0, 1],
+  ])('the grid takes its column count from its width: %s', (_name, width, columns) => {
+    expect(gridColumns(width)).toBe(columns);
+  });
+
+  it('groups cards in lines of the column count, the last line short', () => {
+    expect(groupLines(['a', 'b', 'c', 'd', 'e'], 2)).toEqual([['a', 'b'], ['c', 'd'], ['e']]);
+    expect(groupLines(['a', 'b'], 0)).toEqual([['a'], ['b']]);
+  });
+
+  it('places measured lines at their heights and the others at the estimate', () => {
+    const offsets = lineOffsets(['a', 'b', 'c', 'd'], new Map([['b', 300], ['d', 50]]), 100);
+    expect([...offsets]).toEqual([0, 100, 400, 500, 550]);
+  });
+
+  // Lines of 100 px: 0-100, 100-200, ... 900-1000.
+  const tenLines = lineOffsets(Array.from({ length: 10 }, (_, i) => `l${i}`), new Map(), 100);
+  it.each([
+    ['the top of the list', 0, 250, { start: 0, end: 3 }],
+    ['a view starting on a line boundary', 300, 450, { start: 3, end: 5 }],
+    ['a view above the list', -500, -100, { start: 0, end: 1 }],
+    ['a view past the end', 1200, 1500, { start: 9, end: 10 }],
+    ['a view larger than the list', -100, 5000, { start: 0, end: 10 }],
+  ])('draws the lines that reach into the view: %s', (_name, top, bottom, range) => {
+    expect(linesBetween(tenLines, top, bottom)).toEqual(range);
+  });
+
+  it('an empty list draws nothing', () => {
+    expect(linesBetween(lineOffsets([], new Map(), 100), 0, 900)).toEqual({ start: 0, end: 0 });
+  });
+});

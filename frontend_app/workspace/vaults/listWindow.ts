@@ -1,0 +1,47 @@
+/** Lines of the list: one table row each, or as many cards as the grid has columns. */
+export function groupLines<T>(items: readonly T[], columns: number): T[][] {
+  const per = Math.max(1, Math.floor(columns));
+  const lines: T[][] = [];
+  for (let start = 0; start < items.length; start += per) lines.push(items.slice(start, start + per));
+  return lines;
+}
+
+/** Cards at least this wide side by side; a narrower grid is one column. */
+export const MIN_CARD_WIDTH = 480;
+export const GRID_GAP = 16;
+
+export const gridColumns = (width: number) => Math.max(1, Math.floor((width + GRID_GAP) / (MIN_CARD_WIDTH + GRID_GAP)));
+
+/** Where each line starts, from the top of the list, and (last entry) the list's height; a line not yet measured counts as `estimate`. */
+export function lineOffsets(lineKeys: readonly string[], measured: ReadonlyMap<string, number>, estimate: number): Float64Array {
+  const offsets = new Float64Array(lineKeys.length + 1);
+  for (let index = 0; index < lineKeys.length; index += 1) offsets[index + 1] = offsets[index] + (measured.get(lineKeys[index]) ?? estimate);
+  return offsets;
+}
+
+/** The first line whose bottom lies below `y`. */
+function lineAt(offsets: Float64Array, y: number): number {
+  let low = 0;
+  let high = offsets.length - 1;
+  while (low < high) {
+    const middle = (low + high) >> 1;
+    if (offsets[middle + 1] <= y) low = middle + 1;
+    else high = middle;
+  }
+  return low;
+}
+
+export interface LineRange {
+  start: number;
+  /** One past the last line drawn. */
+  end: number;
+}
+
+/** The lines that reach into [top, bottom] (list coordinates); at least one when the list has any. */
+export function linesBetween(offsets: Float64Array, top: number, bottom: number): LineRange {
+  const count = offsets.length - 1;
+  if (count <= 0) return { start: 0, end: 0 };
+  const start = Math.min(count - 1, lineAt(offsets, Math.max(0, top)));
+  const end = Math.max(start + 1, Math.min(count, lineAt(offsets, Math.max(0, bottom)) + 1));
+  return { start, end };
+}
