@@ -1,40 +1,7 @@
-import type { IconNodeElement } from '../editor/core/icons/iconModule';
+import { glyphElementPath } from '../editor/core/icons/iconPaths';
 import { PREVIEW_FONT, type PreviewScene, type PreviewShape } from './previewScene';
 
 type Context = CanvasRenderingContext2D;
-
-const number = (value: string | number | undefined) => Number(value ?? 0);
-
-/** A lucide glyph element as a canvas path, in its 24-unit box. */
-function glyphPath([tag, attrs]: IconNodeElement): Path2D | null {
-  const path = new Path2D();
-  switch (tag) {
-    case 'path':
-      return new Path2D(String(attrs.d));
-    case 'circle':
-      path.arc(number(attrs.cx), number(attrs.cy), number(attrs.r), 0, 2 * Math.PI);
-      return path;
-    case 'ellipse':
-      path.ellipse(number(attrs.cx), number(attrs.cy), number(attrs.rx), number(attrs.ry), 0, 0, 2 * Math.PI);
-      return path;
-    case 'line':
-      path.moveTo(number(attrs.x1), number(attrs.y1));
-      path.lineTo(number(attrs.x2), number(attrs.y2));
-      return path;
-    case 'rect':
-      path.roundRect(number(attrs.x), number(attrs.y), number(attrs.width), number(attrs.height), number(attrs.rx));
-      return path;
-    case 'polyline':
-    case 'polygon': {
-      const points = String(attrs.points).trim().split(/[\s,]+/).map(Number);
-      for (let i = 0; i + 1 < points.length; i += 2) (i === 0 ? path.moveTo : path.lineTo).call(path, points[i], points[i + 1]);
-      if (tag === 'polygon') path.closePath();
-      return path;
-    }
-    default:
-      return null;
-  }
-}
 
 function paintStroke(ctx: Context, color: string | undefined, width: number | undefined, path?: Path2D): void {
   if (!color) return;
@@ -139,7 +106,7 @@ function paintShape(ctx: Context, shape: PreviewShape, images: ReadonlyMap<strin
       ctx.strokeStyle = shape.color;
       ctx.lineWidth = 2;
       for (const element of shape.elements) {
-        const path = glyphPath(element);
+        const path = glyphElementPath(element);
         if (path) ctx.stroke(path);
       }
       ctx.restore();

@@ -4,7 +4,7 @@ import { lookupNodeIcon } from './iconRegistry';
 const number = (value: string | number | undefined) => Number(value ?? 0);
 
 /** A glyph element as a canvas path in the glyph's 24-unit box; null for an element that draws nothing. */
-function elementPath([tag, attrs]: IconNodeElement): Path2D | null {
+export function glyphElementPath([tag, attrs]: IconNodeElement): Path2D | null {
   const path = new Path2D();
   switch (tag) {
     case 'path':
@@ -46,7 +46,7 @@ export function nodeIconPaths(name: string): Path2D[] | null {
   let paths = cache.get(name);
   if (paths === undefined) {
     const glyph = lookupNodeIcon(name);
-    paths = glyph ? glyph.iconNode.map(elementPath).filter((path): path is Path2D => path !== null) : null;
+    paths = glyph ? glyph.iconNode.map(glyphElementPath).filter((path): path is Path2D => path !== null) : null;
     cache.set(name, paths);
   }
   return paths;
