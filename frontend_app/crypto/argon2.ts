@@ -29,13 +29,19 @@ async function argon2idOneLaneAtATime(password: Uint8Array, salt: Uint8Array, co
 
 async function argon2idAllLanesAtOnce(password: Uint8Array, salt: Uint8Array, cost: Argon2idCost): Promise<Bytes> {
   const { argon2idOnLanes } = await import('./argon2Lanes/parallelArgon2');
-  return argon2idOnLanes({ password, salt, ...cost, tagLength: ARGON2_OUTPUT_LENGTH });
+  try {
+    return await argon2idOnLanes({ password, salt, ...cost, tagLength: ARGON2_OUTPUT_LENGTH });
+  } catch (error) {
+    // A browser that shows shared memory but will not hand it to a worker.
+    if (error instanceof DOMException && error.name === 'DataCloneError') return argon2idOneLaneAtATime(password, salt, cost);
+    throw error;
+  }
 }
 
 /**
  * Argon2id (version 0x13) over the UTF-8 bytes of `secret` exactly as typed, with no secret
  * value and no associated data, giving 32 bytes. Callers check outside settings first.
- * The lanes run at the same time where the page is cross-origin isolated; both ways give the same key.
+ * The lanes run at the same time where the page may share memory with workers; both ways give the same key.
  */
 export async function runArgon2id(secret: string, salt: Uint8Array, cost: Argon2idCost): Promise<Bytes> {
   if (typeof secret !== 'string' || secret.length === 0) {

@@ -2,6 +2,7 @@
 // parallel lanes where the page is cross-origin isolated) and the parallel core on its own, for
 // inputs the app never passes (a secret and associated data).
 import { runArgon2id, type Argon2idCost } from '../../argon2';
+import { accountSecret } from '../../__fixtures__/formats';
 import { canFillLanesInParallel } from '../../argon2Lanes/isolation';
 import { hexToBytes as fromHex } from '@noble/hashes/utils.js';
 import { toHex } from '../../encoding';
@@ -38,6 +39,13 @@ async function deriveOnLanes(vector: CoreVector): Promise<string> {
   return toHex(tag);
 }
 
+/** The account fixture (64 MiB, 3 passes, 4 lanes), whose key the reference tool computed. */
+async function deriveAccountFixture(): Promise<{ hex: string; expected: string }> {
+  const salt = Uint8Array.from(atob(accountSecret.saltBase64), (c) => c.charCodeAt(0));
+  const key = await runArgon2id(accountSecret.password, salt, { memoryKib: 65536, passes: 3, lanes: 4 });
+  return { hex: toHex(key), expected: accountSecret.masterKeyHex };
+}
+
 Object.assign(window, {
-  argon2Harness: { derive, deriveOnLanes, parallel: canFillLanesInParallel },
+  argon2Harness: { derive, deriveOnLanes, deriveAccountFixture, parallel: canFillLanesInParallel },
 });
