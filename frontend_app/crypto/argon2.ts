@@ -32,8 +32,9 @@ async function argon2idAllLanesAtOnce(password: Uint8Array, salt: Uint8Array, co
   try {
     return await argon2idOnLanes({ password, salt, ...cost, tagLength: ARGON2_OUTPUT_LENGTH });
   } catch (error) {
-    // A browser that shows shared memory but will not hand it to a worker.
-    if (error instanceof DOMException && error.name === 'DataCloneError') return argon2idOneLaneAtATime(password, salt, cost);
+    // A browser that shows shared memory but will not hand it to a worker, or lacks vector instructions.
+    const unsupported = (error instanceof DOMException && error.name === 'DataCloneError') || error instanceof WebAssembly.CompileError;
+    if (unsupported) return argon2idOneLaneAtATime(password, salt, cost);
     throw error;
   }
 }

@@ -177,6 +177,75 @@ static void blake2b_long(blake2b_state *S, uint8_t *chain, uint8_t *out, uint32_
 
 // ---- the compression function G -------------------------------------------------------------
 
+#ifdef __wasm_simd128__
+#include <wasm_simd128.h>
+
+// The same rounds two words at a time: each vector holds two neighbouring words of the 16 a round
+// works on, as A0 = (v0, v1), A1 = (v2, v3), B0 = (v4, v5) and so on.
+static v128_t blamka2(v128_t x, v128_t y) {
+  v128_t low_x = wasm_i32x4_shuffle(x, x, 0, 2, 0, 2);
+  v128_t low_y = wasm_i32x4_shuffle(y, y, 0, 2, 0, 2);
+  v128_t product = wasm_u64x2_extmul_low_u32x4(low_x, low_y);
+  return wasm_i64x2_add(wasm_i64x2_add(x, y), wasm_i64x2_add(product, product));
+}
+
+static v128_t rotr32(v128_t x) { return wasm_i32x4_shuffle(x, x, 1, 0, 3, 2); }
+static v128_t rotr24(v128_t x) { return wasm_i8x16_shuffle(x, x, 3, 4, 5, 6, 7, 0, 1, 2, 11, 12, 13, 14, 15, 8, 9, 10); }
+static v128_t rotr16(v128_t x) { return wasm_i8x16_shuffle(x, x, 2, 3, 4, 5, 6, 7, 0, 1, 10, 11, 12, 13, 14, 15, 8, 9); }
+static v128_t rotr63(v128_t x) { return wasm_v128_or(wasm_u64x2_shr(x, 63), wasm_i64x2_add(x, x)); }
+
+#define G_PAIR(A, B, C, D)            \
+  do {                                \
+    A = blamka2(A, B);                \
+    D = rotr32(wasm_v128_xor(D, A));  \
+    C = blamka2(C, D);                \
+    B = rotr24(wasm_v128_xor(B, C));  \
+    A = blamka2(A, B);                \
+    D = rotr16(wasm_v128_xor(D, A));  \
+    C = blamka2(C, D);                \
+    B = rotr63(wasm_v128_xor(B, C));  \
+  } while (0)
+
+static void round_pairs(v128_t *a0, v128_t *a1, v128_t *b0, v128_t *b1, v128_t *c0, v128_t *c1, v128_t *d0,
+                        v128_t *d1) {
+  v128_t A0 = *a0, A1 = *a1, B0 = *b0, B1 = *b1, C0 = *c0, C1 = *c1, D0 = *d0, D1 = *d1;
+  G_PAIR(A0, B0, C0, D0);
+  G_PAIR(A1, B1, C1, D1);
+  // Diagonals: (v0, v5, v10, v15), (v1, v6, v11, v12), (v2, v7, v8, v13), (v3, v4, v9, v14).
+  v128_t B0d = wasm_i64x2_shuffle(B0, B1, 1, 2), B1d = wasm_i64x2_shuffle(B1, B0, 1, 2);
+  v128_t D0d = wasm_i64x2_shuffle(D1, D0, 1, 2), D1d = wasm_i64x2_shuffle(D0, D1, 1, 2);
+  G_PAIR(A0, B0d, C1, D0d);
+  G_PAIR(A1, B1d, C0, D1d);
+  *a0 = A0;
+  *a1 = A1;
+  *b0 = wasm_i64x2_shuffle(B1d, B0d, 1, 2);
+  *b1 = wasm_i64x2_shuffle(B0d, B1d, 1, 2);
+  *c0 = C0;
+  *c1 = C1;
+  *d0 = wasm_i64x2_shuffle(D0d, D1d, 1, 2);
+  *d1 = wasm_i64x2_shuffle(D1d, D0d, 1, 2);
+}
+
+static void fill_block(const block *prev, const block *ref, block *next, int with_xor, block *work) {
+  v128_t *r = (v128_t *)work[0].v;
+  v128_t *keep = (v128_t *)work[1].v;
+  const v128_t *p = (const v128_t *)prev->v;
+  const v128_t *q = (const v128_t *)ref->v;
+  v128_t *n = (v128_t *)next->v;
+  for (int i = 0; i < BLOCK_WORDS / 2; ++i) {
+    r[i] = wasm_v128_xor(p[i], q[i]);
+    keep[i] = with_xor ? wasm_v128_xor(r[i], n[i]) : r[i];
+  }
+  for (int i = 0; i < 8; ++i) {
+    v128_t *c = r + 8 * i;
+    round_pairs(&c[0], &c[1], &c[2], &c[3], &c[4], &c[5], &c[6], &c[7]);
+  }
+  for (int i = 0; i < 8; ++i) {
+    round_pairs(&r[i], &r[i + 8], &r[i + 16], &r[i + 24], &r[i + 32], &r[i + 40], &r[i + 48], &r[i + 56]);
+  }
+  for (int i = 0; i < BLOCK_WORDS / 2; ++i) n[i] = wasm_v128_xor(keep[i], r[i]);
+}
+#else
 static uint64_t fBlaMka(uint64_t x, uint64_t y) {
   const uint64_t m = 0xFFFFFFFFULL;
   return x + y + 2 * ((x & m) * (y & m));
@@ -224,6 +293,7 @@ static void fill_block(const block *prev, const block *ref, block *next, int wit
   }
   for (int i = 0; i < BLOCK_WORDS; ++i) next->v[i] = keep[i] ^ r[i];
 }
+#endif
 
 // ---- the exported steps ---------------------------------------------------------------------
 

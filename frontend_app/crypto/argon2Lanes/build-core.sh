@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 mkdir -p out
 clang="$(command -v clang-14 || command -v clang)"
-"$clang" --target=wasm32 -O3 -nostdlib -ffreestanding -matomics -mbulk-memory -Wall -Wextra -Werror \
+"$clang" --target=wasm32 -O3 -nostdlib -ffreestanding -matomics -mbulk-memory -msimd128 -Wall -Wextra -Werror \
   -Wl,--no-entry -Wl,--shared-memory -Wl,--import-memory \
   -Wl,-z,stack-size=16384 -Wl,--initial-memory=131072 -Wl,--max-memory=335544320 \
   -Wl,--export=__heap_base \
