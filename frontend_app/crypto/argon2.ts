@@ -28,13 +28,11 @@ async function argon2idOneLaneAtATime(password: Uint8Array, salt: Uint8Array, co
 }
 
 async function argon2idAllLanesAtOnce(password: Uint8Array, salt: Uint8Array, cost: Argon2idCost): Promise<Bytes> {
-  const { argon2idOnLanes } = await import('./argon2Lanes/parallelArgon2');
+  const lanes = await import('./argon2Lanes/parallelArgon2');
   try {
-    return await argon2idOnLanes({ password, salt, ...cost, tagLength: ARGON2_OUTPUT_LENGTH });
+    return await lanes.argon2idOnLanes({ password, salt, ...cost, tagLength: ARGON2_OUTPUT_LENGTH });
   } catch (error) {
-    // A browser that shows shared memory but will not hand it to a worker, or lacks vector instructions.
-    const unsupported = (error instanceof DOMException && error.name === 'DataCloneError') || error instanceof WebAssembly.CompileError;
-    if (unsupported) return argon2idOneLaneAtATime(password, salt, cost);
+    if (error instanceof lanes.LanesUnavailableError) return argon2idOneLaneAtATime(password, salt, cost);
     throw error;
   }
 }

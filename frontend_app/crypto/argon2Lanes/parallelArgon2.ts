@@ -1,6 +1,5 @@
 // Argon2id with its lanes filled at the same time by workers over one shared WebAssembly memory.
 // The page hashes the inputs and the tag itself; the workers fill the blocks slice by slice.
-import coreUrl from './out/argon2-core.wasm?url';
 import type { Bytes } from '../encoding';
 import { BARRIER_WORDS } from './laneBarrier';
 import { INITIAL_PAGES, MAXIMUM_PAGES, laneLayout, prehashInput, type Argon2Input, type LaneLayout } from './laneMemory';
@@ -14,21 +13,32 @@ interface CoreExports {
   argon2_finish(blocks: number, lanes: number, laneLength: number, tag: number, tagLength: number, scratch: number): void;
 }
 
+/** The parallel lanes cannot start here (core or workers unavailable); one lane gives the same key. */
+export class LanesUnavailableError extends Error {}
+
 let compiled: Promise<WebAssembly.Module> | null = null;
 const idleWorkers: Worker[] = [];
 let queue: Promise<unknown> = Promise.resolve();
 
+const unavailable = (error: unknown) => new LanesUnavailableError(error instanceof Error ? error.message : String(error), { cause: error });
+
 function coreModule(): Promise<WebAssembly.Module> {
-  compiled ??= WebAssembly.compileStreaming(fetch(coreUrl)).catch((error: unknown) => {
-    compiled = null;
-    throw error;
-  });
+  compiled ??= (async () => WebAssembly.compileStreaming(fetch(new URL('./out/argon2-core.wasm', import.meta.url))))().catch(
+    (error: unknown) => {
+      compiled = null;
+      throw unavailable(error);
+    },
+  );
   return compiled;
 }
 
 function laneWorkers(count: number): Worker[] {
-  while (idleWorkers.length < count) {
-    idleWorkers.push(new Worker(new URL('./laneWorker.ts', import.meta.url), { type: 'module', name: 'argon2-lanes' }));
+  try {
+    while (idleWorkers.length < count) {
+      idleWorkers.push(new Worker(new URL('./laneWorker.ts', import.meta.url), { type: 'module', name: 'argon2-lanes' }));
+    }
+  } catch (error) {
+    throw unavailable(error);
   }
   return idleWorkers.slice(0, count);
 }
@@ -36,21 +46,32 @@ function laneWorkers(count: number): Worker[] {
 function runJob(worker: Worker, job: LaneJob): Promise<void> {
   return new Promise((resolve, reject) => {
     worker.onmessage = (event: MessageEvent<LaneReply>) => (event.data.ok ? resolve() : reject(new Error(event.data.message)));
+    // The worker reports its own failures; an error event means its script could not run at all.
     worker.onerror = (event) => {
       event.preventDefault();
-      // A worker that failed to load or crashed is not reused.
       idleWorkers.splice(idleWorkers.indexOf(worker), 1);
       worker.terminate();
-      reject(new Error(event.message || 'the Argon2id worker stopped'));
+      reject(unavailable(event.message || 'the Argon2id worker could not start'));
     };
-    worker.postMessage(job);
+    try {
+      worker.postMessage(job);
+    } catch (error) {
+      // A browser that shows shared memory but will not hand it to a worker.
+      reject(unavailable(error));
+    }
   });
 }
 
 async function derive(input: Argon2Input): Promise<Bytes> {
   const module = await coreModule();
-  const memory = new WebAssembly.Memory({ initial: INITIAL_PAGES, maximum: MAXIMUM_PAGES, shared: true });
-  const core = (await WebAssembly.instantiate(module, { env: { memory } })).exports as unknown as CoreExports;
+  let memory: WebAssembly.Memory;
+  let core: CoreExports;
+  try {
+    memory = new WebAssembly.Memory({ initial: INITIAL_PAGES, maximum: MAXIMUM_PAGES, shared: true });
+    core = (await WebAssembly.instantiate(module, { env: { memory } })).exports as unknown as CoreExports;
+  } catch (error) {
+    throw unavailable(error);
+  }
   const prehash = prehashInput(input);
   const layout: LaneLayout = laneLayout(input, prehash.length, core.__heap_base.value as number, core.hash_scratch_bytes(), core.segment_scratch_bytes());
   memory.grow(layout.pages - memory.buffer.byteLength / 65536);
