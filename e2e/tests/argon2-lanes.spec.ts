@@ -105,3 +105,10 @@ test('the parallel core gives the Argon2id tag of RFC 9106, with secret and asso
   );
   expect(tag).toBe('0d640df58d78766c08c037a34a8b53c9d01ef0452d75b65eb52520e96b01e659');
 });
+
+test('lanes whose worker cannot load fall back to one lane with the same key', async ({ page }) => {
+  await openHarness(page, ISOLATED);
+  await page.route(`${ISOLATED}/assets/laneWorker-*`, (route) => route.fulfill({ status: 404, body: '' }));
+  const fixture = await page.evaluate(() => (window as any).argon2Harness.deriveAccountFixture());
+  expect(fixture.hex).toBe(fixture.expected);
+});

@@ -1,7 +1,7 @@
 // Argon2id with its lanes filled at the same time by workers over one shared WebAssembly memory.
 // The page hashes the inputs and the tag itself; the workers fill the blocks slice by slice.
 import type { Bytes } from '../encoding';
-import { BARRIER_WORDS } from './laneBarrier';
+import { abortBarrier, BARRIER_WORDS } from './laneBarrier';
 import { INITIAL_PAGES, MAXIMUM_PAGES, laneLayout, prehashInput, type Argon2Input, type LaneLayout } from './laneMemory';
 import type { LaneJob, LaneReply } from './laneWorker';
 
@@ -49,8 +49,6 @@ function runJob(worker: Worker, job: LaneJob): Promise<void> {
     // The worker reports its own failures; an error event means its script could not run at all.
     worker.onerror = (event) => {
       event.preventDefault();
-      idleWorkers.splice(idleWorkers.indexOf(worker), 1);
-      worker.terminate();
       reject(unavailable(event.message || 'the Argon2id worker could not start'));
     };
     try {
@@ -83,12 +81,22 @@ async function derive(input: Argon2Input): Promise<Bytes> {
     const workerCount = Math.max(1, Math.min(input.lanes, navigator.hardwareConcurrency || 4));
     const barrier = new Int32Array(new SharedArrayBuffer(BARRIER_WORDS * 4));
     const workers = laneWorkers(workerCount);
-    await Promise.all(
-      workers.map((worker, index) => {
-        const ownLanes = Array.from({ length: input.lanes }, (_, lane) => lane).filter((lane) => lane % workerCount === index);
-        return runJob(worker, { module, memory, barrier, workers: workerCount, ownLanes, layout });
-      }),
-    );
+    try {
+      await Promise.all(
+        workers.map((worker, index) => {
+          const ownLanes = Array.from({ length: input.lanes }, (_, lane) => lane).filter((lane) => lane % workerCount === index);
+          return runJob(worker, { module, memory, barrier, workers: workerCount, ownLanes, layout });
+        }),
+      );
+    } catch (error) {
+      // Lanes still waiting for the failed one are released, and none of these workers is reused.
+      abortBarrier(barrier);
+      for (const worker of workers) {
+        worker.terminate();
+        idleWorkers.splice(idleWorkers.indexOf(worker), 1);
+      }
+      throw error;
+    }
 
     core.argon2_finish(layout.blocks, layout.lanes, layout.laneLength, layout.tag, input.tagLength, layout.hashScratch);
     const tag = new Uint8Array(input.tagLength);
