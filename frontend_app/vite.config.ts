@@ -8,7 +8,7 @@ const distDir = fileURLToPath(new URL('./dist', import.meta.url));
 
 /**
  * Writes sw.js (and the Workbox runtime beside it as workbox-<hash>.js) into the build output.
- * Precached: the app shell and every hashed script and style sheet, except the large modules that
+ * Precached: the app shell and every hashed script, style sheet and WebAssembly module, except the large modules that
  * load only on demand (the note editor, pdf.js and its worker).
  */
 async function buildServiceWorker(outDir: string): Promise<void> {
@@ -17,7 +17,8 @@ async function buildServiceWorker(outDir: string): Promise<void> {
     swDest: `${outDir}/sw.js`,
     mode: 'production',
     sourcemap: false,
-    globPatterns: ['index.html', 'manifest.webmanifest', 'apple-touch-icon.png', 'icon-512.svg', 'assets/**/*.{js,css}'],
+    // The Argon2 core (.wasm) too: signing in offline derives the key in the page.
+    globPatterns: ['index.html', 'manifest.webmanifest', 'apple-touch-icon.png', 'icon-512.svg', 'assets/**/*.{js,css,wasm}'],
     globIgnores: ['assets/note-editor-*', 'assets/pdf-*', 'assets/pdf.worker*'],
     // Hashed names need no revision; the other files get the MD5 of their content.
     dontCacheBustURLsMatching: /^assets\//,

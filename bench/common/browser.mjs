@@ -32,10 +32,13 @@ export async function buildBenchPage(root, tempPrefix, config = {}) {
   return outDir;
 }
 
+// What a page needs to share memory with its workers.
+export const crossOriginIsolation = { 'cross-origin-opener-policy': 'same-origin', 'cross-origin-embedder-policy': 'require-corp' };
+
 const contentTypes = { '.js': 'text/javascript', '.html': 'text/html', '.css': 'text/css', '.wasm': 'application/wasm' };
 
-// Serves `folder` on a free loopback port; answers { origin, close }.
-export async function serveFolder(folder) {
+// Serves `folder` on a free loopback port; answers { origin, close }. `headers` go on every file.
+export async function serveFolder(folder, headers = {}) {
   const server = http.createServer((req, res) => {
     const { pathname } = new URL(req.url, 'http://host');
     const file = path.join(folder, path.normalize(pathname === '/' ? '/index.html' : pathname));
@@ -43,7 +46,7 @@ export async function serveFolder(folder) {
       res.writeHead(404);
       return res.end();
     }
-    res.writeHead(200, { 'content-type': contentTypes[path.extname(file)] ?? 'application/octet-stream' });
+    res.writeHead(200, { ...headers, 'content-type': contentTypes[path.extname(file)] ?? 'application/octet-stream' });
     res.end(readFileSync(file));
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));

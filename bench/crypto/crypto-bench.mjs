@@ -1,6 +1,9 @@
 // Measures the vault cryptography in headless Debian Chromium through the app's own modules:
 //  - Argon2id with the account defaults (64 MiB, 3 passes, 4 lanes) against Debian's native
-//    `argon2` tool with the same settings, alternating run by run after checking both derive the same key (target: ratio at most 2.0);
+//    `argon2` tool with the same settings (its four lanes threaded), alternating run by run after
+//    checking all derive the same key: with the lanes in parallel workers on a cross-origin
+//    isolated page (target: ratio at most 1.3), and one lane after another on the same page
+//    without isolation, the fallback (target: ratio at most 2.0);
 //  - sealing and opening a 10 MiB map document (target: at least 200 MB/s), with raw AES-GCM
 //    over the same number of bytes as yardstick;
 //  - one save's key envelope (target: under 5 ms).
@@ -8,9 +11,10 @@
 // figure is the machine handing out new pages rather than computing.
 import { spawnSync } from 'node:child_process';
 import { rmSync } from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { buildBenchPage, launchChromium, serveFolder } from '../common/browser.mjs';
+import { buildBenchPage, crossOriginIsolation, launchChromium, serveFolder } from '../common/browser.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 
@@ -38,39 +42,56 @@ function nativeArgon2(pinToOneCore) {
 
 const outDir = await buildBenchPage(here, 'qls-crypto-bench-');
 const server = await serveFolder(outDir);
+const isolatedServer = await serveFolder(outDir, crossOriginIsolation);
+
+async function openBenchPage(browser, origin) {
+  const page = await browser.newPage();
+  await page.goto(`${origin}/`);
+  await page.waitForFunction(() => window.cryptoBenchReady === true);
+  return page;
+}
 
 const browser = await launchChromium();
 try {
-  const page = await browser.newPage();
-  await page.goto(`${server.origin}/`);
-  await page.waitForFunction(() => window.cryptoBenchReady === true);
+  const page = await openBenchPage(browser, server.origin);
+  const isolatedPage = await openBenchPage(browser, isolatedServer.origin);
+  const ways = [
+    { name: 'lanes in parallel workers', page: isolatedPage, parallel: true, target: 1.3, ms: [] },
+    { name: 'one lane at a time (hash-wasm)', page, parallel: false, target: 2.0, ms: [] },
+  ];
 
-  // Argon2id: one warm-up each (WebAssembly compile, page cache), then alternate.
-  const first = await page.evaluate(([p, s]) => window.cryptoBench.argon2Once(p, s), [PASSWORD, SALT]);
+  // Argon2id: one warm-up each (WebAssembly compile, workers, page cache), then alternate.
   const nativeKey = nativeArgon2(false).hex;
-  if (first.hex !== nativeKey) throw new Error(`the page derived ${first.hex}, the native tool ${nativeKey}`);
-  const browserMs = [];
+  for (const way of ways) {
+    way.first = await way.page.evaluate(([p, s]) => window.cryptoBench.argon2Once(p, s), [PASSWORD, SALT]);
+    if (way.first.hex !== nativeKey) throw new Error(`${way.name} derived ${way.first.hex}, the native tool ${nativeKey}`);
+    if (way.first.parallel !== way.parallel) throw new Error(`${way.name}: the page ${way.first.parallel ? 'did' : 'did not'} run its lanes in parallel`);
+  }
   const nativeMs = [];
   const nativeOneCoreMs = [];
   const touchMs = [];
   const canPin = spawnSync('taskset', ['-c', '0', 'true']).status === 0;
   for (let i = 0; i < ARGON2_RUNS; i++) {
-    browserMs.push((await page.evaluate(([p, s]) => window.cryptoBench.argon2Once(p, s), [PASSWORD, SALT])).ms);
+    for (const way of ways) way.ms.push((await way.page.evaluate(([p, s]) => window.cryptoBench.argon2Once(p, s), [PASSWORD, SALT])).ms);
     nativeMs.push(nativeArgon2(false).ms);
     if (canPin) nativeOneCoreMs.push(nativeArgon2(true).ms);
     touchMs.push((await page.evaluate((mib) => window.cryptoBench.freshMemoryTouch(mib), ARGON2_MIB)).wasm);
   }
-  const ratio = median(browserMs) / median(nativeMs);
-  console.log(`argon2id 64 MiB, 3 passes, 4 lanes (median of ${ARGON2_RUNS}):`);
-  console.log(`  chromium (hash-wasm)          ${fixed(median(browserMs), 0)} ms (first in the page, with compile: ${fixed(first.ms, 0)} ms)`);
-  console.log(`  native argon2 (lanes threaded) ${fixed(median(nativeMs), 0)} ms`);
-  console.log(`  ratio chromium / native        ${fixed(ratio, 2)}  (target <= 2.0: ${ratio <= 2 ? 'met' : 'NOT met'})`);
+  const spread = (values) => `${fixed(Math.min(...values), 0)}–${fixed(Math.max(...values), 0)}`;
+  console.log(`argon2id 64 MiB, 3 passes, 4 lanes (median of ${ARGON2_RUNS}; load average ${os.loadavg()[0].toFixed(1)}):`);
+  console.log(`  native argon2 -p 4 (yardstick)  ${fixed(median(nativeMs), 0)} ms (spread ${spread(nativeMs)})`);
+  for (const way of ways) {
+    const ratio = median(way.ms) / median(nativeMs);
+    console.log(`  chromium, ${way.name.padEnd(31)} ${fixed(median(way.ms), 0)} ms (spread ${spread(way.ms)}, first with compile ${fixed(way.first.ms, 0)} ms)`);
+    console.log(`    ratio to native               ${fixed(ratio, 2)}  (target <= ${way.target}: ${ratio <= way.target ? 'met' : 'NOT met'})`);
+  }
   if (canPin) {
-    const oneCore = ratio * (median(nativeMs) / median(nativeOneCoreMs));
-    console.log(`  native pinned to one core      ${fixed(median(nativeOneCoreMs), 0)} ms (ratio ${fixed(oneCore, 2)})`);
+    const oneLane = ways[1];
+    const oneCore = median(oneLane.ms) / median(nativeOneCoreMs);
+    console.log(`  native pinned to one core       ${fixed(median(nativeOneCoreMs), 0)} ms (one-lane chromium ratio to it ${fixed(oneCore, 2)})`);
   }
   const touch = median(touchMs);
-  console.log(`  yardstick: first touch of a fresh ${ARGON2_MIB} MiB WebAssembly memory ${fixed(touch, 0)} ms = ${fixed((100 * touch) / median(browserMs), 0)}% of the chromium derivation`);
+  console.log(`  yardstick: first touch of a fresh ${ARGON2_MIB} MiB WebAssembly memory ${fixed(touch, 0)} ms = ${fixed((100 * touch) / median(ways[0].ms), 0)}% of the parallel derivation`);
 
   const doc = await page.evaluate(([b, r]) => window.cryptoBench.documentRuns(b, r), [DOCUMENT_BYTES, DOCUMENT_RUNS]);
   const mbps = (ms) => doc.bytes / 1e6 / (ms / 1000);
@@ -96,5 +117,6 @@ try {
 } finally {
   await browser.close();
   server.close();
+  isolatedServer.close();
   rmSync(outDir, { recursive: true, force: true });
 }

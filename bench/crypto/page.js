@@ -1,5 +1,6 @@
 // Runs the page-side measurements through the same modules the app ships; the driver script
 // calls these one at a time and compares with its native yardstick between calls.
+import { canFillLanesInParallel } from '../../frontend_app/crypto/argon2Lanes/isolation';
 import { createDekEnvelope, openDekEnvelope } from '../../frontend_app/crypto/dekEnvelope';
 import { randomBytes, toBase64, toHex, utf8Decode, utf8EncodeLarge } from '../../frontend_app/crypto/encoding';
 import { generateHybridKeyPairs } from '../../frontend_app/crypto/hybridKeys';
@@ -16,12 +17,15 @@ async function timed(run) {
   return performance.now() - started;
 }
 
-/** One Argon2id derivation with the account defaults; returns its time in ms and the key in hex. */
+/**
+ * One Argon2id derivation with the account defaults; returns its time in ms, the key in hex and
+ * whether this page runs the lanes in parallel.
+ */
 async function argon2Once(password, saltText) {
   const salt = toBase64(new TextEncoder().encode(saltText));
   let key;
   const ms = await timed(async () => (key = await deriveMasterKey(password, salt)));
-  return { ms, hex: toHex(key) };
+  return { ms, hex: toHex(key), parallel: canFillLanesInParallel() };
 }
 
 /**

@@ -4,8 +4,8 @@
 // local vault service on loopback. Target: under 10 s.
 // The time splits into the manifest fetch, the page's re-sealing (two Argon2id derivations plus
 // 400 titles and notes and 200 file keys) and the service applying it in one transaction.
-// The Argon2id share is the time the page spends in WebAssembly during the change (hash-wasm,
-// which runs Argon2id, is the page's only WebAssembly), from a CPU profile of the page.
+// The Argon2id share is estimated as two sign-in derivations (the yardstick below): the lanes run
+// in workers, which a CPU profile of the page's main thread does not see.
 // Yardstick, measured in the same run and browser: one password sign-in's key derivation (one
 // Argon2id run); the change needs two. The machine may be shared, so the change runs RUNS times
 // (alternating between two passwords) and the median is reported.
@@ -135,16 +135,6 @@ try {
   await seedAccount(origin, token, PASSWORDS[0]);
   console.log(`seeded ${VAULTS} vaults and ${FILES} files in ${((performance.now() - seeding) / 1000).toFixed(1)} s`);
 
-  const cdp = await context.newCDPSession(page);
-  await cdp.send('Profiler.enable');
-  await cdp.send('Profiler.setSamplingInterval', { interval: 500 });
-
-  // Microseconds of the profile spent in WebAssembly.
-  const wasmMicros = (profile) => {
-    const wasm = new Set(profile.nodes.filter((node) => node.callFrame.functionName.startsWith('wasm-function')).map((node) => node.id));
-    return profile.samples.reduce((sum, id, i) => sum + (wasm.has(id) ? profile.timeDeltas[i] ?? 0 : 0), 0);
-  };
-
   async function oneChange(from, to) {
     await page.getByTestId('open-settings').click();
     const form = page.getByRole('dialog', { name: 'Settings' }).getByRole('region', { name: 'Password' });
@@ -155,10 +145,8 @@ try {
     await button.evaluate((element) => {
       element.addEventListener('click', () => (window.__pressedAt = performance.now()), { capture: true, once: true });
     });
-    await cdp.send('Profiler.start');
     await button.click();
     await form.getByText(/^Password changed\./).waitFor({ timeout: 300_000 });
-    const { profile } = await cdp.send('Profiler.stop');
     const doneAt = await page.evaluate(() => performance.now());
     const pressedAt = await page.evaluate(() => window.__pressedAt);
     const manifest = await entry(page, '/api/auth/rotation-manifest');
@@ -169,21 +157,21 @@ try {
       manifest: manifest.end - pressedAt,
       resealing: rotation.start - manifest.end,
       applying: rotation.end - rotation.start,
-      argon2: wasmMicros(profile) / 1000,
     };
   }
 
   const runs = [];
   for (let i = 0; i < RUNS; i += 1) runs.push(await oneChange(PASSWORDS[i % 2], PASSWORDS[(i + 1) % 2]));
   const median = (key) => [...runs.map((run) => run[key])].sort((a, b) => a - b)[Math.floor(runs.length / 2)];
-  const [total, argon2] = [median('total'), median('argon2')];
+  const total = median('total');
+  const argon2 = 2 * derivation;
   const seconds = (ms) => (ms / 1000).toFixed(2);
 
   console.log(
     `password change, ${VAULTS} vaults + ${FILES} files, median of ${RUNS}: total ${seconds(total)} s ` +
       `(manifest ${seconds(median('manifest'))} s, re-sealing in the page ${seconds(median('resealing'))} s, service applying ${seconds(median('applying'))} s)`,
   );
-  console.log(`Argon2id: ${seconds(argon2)} s, ${((argon2 / total) * 100).toFixed(0)} % of the change`);
+  console.log(`Argon2id (two derivations like the sign-in's): ${seconds(argon2)} s, ${((argon2 / total) * 100).toFixed(0)} % of the change`);
   console.log(`yardstick: one sign-in key derivation ${seconds(derivation)} s; total / yardstick = ${(total / derivation).toFixed(1)}x`);
   console.log(`total ${total / 1000 <= TARGET_SECONDS ? 'within' : 'OVER'} the ${TARGET_SECONDS} s target (${((total / 1000 / TARGET_SECONDS) * 100).toFixed(0)} %)`);
   await context.close();

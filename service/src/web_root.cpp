@@ -79,7 +79,11 @@ void WebRoot::load_header_rules() {
 void WebRoot::apply_header_rules(const std::string &request_path, httplib::Response &res) const {
   for (const auto &rule : rules_) {
     if (!glob_match(rule.pattern, request_path)) continue;
-    for (const auto &[name, value] : rule.headers) res.set_header(name, value);
+    // A later rule replaces what an earlier one said about the same header.
+    for (const auto &[name, value] : rule.headers) {
+      res.headers.erase(name);
+      res.set_header(name, value);
+    }
   }
 }
 

@@ -65,6 +65,47 @@ TEST(Hosting, WebBuildWithCachingRulesAndFallback) {
   EXPECT_EQ(api.get("/api/health").json(), Json({{"status", "ok"}}));
 }
 
+// The app's pages (and the worker scripts they start) are cross-origin isolated so that key
+// derivation can share memory with its workers; public maps and shares stay embeddable, and what
+// the service itself answers (API, presigned storage) carries neither header.
+TEST(Hosting, IsolationHeadersByRouteFamily) {
+  TempDir web;
+  write_file(web.path() + "/index.html", "<!doctype html><title>app</title>");
+  write_file(web.path() + "/assets/laneWorker-1a2b.js", "self.onmessage=null");
+  std::filesystem::copy_file(QLS_WEB_HEADER_RULES, web.path() + "/_headers");
+  ServiceProcess service(options({"--web-root", web.path()}));
+  Api api(service);
+
+  struct Case {
+    std::string path, opener, embedder;
+  };
+  const std::string isolated_opener = "same-origin", isolated_embedder = "credentialless";
+  Case cases[] = {
+      {"/", isolated_opener, isolated_embedder},
+      {"/login", isolated_opener, isolated_embedder},
+      {"/vaults/abc", isolated_opener, isolated_embedder},
+      {"/auth/callback", isolated_opener, isolated_embedder},
+      {"/sso/finish", isolated_opener, isolated_embedder},
+      {"/assets/laneWorker-1a2b.js", isolated_opener, isolated_embedder},
+      {"/p/xyz", "unsafe-none", "unsafe-none"},
+      {"/embed/xyz", "unsafe-none", "unsafe-none"},
+      {"/shared/abc", "unsafe-none", "unsafe-none"},
+      {"/api/health", "", ""},
+      {"/storage/some-key", "", ""},
+  };
+  for (const auto &c : cases) {
+    Reply reply = api.get(c.path);
+    EXPECT_EQ(reply.header("Cross-Origin-Opener-Policy"), c.opener) << c.path;
+    EXPECT_EQ(reply.header("Cross-Origin-Embedder-Policy"), c.embedder) << c.path;
+    // A later rule replaces the earlier value instead of adding a second, contradicting one.
+    EXPECT_LE(reply.headers.count("Cross-Origin-Embedder-Policy"), 1u) << c.path;
+    EXPECT_LE(reply.headers.count("Cross-Origin-Opener-Policy"), 1u) << c.path;
+  }
+  // Caching rules still apply beside them.
+  EXPECT_EQ(api.get("/assets/laneWorker-1a2b.js").header("Cache-Control"), "public, max-age=31536000, immutable");
+  EXPECT_EQ(api.get("/p/xyz").header("Content-Type"), "text/html; charset=utf-8");
+}
+
 TEST(Hosting, CorsForConfiguredOrigins) {
   ServiceProcess service(options({"--allowed-origin", "quorrelstead://localhost", "--allowed-origin",
                                   "http://127.0.0.1:5274"}));

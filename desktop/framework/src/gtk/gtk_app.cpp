@@ -64,6 +64,10 @@ GtkApp::~GtkApp() {
 }
 
 void GtkApp::set_up_web_context() {
+  // Key derivation runs its lanes in workers over shared memory. Browsers offer SharedArrayBuffer
+  // only to cross-origin isolated pages, which WebKitGTK does not grant a custom scheme; the window
+  // shows nothing but the application's own pages, so the web processes get it without isolation.
+  g_setenv("JSC_useSharedArrayBuffer", "1", TRUE);
   // Web storage lives apart from the application's own files.
   const auto data_dir = (paths_.data_dir / "webview").string();
   const auto cache_dir = (paths_.cache_dir / "webview").string();

@@ -19,7 +19,7 @@ namespace {
 constexpr gsize max_body_bytes = gsize{1} << 30;
 
 void finish(WebKitURISchemeRequest* request, guint status, const std::string& content_type, GBytes* body,
-            const std::string& allow_origin, bool preflight = false) {
+            const std::string& allow_origin, bool preflight = false, bool isolated = false) {
   auto* stream = g_memory_input_stream_new_from_bytes(body);
   auto* response = webkit_uri_scheme_response_new(stream, static_cast<gint64>(g_bytes_get_size(body)));
   webkit_uri_scheme_response_set_status(response, status, nullptr);
@@ -33,6 +33,12 @@ void finish(WebKitURISchemeRequest* request, guint status, const std::string& co
       soup_message_headers_append(headers, "Access-Control-Allow-Headers", "*");
       soup_message_headers_append(headers, "Access-Control-Max-Age", "86400");
     }
+  }
+  if (isolated) {
+    // The application's pages ask for cross-origin isolation as on the web. WebKitGTK 2.50 does not
+    // isolate custom schemes; shared memory for the page's workers is switched on in gtk_app.cpp.
+    soup_message_headers_append(headers, "Cross-Origin-Opener-Policy", "same-origin");
+    soup_message_headers_append(headers, "Cross-Origin-Embedder-Policy", "require-corp");
   }
   webkit_uri_scheme_response_set_http_headers(response, headers);
   webkit_uri_scheme_request_finish_with_response(request, response);
@@ -56,7 +62,7 @@ void on_asset_request(WebKitURISchemeRequest* request, gpointer data) {
   auto* body = g_bytes_new_with_free_func(
       owned->data(), owned->size(), [](gpointer bytes) { delete static_cast<std::vector<std::uint8_t>*>(bytes); },
       owned);
-  finish(request, 200, served->media_type, body, "");
+  finish(request, 200, served->media_type, body, "", false, true);
   g_bytes_unref(body);
 }
 
