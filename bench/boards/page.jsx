@@ -94,6 +94,7 @@ async function runOurs(view) {
   const scene = new BoardScene();
   scene.loadData(document_);
   engine.onDraw = (ctx, camera, visible) => scene.draw(ctx, camera.zoom, visible);
+  engine.contentBounds = () => scene.contentBounds();
   engine.fitToContent(scene.nodes, 80, true);
   if (view === 'close') engine.setView(-2000, -1500, 1);
   engine.render();
