@@ -22,6 +22,8 @@ const STEP = 1 / 60;
 const MAX_PIXEL_RATIO = 2;
 /** Screen pixels around the content that string labels, shadows and outlines may reach. */
 const CONTENT_PADDING = 64;
+/** How far a zoom may scale the drawn background before it is drawn live instead. */
+const MAX_BACKGROUND_SCALE = 1.25;
 
 const clampZoom = (zoom: number) => clamp(MIN_ZOOM, MAX_ZOOM, zoom);
 
@@ -57,6 +59,8 @@ export class BoardEngine {
   private destroyed = false;
   private readonly resizeObserver: ResizeObserver | null = null;
   private readonly worldLayer = new WorldLayer();
+  /** The background at rest, copied while the camera pans; drawn live while it zooms. */
+  private readonly backgroundLayer = new WorldLayer(true);
 
   constructor(
     readonly canvas: HTMLCanvasElement,
@@ -78,7 +82,8 @@ export class BoardEngine {
   }
   set lightMode(value: boolean) {
     this.lightModeValue = value;
-    this.invalidate();
+    this.backgroundLayer.invalidate();
+    this.requestFrame();
   }
 
   get background(): BoardBackground | null {
@@ -86,7 +91,8 @@ export class BoardEngine {
   }
   set background(value: BoardBackground | null) {
     this.backgroundValue = value ?? null;
-    this.invalidate();
+    this.backgroundLayer.invalidate();
+    this.requestFrame();
   }
 
   /** The scene changed: the world is drawn again on the next frame. */
@@ -95,7 +101,7 @@ export class BoardEngine {
     this.requestFrame();
   }
 
-  /** Only the camera or the overlay changed: the drawn world may be reused. */
+  /** Only the camera, the background or the overlay changed: the drawn world may be reused. */
   requestFrame() {
     this.needsDraw = true;
     this.scheduleFrame();
@@ -266,6 +272,7 @@ export class BoardEngine {
       this.canvas.width = backingWidth;
       this.canvas.height = backingHeight;
       this.worldLayer.invalidate();
+      this.backgroundLayer.invalidate();
       this.needsDraw = true;
       this.render();
     }
@@ -297,7 +304,7 @@ export class BoardEngine {
     return camera;
   }
 
-  /** Draws one frame now: background and world (drawn once, then copied while only the camera moves), then the overlay. */
+  /** Draws one frame now: the background, the world (drawn once, then copied while only the camera moves), then the overlay. */
   render() {
     const ctx = this.ctx;
     this.needsDraw = false;
@@ -312,10 +319,8 @@ export class BoardEngine {
       const redrawFor = heading !== this.camera && layerShows(heading, view, true, content) ? heading : this.camera;
       layer.redraw(redrawFor, view, this.pixelRatio, this.paintLayer);
     }
-    if (!layer.fillsScreen(view)) {
-      ctx.clearRect(0, 0, this.width, this.height);
-      this.drawBackground(ctx, this.camera, this.width, this.height);
-    }
+    ctx.clearRect(0, 0, this.width, this.height);
+    this.drawBackgroundLayer(ctx, view, moving);
     if (!layer.copyOnto(ctx, view)) this.drawWorld(ctx, this.camera, this.width, this.height);
     this.onDrawUI?.(ctx, this.camera);
   }
@@ -328,10 +333,24 @@ export class BoardEngine {
     return { left: bounds.left - pad, top: bounds.top - pad, right: bounds.right + pad, bottom: bounds.bottom + pad };
   }
 
-  private readonly paintLayer = (ctx: CanvasRenderingContext2D, camera: BoardCamera, width: number, height: number) => {
+  /**
+   * The background from its layer: copied while panning, scaled a little while zooming (its lines
+   * keep their look), drawn live beyond that, and drawn again once the camera rests.
+   */
+  private drawBackgroundLayer(ctx: CanvasRenderingContext2D, view: ScreenView, moving: boolean) {
+    const layer = this.backgroundLayer;
+    const scale = this.camera.zoom / (layer.drawnZoom ?? Number.NaN);
+    const mildlyScaled = scale >= 1 / MAX_BACKGROUND_SCALE && scale <= MAX_BACKGROUND_SCALE;
+    const reusable = layer.canShow(view, this.pixelRatio, moving, () => null) && (!moving || mildlyScaled);
+    if (!reusable && !moving) layer.redraw(this.camera, view, this.pixelRatio, this.paintBackground);
+    if ((!reusable && moving) || !layer.copyOnto(ctx, view)) this.drawBackground(ctx, this.camera, this.width, this.height);
+  }
+
+  private readonly paintBackground = (ctx: CanvasRenderingContext2D, camera: BoardCamera, width: number, height: number) =>
     this.drawBackground(ctx, camera, width, height);
+
+  private readonly paintLayer = (ctx: CanvasRenderingContext2D, camera: BoardCamera, width: number, height: number) =>
     this.drawWorld(ctx, camera, width, height);
-  };
 
   /** The world through the camera, for a screen of the given size. */
   private drawWorld(ctx: CanvasRenderingContext2D, camera: BoardCamera, width: number, height: number) {

@@ -8,8 +8,8 @@ const MIN_MOVING_SCALE = 0.25;
 const MAX_MOVING_SCALE = 4;
 
 /**
- * Paints the background and the world into the layer. `camera` is in the layer's own CSS
- * pixels, and `width` and `height` are the layer's CSS size.
+ * Paints the world into the layer. `camera` is in the layer's own CSS pixels, and `width` and
+ * `height` are the layer's CSS size.
  */
 export type PaintLayer = (ctx: CanvasRenderingContext2D, camera: BoardCamera, width: number, height: number) => void;
 
@@ -59,12 +59,15 @@ export function layerShows(drawn: BoardCamera, view: ScreenView, moving: boolean
 const snapped = (value: number) => (Math.abs(value - Math.round(value)) < 1e-3 ? Math.round(value) : value);
 
 /**
- * The background and the world, drawn once into an opaque offscreen canvas a margin larger than
- * the screen. Frames copy it shifted while the camera pans, and scaled while a zoom or a flight
- * runs, so a moving camera costs one copy a frame; the world is drawn again, sharp, when the
- * scene changes, the camera leaves the drawn part, or the motion settles.
+ * The world, drawn once into an offscreen canvas a margin larger than the screen. Frames copy it
+ * over the background shifted while the camera pans, and scaled while a zoom or a flight runs,
+ * so a moving camera costs one copy a frame; the world is drawn again, sharp, when the scene
+ * changes, the camera leaves the drawn part, or the motion settles.
  */
 export class WorldLayer {
+  /** An opaque layer (one that paints every pixel) is copied without blending. */
+  constructor(private readonly opaque = false) {}
+
   private canvas: HTMLCanvasElement | null = null;
   private ctx: CanvasRenderingContext2D | null = null;
   private camera: BoardCamera | null = null;
@@ -76,8 +79,9 @@ export class WorldLayer {
     this.camera = null;
   }
 
-  private drawnWorld(): Rect | null {
-    return this.camera ? worldRect(this.camera, this.cssWidth - 2 * MARGIN, this.cssHeight - 2 * MARGIN, MARGIN) : null;
+  /** The zoom the layer was drawn at, or null when nothing is drawn. */
+  get drawnZoom(): number | null {
+    return this.camera?.zoom ?? null;
   }
 
   /** Whether the drawn layer can stand in for the view (see `layerShows`). */
@@ -87,17 +91,11 @@ export class WorldLayer {
     return layerShows(this.camera, view, moving, content);
   }
 
-  /** Whether a copy of the layer fills the whole screen of the view. */
-  fillsScreen(view: ScreenView): boolean {
-    const held = this.drawnWorld();
-    return !!held && contains(held, worldRect(view.camera, view.width, view.height, 0));
-  }
-
   /** Draws the layer again for `camera`, for a screen of the view's size. */
   redraw(camera: BoardCamera, view: ScreenView, pixelRatio: number, paint: PaintLayer) {
     if (typeof document === 'undefined') return;
     this.canvas ??= document.createElement('canvas');
-    this.ctx ??= this.canvas.getContext('2d', { alpha: false });
+    this.ctx ??= this.canvas.getContext('2d', { alpha: !this.opaque });
     const ctx = this.ctx;
     if (!ctx) {
       this.canvas = null;
@@ -112,6 +110,8 @@ export class WorldLayer {
       this.canvas.width = backingWidth;
       this.canvas.height = backingHeight;
     }
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.clearRect(0, 0, backingWidth, backingHeight);
     ctx.setTransform(pixelRatio, 0, 0, pixelRatio, 0, 0);
     paint(ctx, { x: camera.x + MARGIN, y: camera.y + MARGIN, zoom: camera.zoom }, this.cssWidth, this.cssHeight);
     this.camera = { ...camera };
@@ -137,7 +137,11 @@ export class WorldLayer {
       target.restore();
       return true;
     }
+    // Scaled only while the camera moves, and drawn again sharp when it rests: the cheapest sampling will do.
+    target.save();
+    target.imageSmoothingEnabled = false;
     target.drawImage(layer, left, top, this.cssWidth * scale, this.cssHeight * scale);
+    target.restore();
     return true;
   }
 }
