@@ -23,7 +23,7 @@ const MAX_PIXEL_RATIO = 2;
 /** Screen pixels around the content that string labels, shadows and outlines may reach. */
 const CONTENT_PADDING = 64;
 /** How far a zoom may scale the drawn background before it is drawn live instead. */
-const MAX_BACKGROUND_SCALE = 1.25;
+const MAX_BACKGROUND_SCALE = 2;
 
 const clampZoom = (zoom: number) => clamp(MIN_ZOOM, MAX_ZOOM, zoom);
 
@@ -67,7 +67,8 @@ export class BoardEngine {
     lightMode: boolean,
   ) {
     this.lightModeValue = lightMode;
-    this.ctx = canvas.getContext('2d');
+    // Every frame paints every pixel, so the canvas is opaque and the page composites it without blending.
+    this.ctx = canvas.getContext('2d', { alpha: false });
     const parent = canvas.parentElement;
     if (parent && typeof ResizeObserver !== 'undefined') {
       this.resizeObserver = new ResizeObserver(() => this.fitToParent());
