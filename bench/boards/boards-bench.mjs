@@ -2,6 +2,8 @@
 // 1,000 strings, beside Excalidraw showing 1,000 rectangles and 1,000 arrows in the same run.
 // Targets: open under 500 ms; pan and zoom frame time p95 under 16 ms; per frame at least as
 // fast as Excalidraw. Two views: the whole board fitted on screen, and a close view at zoom 1.
+// While the camera moves the drawn world is reused; "settle ms" is the longest frame once a zoom
+// comes to rest and the world is drawn again sharp (shown, not a target).
 import { rmSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -52,7 +54,7 @@ try {
   await measure('ours', 'fit');
   await measure('excalidraw', 'fit');
   console.log('1,000 items and 1,000 strings/arrows; medians of 3 rounds; frame times are intervals between animation frames, one step each.');
-  console.log('view   editor       open ms   pan p50   pan p95  zoom p50  zoom p95');
+  console.log('view   editor       open ms   pan p50   pan p95  zoom p50  zoom p95  settle ms');
   for (const view of ['fit', 'close']) {
     const rounds = { ours: [], excalidraw: [] };
     for (let round = 0; round < ROUNDS; round += 1) {
@@ -67,9 +69,11 @@ try {
         panP95: median(runs.map((r) => r.pan.p95)),
         zoomP50: median(runs.map((r) => r.zoom.p50)),
         zoomP95: median(runs.map((r) => r.zoom.p95)),
+        settle: runs[0].settleMs === undefined ? undefined : median(runs.map((r) => r.settleMs)),
       };
       const f = figures[name];
-      console.log(`${view.padEnd(6)} ${name.padEnd(11)} ${fixed(f.open)}  ${fixed(f.panP50)}  ${fixed(f.panP95)}  ${fixed(f.zoomP50)}  ${fixed(f.zoomP95)}`);
+      const settle = f.settle === undefined ? '' : `  ${fixed(f.settle)}`;
+      console.log(`${view.padEnd(6)} ${name.padEnd(11)} ${fixed(f.open)}  ${fixed(f.panP50)}  ${fixed(f.panP95)}  ${fixed(f.zoomP50)}  ${fixed(f.zoomP95)}${settle}`);
     }
     const ours = figures.ours;
     const theirs = figures.excalidraw;

@@ -94,29 +94,33 @@ async function runOurs(view) {
   const scene = new BoardScene();
   scene.loadData(document_);
   engine.onDraw = (ctx, camera, visible) => scene.draw(ctx, camera.zoom, visible);
+  engine.contentBounds = () => scene.contentBounds();
   engine.fitToContent(scene.nodes, 80, true);
   if (view === 'close') engine.setView(-2000, -1500, 1);
   engine.render();
   await nextFrame();
   const openMs = performance.now() - start;
-  const drawing = [];
-  const timedRender = () => {
-    const t = performance.now();
-    engine.render();
-    drawing.push(performance.now() - t);
-  };
   const pan = await frameTimes((i) => {
     engine.panBy(i % 40 < 20 ? 9 : -9, i % 60 < 30 ? 5 : -5);
-    timedRender();
+    engine.render();
   });
   const zoom = await frameTimes((i) => {
     engine.zoomAt(640, 400, wheelMultiplier({ deltaY: i % 40 < 20 ? -30 : 30, deltaMode: 0, ctrlKey: false }));
     engine.advance();
-    timedRender();
+    engine.render();
   });
+  // The zoom comes to rest and the world is drawn again sharp: the longest of those frames.
+  let settleMs = 0;
+  for (let i = 0; i < 600 && engine.animating; i += 1) {
+    const t = performance.now();
+    engine.advance();
+    engine.render();
+    await nextFrame();
+    settleMs = Math.max(settleMs, performance.now() - t);
+  }
   engine.destroy();
   canvas.remove();
-  return { openMs, pan: summary(pan), zoom: summary(zoom), draw: summary(drawing) };
+  return { openMs, pan: summary(pan), zoom: summary(zoom), settleMs };
 }
 
 async function runExcalidraw(view) {

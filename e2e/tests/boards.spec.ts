@@ -5,6 +5,7 @@ import { expect, test } from '../fixtures/service';
 import { registerNewAccount } from '../fixtures/account';
 import { createFirstVault } from '../fixtures/vault';
 import { onePagePdf, tinyPng } from '../fixtures/boardFiles';
+import { callService, previewFiles } from '../fixtures/vaultPreviews';
 
 const PASSPHRASE = 'correct horse battery staple';
 // Argon2id runs on the page's thread: registration and unlock take seconds on a busy machine.
@@ -271,4 +272,52 @@ test('a change made while a slow save runs is stored by the save that follows', 
   await expect(page.getByTestId('board-canvas')).toBeVisible({ timeout: KEY_WORK_TIMEOUT });
   await page.mouse.dblclick(box.x + box.width - 100, box.y + 100);
   await expect(dialog(page).getByLabel('Title')).toHaveValue('Second clue');
+});
+
+test('each save makes the canvas the board\'s only sealed preview, which its vault card shows; a refused preview leaves the save done', async ({ page, request }) => {
+  await registerNewAccount(page, 'boardpv', PASSPHRASE);
+  const id = await createBoard(page, 'Pictured dossier');
+  const box = (await page.getByTestId('board-canvas').boundingBox())!;
+  const addCardAndSave = async (x: number, title: string) => {
+    await page.keyboard.press('c');
+    await page.mouse.click(box.x + x, box.y + 100);
+    await page.keyboard.press('Control+A');
+    await page.keyboard.type(title);
+    await dialog(page).getByRole('button', { name: 'Save' }).click();
+    await page.keyboard.press('Control+s');
+    await expect(saveControl(page)).toHaveText('Saved', { timeout: 20_000 });
+  };
+  const availablePreviews = async () => (await previewFiles(page, id)).filter((file) => file.status === 'available');
+  const previewCounts = async () => (await availablePreviews()).map((file) => [file.name, file.encryption_meta.node_count]);
+
+  await addCardAndSave(100, 'First witness');
+  await expect.poll(previewCounts, { timeout: 30_000 }).toEqual([['__vault_preview_dark.webp', 2]]);
+  const first = (await availablePreviews())[0]!;
+  await addCardAndSave(box.width - 100, 'Second witness');
+  // The second save's picture replaces the first one's.
+  await expect.poll(previewCounts, { timeout: 30_000 }).toEqual([['__vault_preview_dark.webp', 3]]);
+  const second = (await availablePreviews())[0]!;
+  expect(second.id).not.toBe(first.id);
+  expect(second.encryption_meta).toMatchObject({ format: 'quillmoss-attachment-v1', quillmoss_role: 'vault_preview', preview_theme: 'dark', note_count: 0, attachment_count: 0 });
+  const { download_url: url } = await callService<{ download_url: string }>(page, `/api/mindmaps/${encodeURIComponent(id)}/attachments/${encodeURIComponent(second.id)}/download`);
+  const head = await page.evaluate(async (url) => new TextDecoder('latin1').decode(new Uint8Array(await (await fetch(url)).arrayBuffer()).slice(0, 12)), url);
+  expect(head.startsWith('RIFF')).toBe(false);
+
+  // The storage refuses the next picture: the board is saved all the same, and the last picture stays.
+  const fault = { method: 'PUT', path: '/storage/*', status: 500, error: 'storage error', times: -1 };
+  expect((await request.post('/__test/faults', { data: fault })).ok()).toBe(true);
+  try {
+    const refused = page.waitForResponse((response) => response.request().method() === 'PUT' && response.url().includes('/storage/'));
+    await addCardAndSave(box.width / 2, 'Third witness');
+    expect((await refused).status()).toBe(500);
+    await expect(saveControl(page)).not.toHaveClass(/error/);
+  } finally {
+    await request.delete('/__test/faults');
+  }
+  expect((await availablePreviews()).map((file) => file.id)).toEqual([second.id]);
+
+  await page.getByTitle('Back to lobby').click();
+  const picture = page.locator('[data-vault-id]').filter({ hasText: 'Pictured dossier' }).getByRole('img', { name: 'Preview of Pictured dossier' });
+  await expect(picture).toBeVisible({ timeout: 30_000 });
+  await expect.poll(() => picture.evaluate((img: HTMLImageElement) => img.naturalWidth)).toBeGreaterThan(100);
 });

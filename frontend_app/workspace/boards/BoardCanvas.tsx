@@ -155,6 +155,7 @@ export const BoardCanvas = forwardRef<BoardCanvasHandle, BoardCanvasProps>(funct
     else engine.fitToContent(scene.nodes, 80, true);
     setZoom(engine.camera.zoom);
     engine.onDraw = (ctx, camera, visible) => scene.draw(ctx, camera.zoom, visible);
+    engine.contentBounds = () => scene.contentBounds();
     engine.onDrawUI = (ctx) => controller.drawOverlay(ctx);
     scene.onPictureLoaded = () => engine.invalidate();
     controller.onToolChange = setToolState;

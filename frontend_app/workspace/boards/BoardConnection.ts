@@ -3,6 +3,7 @@ import { stringControls, stringLabelPoint, stringSag, type Point, type Rect } fr
 import type { BoardItem } from './boardItems';
 import { roundRectPath, SHADOW_MIN_ZOOM } from './boardItemDrawing';
 import { stringStroke } from './boardPalette';
+import { LABEL_BOX_FILL, labelBoxWidth, labelFont, labelFontSize } from './boardStringLabel';
 
 /** How close (world units) a point must be to a label point to hit the string. */
 export const STRING_HIT_RADIUS = 24;
@@ -99,19 +100,19 @@ export class BoardConnection {
 
   private drawLabel(ctx: CanvasRenderingContext2D, at: Point, stroke: string, zoom: number) {
     if (this.label) {
-      const size = Math.max(9, 11 / zoom);
+      const size = labelFontSize(zoom);
       ctx.save();
-      ctx.font = `${size}px system-ui,sans-serif`;
-      const boxWidth = ctx.measureText(this.label).width + 10 / zoom;
+      const boxWidth = labelBoxWidth(ctx, this.label, zoom);
       const boxHeight = 1.6 * size;
       roundRectPath(ctx, at.x - boxWidth / 2, at.y - boxHeight / 2, boxWidth, boxHeight, 3 / zoom);
-      ctx.fillStyle = this.selected ? stroke : 'rgba(15,15,19,0.82)';
+      ctx.fillStyle = this.selected ? stroke : LABEL_BOX_FILL;
       ctx.fill();
       if (this.selected) {
         ctx.strokeStyle = 'rgba(255,255,255,0.6)';
         ctx.lineWidth = 0.8 / zoom;
         ctx.stroke();
       }
+      ctx.font = labelFont(zoom);
       ctx.fillStyle = this.selected ? '#ffffff' : stroke;
       ctx.textAlign = 'center';
       ctx.textBaseline = 'middle';

@@ -3,7 +3,7 @@ import { clamp, type Point, type Rect } from './boardGeometry';
 import type { BoardItem } from './boardItems';
 import { paintTextureTile } from './boardTextures';
 import { drawGrid, gridColours } from './boardGrid';
-import { WorldLayer } from './WorldLayer';
+import { layerShows, WorldLayer, worldRect, type ScreenView } from './WorldLayer';
 
 export interface BoardCamera {
   /** Screen position of the world origin, CSS pixels. */
@@ -20,6 +20,10 @@ type WorldDrawHook = (ctx: CanvasRenderingContext2D, camera: BoardCamera, visibl
 /** Every animation step counts as a 60th of a second, whatever the real frame time. */
 const STEP = 1 / 60;
 const MAX_PIXEL_RATIO = 2;
+/** Screen pixels around the content that string labels, shadows and outlines may reach. */
+const CONTENT_PADDING = 64;
+/** How far a zoom may scale the drawn background before it is drawn live instead. */
+const MAX_BACKGROUND_SCALE = 2;
 
 const clampZoom = (zoom: number) => clamp(MIN_ZOOM, MAX_ZOOM, zoom);
 
@@ -32,6 +36,8 @@ export class BoardEngine {
   onDraw: WorldDrawHook | null = null;
   onDrawUI: DrawHook | null = null;
   onZoomChange: ((zoom: number) => void) | null = null;
+  /** The world rectangle that holds anything to draw, or null when unknown. */
+  contentBounds: (() => Rect | null) | null = null;
   width = 0;
   height = 0;
   pixelRatio = 1;
@@ -53,13 +59,16 @@ export class BoardEngine {
   private destroyed = false;
   private readonly resizeObserver: ResizeObserver | null = null;
   private readonly worldLayer = new WorldLayer();
+  /** The background at rest, copied while the camera pans; drawn live while it zooms. */
+  private readonly backgroundLayer = new WorldLayer(true);
 
   constructor(
     readonly canvas: HTMLCanvasElement,
     lightMode: boolean,
   ) {
     this.lightModeValue = lightMode;
-    this.ctx = canvas.getContext('2d');
+    // Every frame paints every pixel, so the canvas is opaque and the page composites it without blending.
+    this.ctx = canvas.getContext('2d', { alpha: false });
     const parent = canvas.parentElement;
     if (parent && typeof ResizeObserver !== 'undefined') {
       this.resizeObserver = new ResizeObserver(() => this.fitToParent());
@@ -74,6 +83,7 @@ export class BoardEngine {
   }
   set lightMode(value: boolean) {
     this.lightModeValue = value;
+    this.backgroundLayer.invalidate();
     this.requestFrame();
   }
 
@@ -82,6 +92,7 @@ export class BoardEngine {
   }
   set background(value: BoardBackground | null) {
     this.backgroundValue = value ?? null;
+    this.backgroundLayer.invalidate();
     this.requestFrame();
   }
 
@@ -262,6 +273,7 @@ export class BoardEngine {
       this.canvas.width = backingWidth;
       this.canvas.height = backingHeight;
       this.worldLayer.invalidate();
+      this.backgroundLayer.invalidate();
       this.needsDraw = true;
       this.render();
     }
@@ -278,17 +290,76 @@ export class BoardEngine {
     });
   }
 
-  /** Draws one frame now: background in screen space, the world through the camera, then the overlay. */
+  /**
+   * Where the camera is heading: the resting camera of a zoom or flight that ends further out
+   * than it is now, else the camera itself. Drawn for that camera, the world covers every frame
+   * of a zoom out without being drawn again on the way.
+   */
+  private headingCamera(): BoardCamera {
+    const camera = this.camera;
+    if (this.flight && this.flight.zoom < camera.zoom) return { ...this.flight };
+    if (this.zoomSpringActive && this.zoomTarget < camera.zoom) {
+      const zoom = this.zoomTarget;
+      return { zoom, x: this.focusScreen.x - this.focusWorld.x * zoom, y: this.focusScreen.y - this.focusWorld.y * zoom };
+    }
+    return camera;
+  }
+
+  /** Draws one frame now: the background, the world (drawn once, then copied while only the camera moves), then the overlay. */
   render() {
     const ctx = this.ctx;
     this.needsDraw = false;
     if (!ctx) return;
-    ctx.setTransform(1, 0, 0, 1, 0, 0);
-    ctx.clearRect(0, 0, this.canvas.width, this.canvas.height);
     ctx.setTransform(this.pixelRatio, 0, 0, this.pixelRatio, 0, 0);
-    this.drawBackground(ctx);
-    this.worldLayer.drawOnto(ctx, this.camera, this.width, this.height, this.pixelRatio, (layer, camera, visible) => this.onDraw?.(layer, camera, visible));
+    const view: ScreenView = { camera: this.camera, width: this.width, height: this.height };
+    const moving = this.animating;
+    const content = () => this.paddedContentBounds();
+    const layer = this.worldLayer;
+    if (!layer.canShow(view, this.pixelRatio, moving, content)) {
+      const heading = moving ? this.headingCamera() : this.camera;
+      const redrawFor = heading !== this.camera && layerShows(heading, view, true, content) ? heading : this.camera;
+      layer.redraw(redrawFor, view, this.pixelRatio, this.paintLayer);
+    }
+    ctx.clearRect(0, 0, this.width, this.height);
+    this.drawBackgroundLayer(ctx, view, moving);
+    if (!layer.copyOnto(ctx, view)) this.drawWorld(ctx, this.camera, this.width, this.height);
     this.onDrawUI?.(ctx, this.camera);
+  }
+
+  /** The content's bounds widened by a screen margin, so labels drawn at screen size stay inside. */
+  private paddedContentBounds(): Rect | null {
+    const bounds = this.contentBounds?.();
+    if (!bounds) return null;
+    const pad = CONTENT_PADDING / this.camera.zoom;
+    return { left: bounds.left - pad, top: bounds.top - pad, right: bounds.right + pad, bottom: bounds.bottom + pad };
+  }
+
+  /**
+   * The background from its layer: copied while panning, scaled a little while zooming (its lines
+   * keep their look), drawn live beyond that, and drawn again once the camera rests.
+   */
+  private drawBackgroundLayer(ctx: CanvasRenderingContext2D, view: ScreenView, moving: boolean) {
+    const layer = this.backgroundLayer;
+    const scale = this.camera.zoom / (layer.drawnZoom ?? Number.NaN);
+    const mildlyScaled = scale >= 1 / MAX_BACKGROUND_SCALE && scale <= MAX_BACKGROUND_SCALE;
+    const reusable = layer.canShow(view, this.pixelRatio, moving, () => null) && (!moving || mildlyScaled);
+    if (!reusable && !moving) layer.redraw(this.camera, view, this.pixelRatio, this.paintBackground);
+    if ((!reusable && moving) || !layer.copyOnto(ctx, view)) this.drawBackground(ctx, this.camera, this.width, this.height);
+  }
+
+  private readonly paintBackground = (ctx: CanvasRenderingContext2D, camera: BoardCamera, width: number, height: number) =>
+    this.drawBackground(ctx, camera, width, height);
+
+  private readonly paintLayer = (ctx: CanvasRenderingContext2D, camera: BoardCamera, width: number, height: number) =>
+    this.drawWorld(ctx, camera, width, height);
+
+  /** The world through the camera, for a screen of the given size. */
+  private drawWorld(ctx: CanvasRenderingContext2D, camera: BoardCamera, width: number, height: number) {
+    ctx.save();
+    ctx.translate(camera.x, camera.y);
+    ctx.scale(camera.zoom, camera.zoom);
+    this.onDraw?.(ctx, camera, worldRect(camera, width, height, 0));
+    ctx.restore();
   }
 
   private texturePattern(ctx: CanvasRenderingContext2D, id: string): CanvasPattern | null {
@@ -299,23 +370,24 @@ export class BoardEngine {
     return this.patterns.get(id) ?? null;
   }
 
-  private drawBackground(ctx: CanvasRenderingContext2D) {
+  /** The background for a screen of the given size seen through `camera`. */
+  private drawBackground(ctx: CanvasRenderingContext2D, camera: BoardCamera, width: number, height: number) {
     const background = this.backgroundValue;
     const defaultFill = this.lightModeValue ? '#f1f5f9' : '#0f0f13';
     if (background?.type === 'texture') {
       const pattern = this.texturePattern(ctx, background.id);
       if (pattern) {
-        pattern.setTransform(new DOMMatrix([this.camera.zoom, 0, 0, this.camera.zoom, this.camera.x, this.camera.y]));
+        pattern.setTransform(new DOMMatrix([camera.zoom, 0, 0, camera.zoom, camera.x, camera.y]));
         ctx.fillStyle = pattern;
       } else {
         ctx.fillStyle = defaultFill;
       }
-      ctx.fillRect(0, 0, this.width, this.height);
+      ctx.fillRect(0, 0, width, height);
       return;
     }
     ctx.fillStyle = background?.type === 'color' ? background.color : defaultFill;
-    ctx.fillRect(0, 0, this.width, this.height);
-    drawGrid(ctx, this.camera, this.width, this.height, gridColours(background?.type === 'color', this.lightModeValue));
+    ctx.fillRect(0, 0, width, height);
+    drawGrid(ctx, camera, width, height, gridColours(background?.type === 'color', this.lightModeValue));
   }
 
   destroy() {

@@ -11,15 +11,8 @@ import { waitForRotation } from '../editor/page/waitForRotation';
 import { dateLabel } from '../editor/page/versionLabel';
 import { BoardCanvas, type BoardCanvasHandle, type PickedImage, type PickedPdf } from './BoardCanvas';
 import { createBoardDocument, type BoardDocument } from './boardDocument';
-import {
-  attachmentIdOf,
-  BOARD_PREVIEW_NAME,
-  openBoardFile,
-  pictureType,
-  readFileAsDataUrl,
-  removeOtherPreviews,
-  uploadBoardFile,
-} from './boardMedia';
+import { attachmentIdOf, openBoardFile, pictureType, readFileAsDataUrl, uploadBoardFile } from './boardMedia';
+import { storeBoardPreview } from './boardPreview';
 import { BoardSaveQueue } from './boardSaveQueue';
 import { NOT_A_BOARD_MESSAGE, openBoard, sealAndStoreBoard } from './boardSession';
 import { renderPdfThumbnail } from './pdfThumbnail';
@@ -160,23 +153,7 @@ export function BoardPage() {
         .then(async () => {
           const capture = await editor.current?.captureCanvas();
           if (!capture) return;
-          const previewId = await uploadBoardFile(
-            id,
-            {
-              name: BOARD_PREVIEW_NAME,
-              contentType: capture.type || 'image/webp',
-              role: 'vault_preview',
-              bytes: new Uint8Array(await capture.arrayBuffer()),
-              extraMeta: {
-                preview_theme: 'dark',
-                node_count: saved.cards.length,
-                note_count: 0,
-                attachment_count: saved.cards.filter((item) => item.type === 'image').length,
-              },
-            },
-            keys.masterKey,
-          );
-          await removeOtherPreviews(id, previewId);
+          await storeBoardPreview(id, capture, saved, keys.masterKey);
         })
         .catch(() => {});
     },

@@ -117,6 +117,22 @@ export class BoardScene {
     for (const node of this.getSelected()) this.remove(node);
   }
 
+  /** The world rectangle around every item and string, or null for an empty board. */
+  contentBounds(): Rect | null {
+    let bounds: Rect | null = null;
+    const grow = (rect: Rect) => {
+      bounds = bounds
+        ? { left: Math.min(bounds.left, rect.left), top: Math.min(bounds.top, rect.top), right: Math.max(bounds.right, rect.right), bottom: Math.max(bounds.bottom, rect.bottom) }
+        : { ...rect };
+    };
+    for (const node of this.nodes) grow(node.rect());
+    for (const connection of this.connections) {
+      const ends = this.ends(connection);
+      if (ends) grow(connection.bounds(ends[0], ends[1]));
+    }
+    return bounds;
+  }
+
   /**
    * Items, then strings over them; with a visible rectangle, only what lies in it. From far
    * away, items and plain strings are drawn in batches (no shadows, no text).
@@ -136,11 +152,8 @@ export class BoardScene {
       return;
     }
     drawFarItems(ctx, items);
-    const plain = strings.filter(([connection]) => !connection.selected && !connection.label);
-    drawFarStrings(ctx, plain, zoom);
-    for (const [connection, source, target] of strings) {
-      if (connection.selected || connection.label) connection.draw(ctx, source, target, zoom);
-    }
+    drawFarStrings(ctx, strings.filter(([connection]) => !connection.selected), zoom);
+    for (const [connection, source, target] of strings) if (connection.selected) connection.draw(ctx, source, target, zoom);
   }
 
   toData(): { cards: BoardItemRecord[]; connections: BoardConnectionRecord[] } {

@@ -3,6 +3,7 @@ import { CAPTION_HEIGHT } from './boardDocument';
 import { stringControls } from './boardGeometry';
 import type { BoardItem } from './boardItems';
 import { cardFill, SELECTION_BLUE, stringStroke } from './boardPalette';
+import { addRoundRect, LABEL_BOX_FILL, labelBoxWidth, labelFont, labelFontSize } from './boardStringLabel';
 
 // From far away a board is hundreds of small shapes. Drawn one by one, each costs the
 // rasteriser a pass of its own; here they are gathered into one path per colour, so a
@@ -64,12 +65,19 @@ export function drawFarItems(ctx: CanvasRenderingContext2D, items: readonly Boar
     ctx.beginPath();
     for (const item of selected) ctx.rect(item.x - 2, item.y - 2, item.width + 4, item.height + 4);
     ctx.strokeStyle = SELECTION_BLUE;
-    ctx.lineWidth = 2 / Math.max(ctx.getTransform().a, 0.01);
+    ctx.lineWidth = 2 / devicePixelsPerUnit(ctx);
     ctx.stroke();
   }
 }
 
-/** Unselected, unlabelled strings as one stroke per colour, each with its arrow head. */
+/** Screen pixels per world unit of the context's current transform. */
+const devicePixelsPerUnit = (ctx: CanvasRenderingContext2D) => Math.max(Math.abs(ctx.getTransform().a), 0.0001);
+
+/**
+ * Unselected strings as one stroke per colour, each with its arrow head, one device pixel wide:
+ * a rasteriser draws such hairlines many times faster than wider strokes. Their labels follow,
+ * boxes in one fill and words in one fill per colour.
+ */
 export function drawFarStrings(ctx: CanvasRenderingContext2D, strings: readonly [BoardConnection, BoardItem, BoardItem][], zoom: number) {
   const arm = 9 / zoom;
   for (const [colour, group] of groupBy(strings, ([connection]) => stringStroke(connection.color))) {
@@ -85,11 +93,32 @@ export function drawFarStrings(ctx: CanvasRenderingContext2D, strings: readonly 
       ctx.lineTo(b.x, b.y);
       ctx.lineTo(b.x - arm * Math.cos(angle + 0.38), b.y - arm * Math.sin(angle + 0.38));
     }
-    ctx.save();
     ctx.globalAlpha = 0.9;
     ctx.strokeStyle = colour;
-    ctx.lineWidth = Math.max(0.5, 1.5 / zoom);
+    ctx.lineWidth = 1 / devicePixelsPerUnit(ctx);
     ctx.stroke();
-    ctx.restore();
+    ctx.globalAlpha = 1;
+  }
+  drawFarLabels(ctx, strings, zoom);
+}
+
+function drawFarLabels(ctx: CanvasRenderingContext2D, strings: readonly [BoardConnection, BoardItem, BoardItem][], zoom: number) {
+  const labelled = strings.filter(([connection]) => connection.label);
+  if (labelled.length === 0) return;
+  const size = labelFontSize(zoom);
+  const boxes = labelled.map(([connection, source, target]) => ({ connection, at: connection.midPoint(source, target), width: labelBoxWidth(ctx, connection.label, zoom) }));
+  ctx.beginPath();
+  for (const { at, width } of boxes) {
+    const height = 1.6 * size;
+    addRoundRect(ctx, at.x - width / 2, at.y - height / 2, width, height, 3 / zoom);
+  }
+  ctx.fillStyle = LABEL_BOX_FILL;
+  ctx.fill();
+  ctx.font = labelFont(zoom);
+  ctx.textAlign = 'center';
+  ctx.textBaseline = 'middle';
+  for (const [colour, group] of groupBy(boxes, ({ connection }) => stringStroke(connection.color))) {
+    ctx.fillStyle = colour;
+    for (const { connection, at } of group) ctx.fillText(connection.label, at.x, at.y);
   }
 }

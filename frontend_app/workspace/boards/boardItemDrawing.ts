@@ -1,6 +1,7 @@
 import { CAPTION_HEIGHT } from './boardDocument';
 import type { BoardCard, BoardImage, BoardPdf } from './boardItems';
 import { cardFill, SELECTION_BLUE } from './boardPalette';
+import { drawFrameShadow, type Shadow } from './boardShadowSprites';
 import { fitText, wrapBody } from './boardText';
 
 // Below these zooms an item covers only a few screen pixels: blurred shadows and text would
@@ -25,8 +26,9 @@ export function roundRectPath(ctx: CanvasRenderingContext2D, x: number, y: numbe
 }
 
 function frame(ctx: CanvasRenderingContext2D, x: number, y: number, w: number, h: number, radius: number, fill: string, shadow: Shadow | null) {
+  const shadowDrawn = !shadow || drawFrameShadow(ctx, x, y, w, h, radius, shadow);
   ctx.save();
-  if (shadow) {
+  if (!shadowDrawn) {
     ctx.shadowColor = shadow.color;
     ctx.shadowBlur = shadow.blur;
     ctx.shadowOffsetX = shadow.dx;
@@ -36,13 +38,6 @@ function frame(ctx: CanvasRenderingContext2D, x: number, y: number, w: number, h
   roundRectPath(ctx, x, y, w, h, radius);
   ctx.fill();
   ctx.restore();
-}
-
-interface Shadow {
-  color: string;
-  blur: number;
-  dx: number;
-  dy: number;
 }
 
 function selectionOutline(ctx: CanvasRenderingContext2D, x: number, y: number, w: number, h: number, radius: number) {

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { attachmentIdOf, isVaultPreviewAttachment, pictureType } from './boardMedia';
+import { attachmentIdOf, pictureType } from './boardMedia';
 
 describe('board media addresses', () => {
   it.each([
@@ -22,12 +22,4 @@ describe('board media addresses', () => {
     expect(pictureType(type)).toBe(shown);
   });
 
-  it.each([
-    [{ quillmoss_role: 'vault_preview', preview_theme: 'light' }, true],
-    [{ quillmoss_role: 'board_image' }, false],
-    [null, false],
-    ['vault_preview', false],
-  ])('recognises %j as a preview: %s', (meta, expected) => {
-    expect(isVaultPreviewAttachment(meta)).toBe(expected);
-  });
 });

@@ -1,19 +1,13 @@
-import { vaultApi } from '../../storage/vaultApi';
-import type { AttachmentRecord } from '../../storage/records';
 import { fetchVaultFile, sealAndUploadFile } from '../files';
 
 export const ATTACHMENT_PREFIX = 'attachment:';
-export const BOARD_PREVIEW_NAME = '__vault_preview_dark.webp';
 
-export type BoardFileRole = 'board_image' | 'board_pdf' | 'vault_preview';
+export type BoardFileRole = 'board_image' | 'board_pdf';
 
 /** The attachment id a stored `src` names, or null for any other address. */
 export function attachmentIdOf(src: string): string | null {
   return src.startsWith(ATTACHMENT_PREFIX) && src.length > ATTACHMENT_PREFIX.length ? src.slice(ATTACHMENT_PREFIX.length) : null;
 }
-
-export const isVaultPreviewAttachment = (encryptionMeta: unknown) =>
-  typeof encryptionMeta === 'object' && encryptionMeta !== null && (encryptionMeta as { quillmoss_role?: unknown }).quillmoss_role === 'vault_preview';
 
 export interface BoardUpload {
   name: string;
@@ -48,14 +42,6 @@ export async function openBoardFile(boardId: string, attachmentId: string, maste
 /** A picture's display type: only picture types reach an <img>, whatever the record says. */
 export function pictureType(contentType: string): string {
   return /^image\/[a-z0-9.+-]+$/i.test(contentType) ? contentType : 'image/jpeg';
-}
-
-/** Removes every vault preview but the one just stored, whatever its theme. */
-export async function removeOtherPreviews(boardId: string, keepId: string): Promise<void> {
-  const files: AttachmentRecord[] = await vaultApi.listAttachments(boardId);
-  await Promise.all(
-    files.filter((file) => file.id !== keepId && isVaultPreviewAttachment(file.encryption_meta)).map((file) => vaultApi.deleteAttachment(boardId, file.id)),
-  );
 }
 
 export function readFileAsDataUrl(file: Blob, failure: string): Promise<string> {

@@ -6,23 +6,43 @@ import type { MapDocument } from '../../document';
 import { isVaultPreviewAttachment, PREVIEW_THEMES, previewAttachmentMeta, vaultPreviewName } from '../../previews/previewAttachment';
 import { cacheVaultPreview } from '../../previews/previewCache';
 import { renderVaultPreviewImage } from '../../previews/previewRaster';
+import type { PreviewStats } from '../../previews/previewStats';
+import type { PreviewTheme } from '../../previews/previewSvg';
 
 type PreviewFiles = FileTransferApi & Pick<typeof vaultApi, 'listAttachments' | 'deleteAttachment'>;
 
+export interface PreviewPicture {
+  bytes: Uint8Array;
+  contentType: string;
+  stats: PreviewStats;
+}
+
 /**
- * Uploads the saved map's pictures for both themes, sealed, then removes every other vault
- * preview the service lists, so that one per theme remains. The first failing step ends it.
+ * Seals and uploads a vault's preview picture for each theme, one after the other, then removes
+ * every other vault preview the service lists, so that only the new ones remain. The first
+ * failing step ends it.
  */
-export async function uploadVaultPreviews(vaultId: string, document: MapDocument, masterKey: Uint8Array, files: PreviewFiles = vaultApi): Promise<void> {
+export async function storeVaultPreviews(
+  vaultId: string,
+  themes: readonly PreviewTheme[],
+  pictureFor: (theme: PreviewTheme) => Promise<PreviewPicture>,
+  masterKey: Uint8Array,
+  files: PreviewFiles = vaultApi,
+): Promise<void> {
   const uploaded = new Set<string>();
-  for (const theme of PREVIEW_THEMES) {
-    const picture = await renderVaultPreviewImage(document, theme);
+  for (const theme of themes) {
+    const picture = await pictureFor(theme);
     const request = { vaultId, bytes: picture.bytes, name: vaultPreviewName(theme), contentType: picture.contentType, extraMeta: previewAttachmentMeta(theme, picture.stats) };
     uploaded.add((await sealAndUploadFile(request, masterKey, undefined, files)).id);
   }
   // Listed afresh: the page's own list may miss previews of saves it never saw.
   const stale = (await files.listAttachments(vaultId)).filter((file) => isVaultPreviewAttachment(file.encryption_meta) && !uploaded.has(file.id));
   for (const file of stale) await files.deleteAttachment(vaultId, file.id).catch(() => undefined);
+}
+
+/** Uploads the saved map's pictures for both themes, sealed, replacing the older previews. */
+export function uploadVaultPreviews(vaultId: string, document: MapDocument, masterKey: Uint8Array, files: PreviewFiles = vaultApi): Promise<void> {
+  return storeVaultPreviews(vaultId, PREVIEW_THEMES, (theme) => renderVaultPreviewImage(document, theme), masterKey, files);
 }
 
 /**
