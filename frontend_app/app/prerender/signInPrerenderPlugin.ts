@@ -1,0 +1,47 @@
+import { createServer, type Plugin } from 'vite';
+import { SET_ASIDE_STYLE, settleWrittenSignInPage } from './prerenderedSignIn';
+
+const EMPTY_ROOT = '<div id="root" class="h-full"></div>';
+
+/** Renders the sign-in page with the app's own modules, loaded through a short-lived Vite server. */
+async function renderSignInMarkup(appRoot: string): Promise<string> {
+  const server = await createServer({
+    configFile: false,
+    root: appRoot,
+    logLevel: 'error',
+    appType: 'custom',
+    server: { middlewareMode: true, hmr: false, ws: false },
+  });
+  try {
+    const { renderSignInPage } = (await server.ssrLoadModule('/app/prerender/renderSignInPage.tsx')) as {
+      renderSignInPage: () => Promise<string>;
+    };
+    return await renderSignInPage();
+  } finally {
+    await server.close();
+  }
+}
+
+/** The HTML with the sign-in page in `#root` and, before the style sheet, the script that decides whether it stays. */
+export function withSignInPage(html: string, markup: string): string {
+  if (!html.includes(EMPTY_ROOT) || !html.includes('</title>')) throw new Error('index.html has no empty #root or no title to write the sign-in page after');
+  const settle = `<style>${SET_ASIDE_STYLE}</style>\n    <script>(${settleWrittenSignInPage.toString()})();</script>`;
+  return html.replace('</title>', `</title>\n    ${settle}`).replace(EMPTY_ROOT, EMPTY_ROOT.replace('></div>', `>${markup}</div>`));
+}
+
+/**
+ * Writes the sign-in page into the built index.html, so that its first paint needs the HTML and
+ * the style sheet only; the application then hydrates it.
+ */
+export function prerenderSignIn(appRoot: string): Plugin {
+  return {
+    name: 'quorrelstead-prerender-sign-in',
+    apply: 'build',
+    transformIndexHtml: {
+      order: 'post',
+      async handler(html) {
+        return withSignInPage(html, await renderSignInMarkup(appRoot));
+      },
+    },
+  };
+}
