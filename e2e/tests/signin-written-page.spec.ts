@@ -63,6 +63,17 @@ test.describe('the sign-in page written into the HTML', () => {
     });
   }
 
+  test('comes alive in the colours it was written in', async ({ page }) => {
+    const release = await holdTheApplication(page);
+    await page.goto('/login', { waitUntil: 'commit' });
+    const feedback = page.getByRole('button', { name: 'Leave feedback' });
+    const accent = () => feedback.evaluate((element) => getComputedStyle(element).backgroundColor);
+    const written = await accent();
+    release();
+    await expect(page.getByText('or with a password')).toBeVisible();
+    expect(await accent()).toBe(written);
+  });
+
   test('comes alive in place, and a button pressed before that takes effect', async ({ page }) => {
     const errors = errorsOf(page);
     const release = await holdTheApplication(page);

@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import { afterEach, describe, expect, it } from 'vitest';
-import { LEGACY_THEME_STORAGE_KEY, THEME_STORAGE_KEY } from '../stores/themeStore';
+import { DEFAULT_PRIMARY_COLOR, LEGACY_THEME_STORAGE_KEY, THEME_STORAGE_KEY } from '../stores/themeStore';
 import { PRERENDERED_PATH, replayEarlyClicks, SET_ASIDE_ATTRIBUTE, settleWrittenSignInPage, takeWrittenSignInPage } from './prerenderedSignIn';
 import { withSignInPage } from './signInPrerenderPlugin';
 
@@ -11,7 +11,7 @@ const root = document.documentElement;
 function runInlinedScript(address: string, stored: Record<string, string> = {}) {
   history.replaceState(null, '', address);
   for (const [key, value] of Object.entries(stored)) localStorage.setItem(key, value);
-  new Function(`(${settleWrittenSignInPage.toString()})();`)();
+  new Function(`(${settleWrittenSignInPage.toString()})(${JSON.stringify(DEFAULT_PRIMARY_COLOR)});`)();
 }
 
 afterEach(() => {
@@ -52,13 +52,14 @@ describe('the head script of the built page', () => {
     expect(location.pathname).toBe(movedTo ?? new URL(address, location.origin).pathname);
   });
 
-  it('puts a stored accent colour on before the first paint and leaves the default otherwise', () => {
-    runInlinedScript(PRERENDERED_PATH, { [THEME_STORAGE_KEY]: record({ mode: 'dark', primaryColor: '#10b981' }) });
-    expect(root.style.getPropertyValue('--accent')).toBe('#10b981');
-    localStorage.clear();
-    root.style.removeProperty('--accent');
-    runInlinedScript(PRERENDERED_PATH, { [THEME_STORAGE_KEY]: record({ mode: 'dark', primaryColor: '' }) });
-    expect(root.style.getPropertyValue('--accent')).toBe('');
+  it.each<{ name: string; stored: Record<string, string>; accent: string }>([
+    { name: 'a stored accent colour', stored: { [THEME_STORAGE_KEY]: record({ mode: 'dark', primaryColor: '#10b981' }) }, accent: '#10b981' },
+    { name: 'no record', stored: {}, accent: DEFAULT_PRIMARY_COLOR },
+    { name: 'an empty accent colour', stored: { [THEME_STORAGE_KEY]: record({ mode: 'dark', primaryColor: '' }) }, accent: DEFAULT_PRIMARY_COLOR },
+    { name: 'a damaged record', stored: { [THEME_STORAGE_KEY]: '{damaged' }, accent: DEFAULT_PRIMARY_COLOR },
+  ])('puts on before the first paint the accent the application will use: $name', ({ stored, accent }) => {
+    runInlinedScript(PRERENDERED_PATH, stored);
+    expect(root.style.getPropertyValue('--accent')).toBe(accent);
   });
 });
 

@@ -12,21 +12,24 @@ export const SET_ASIDE_STYLE = `html[${SET_ASIDE_ATTRIBUTE}=${SET_ASIDE}] #root{
  * Runs in the head, before the body is parsed: the start addresses move on to the sign-in page
  * (replacing the history entry, as their redirects would), and the written sign-in page is set
  * aside where it is not what the first render shows: another address, a query the page reads,
- * or the light theme. A custom accent colour is put on at once.
+ * or the light theme. The accent colour the application will put on (the stored one, else
+ * `defaultAccent`) is put on at once, so coming alive changes no colour.
  * The build inlines this function's source, so it names nothing outside itself.
  */
-export function settleWrittenSignInPage(): void {
+export function settleWrittenSignInPage(defaultAccent: string): void {
   const root = document.documentElement;
   if (location.pathname === '/' || location.pathname === '/index.html') history.replaceState(history.state, '', '/login');
   let light = false;
+  let accent = defaultAccent;
   try {
     const record = localStorage.getItem('quorrelstead-theme') ?? localStorage.getItem('quill-moss-theme');
     const state = record === null ? null : (JSON.parse(record) as { state?: { mode?: unknown; primaryColor?: unknown } } | null)?.state;
     light = state?.mode === 'light';
-    if (typeof state?.primaryColor === 'string' && state.primaryColor !== '') root.style.setProperty('--accent', state.primaryColor);
+    if (typeof state?.primaryColor === 'string' && state.primaryColor !== '') accent = state.primaryColor;
   } catch {
     // A damaged record leaves the default theme, which is the written one.
   }
+  root.style.setProperty('--accent', accent);
   const signInAddress = location.pathname === '/login' || location.pathname === '/login/';
   if (!signInAddress || location.search !== '' || light) {
     root.setAttribute('data-sign-in-page', 'set-aside');

@@ -1,4 +1,5 @@
 import { createServer, type Plugin } from 'vite';
+import { DEFAULT_PRIMARY_COLOR } from '../stores/themeStore';
 import { SET_ASIDE_STYLE, settleWrittenSignInPage } from './prerenderedSignIn';
 
 const EMPTY_ROOT = '<div id="root" class="h-full"></div>';
@@ -25,7 +26,7 @@ async function renderSignInMarkup(appRoot: string): Promise<string> {
 /** The HTML with the sign-in page in `#root` and, before the style sheet, the script that decides whether it stays. */
 export function withSignInPage(html: string, markup: string): string {
   if (!html.includes(EMPTY_ROOT) || !html.includes('</title>')) throw new Error('index.html has no empty #root or no title to write the sign-in page after');
-  const settle = `<style>${SET_ASIDE_STYLE}</style>\n    <script>(${settleWrittenSignInPage.toString()})();</script>`;
+  const settle = `<style>${SET_ASIDE_STYLE}</style>\n    <script>(${settleWrittenSignInPage.toString()})(${JSON.stringify(DEFAULT_PRIMARY_COLOR)});</script>`;
   return html.replace('</title>', `</title>\n    ${settle}`).replace(EMPTY_ROOT, EMPTY_ROOT.replace('></div>', `>${markup}</div>`));
 }
 
