@@ -109,20 +109,38 @@ describe('handing the written page to the application', () => {
   };
 
   it('hydrates a kept page in place', () => {
+    runInlinedScript(PRERENDERED_PATH);
     const element = container();
     expect(takeWrittenSignInPage(element)).toBe(true);
     expect(element.querySelector('h1')?.textContent).toBe('Sign in');
   });
 
-  it('clears a page that was set aside, and the mark that hid it, before rendering from nothing', () => {
+  it.each([
+    { name: 'set aside by the head script', before: () => runInlinedScript('/vaults') },
+    {
+      name: 'moved on to another address before the application came',
+      before: () => {
+        runInlinedScript(PRERENDERED_PATH);
+        history.pushState(null, '', '/register');
+      },
+    },
+    {
+      name: 'given a query before the application came',
+      before: () => {
+        runInlinedScript(PRERENDERED_PATH);
+        history.pushState(null, '', '/login?username=ada');
+      },
+    },
+  ])('clears a page $name, and the mark that hid it, before rendering from nothing', ({ before }) => {
+    before();
     const element = container();
-    runInlinedScript('/vaults');
     expect(takeWrittenSignInPage(element)).toBe(false);
     expect(element.childNodes).toHaveLength(0);
     expect(root.hasAttribute(SET_ASIDE_ATTRIBUTE)).toBe(false);
   });
 
   it('renders from nothing where the HTML carries no page (the development server)', () => {
+    runInlinedScript(PRERENDERED_PATH);
     const element = document.createElement('div');
     expect(takeWrittenSignInPage(element)).toBe(false);
   });

@@ -68,11 +68,13 @@ export function discardWrittenSignInPage(container: HTMLElement, root: HTMLEleme
 }
 
 /**
- * Whether the application should hydrate the page written into `container`; a page that was set
- * aside is removed here, so that the application renders from nothing.
+ * Whether the application should hydrate the page written into `container`: it must not have been
+ * set aside, and the address must still be the sign-in page's (a page may move on before the
+ * application arrives). Otherwise the written page is removed, so the application renders from nothing.
  */
-export function takeWrittenSignInPage(container: HTMLElement, root: HTMLElement = document.documentElement): boolean {
-  if (root.getAttribute(SET_ASIDE_ATTRIBUTE) !== SET_ASIDE) return container.firstElementChild !== null;
+export function takeWrittenSignInPage(container: HTMLElement, root: HTMLElement = document.documentElement, address: Location = location): boolean {
+  const signInAddress = (address.pathname === PRERENDERED_PATH || address.pathname === `${PRERENDERED_PATH}/`) && address.search === '';
+  if (signInAddress && root.getAttribute(SET_ASIDE_ATTRIBUTE) !== SET_ASIDE) return container.firstElementChild !== null;
   discardWrittenSignInPage(container, root);
   return false;
 }
