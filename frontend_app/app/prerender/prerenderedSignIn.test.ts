@@ -149,9 +149,9 @@ describe('handing the written page to the application', () => {
 describe('writing the page into index.html', () => {
   const html = '<html><head><title>Quorrelstead App</title><link rel="stylesheet" href="/assets/index.css"></head><body><div id="root" class="h-full"></div></body></html>';
 
-  it('puts the markup into #root and the head script before the style sheet', () => {
-    const written = withSignInPage(html, '<main>form</main>');
-    expect(written).toContain('<div id="root" class="h-full"><main>form</main></div>');
+  it('puts the markup into #root as it is and the head script before the style sheet', () => {
+    const written = withSignInPage(html, "<main>form $& $' $$</main>");
+    expect(written).toContain(`<div id="root" class="h-full"><main>form $& $' $$</main></div>`);
     const script = written.indexOf('settleWrittenSignInPage');
     expect(script).toBeGreaterThan(written.indexOf('</title>'));
     expect(script).toBeLessThan(written.indexOf('rel="stylesheet"'));

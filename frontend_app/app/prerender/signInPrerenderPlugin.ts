@@ -27,7 +27,8 @@ async function renderSignInMarkup(appRoot: string): Promise<string> {
 export function withSignInPage(html: string, markup: string): string {
   if (!html.includes(EMPTY_ROOT) || !html.includes('</title>')) throw new Error('index.html has no empty #root or no title to write the sign-in page after');
   const settle = `<style>${SET_ASIDE_STYLE}</style>\n    <script>(${settleWrittenSignInPage.toString()})(${JSON.stringify(DEFAULT_PRIMARY_COLOR)});</script>`;
-  return html.replace('</title>', `</title>\n    ${settle}`).replace(EMPTY_ROOT, EMPTY_ROOT.replace('></div>', `>${markup}</div>`));
+  // Replacer functions: the markup is text, never a replacement pattern.
+  return html.replace('</title>', () => `</title>\n    ${settle}`).replace(EMPTY_ROOT, () => `${EMPTY_ROOT.slice(0, -'</div>'.length)}${markup}</div>`);
 }
 
 /**
