@@ -5,6 +5,7 @@ import { takeWrittenSignInPage } from './prerender/prerenderedSignIn';
 import { installPreloadRecovery } from './preloadRecovery';
 import { registerServiceWorker } from './serviceWorker/registerServiceWorker';
 import { removeServiceWorkers } from './serviceWorker/removeServiceWorkers';
+import { styleSheetsReady } from './styles/styleSheetsReady';
 import { applyStoredThemeBeforePaint } from './theme/applyStoredTheme';
 
 export function mountApp(): void {
@@ -15,5 +16,5 @@ export function mountApp(): void {
   const container = document.getElementById('root')!;
   // The built HTML carries the sign-in page, already painted: it comes alive in place.
   if (takeWrittenSignInPage(container)) hydrateRoot(container, <App />);
-  else createRoot(container).render(<App />);
+  else void styleSheetsReady().then(() => createRoot(container).render(<App />));
 }

@@ -1,4 +1,5 @@
-import { createServer, type Plugin } from 'vite';
+import Beasties from 'beasties';
+import { createServer, type Plugin, type Rollup } from 'vite';
 import { DEFAULT_PRIMARY_COLOR } from '../stores/themeStore';
 import { SET_ASIDE_STYLE, settleWrittenSignInPage } from './prerenderedSignIn';
 
@@ -31,9 +32,29 @@ export function withSignInPage(html: string, markup: string): string {
   return html.replace('</title>', () => `</title>\n    ${settle}`).replace(EMPTY_ROOT, () => `${EMPTY_ROOT.slice(0, -'</div>'.length)}${markup}</div>`);
 }
 
+/** Style sheets answered from the bundle being written, which is not on disk yet. */
+class BundleBeasties extends Beasties {
+  constructor(private readonly bundle: Rollup.OutputBundle) {
+    super({ path: '/', publicPath: '/', preload: 'media', pruneSource: false, reduceInlineStyles: false, logLevel: 'warn' });
+  }
+
+  override async getCssAsset(href: string): Promise<string | undefined> {
+    const asset = this.bundle[href.replace(/^\//, '')];
+    return asset?.type === 'asset' ? String(asset.source) : undefined;
+  }
+}
+
 /**
- * Writes the sign-in page into the built index.html, so that its first paint needs the HTML and
- * the style sheet only; the application then hydrates it.
+ * Inlines the rules the written page uses and lets the full style sheet load without holding up
+ * the first paint; pages other than the written one wait for it (`styleSheetsReady`).
+ */
+async function withCriticalStyles(html: string, bundle: Rollup.OutputBundle): Promise<string> {
+  return new BundleBeasties(bundle).process(html);
+}
+
+/**
+ * Writes the sign-in page and the styles it uses into the built index.html, so that its first paint
+ * needs the HTML only; the application then hydrates it.
  */
 export function prerenderSignIn(appRoot: string): Plugin {
   return {
@@ -41,8 +62,9 @@ export function prerenderSignIn(appRoot: string): Plugin {
     apply: 'build',
     transformIndexHtml: {
       order: 'post',
-      async handler(html) {
-        return withSignInPage(html, await renderSignInMarkup(appRoot));
+      async handler(html, { bundle }) {
+        const written = withSignInPage(html, await renderSignInMarkup(appRoot));
+        return bundle ? withCriticalStyles(written, bundle) : written;
       },
     },
   };
