@@ -2,8 +2,10 @@ import { fileURLToPath } from 'node:url';
 import { defineConfig, type Plugin } from 'vite';
 import react from '@vitejs/plugin-react';
 import { generateSW } from 'workbox-build';
+import { prerenderSignIn } from './app/prerender/signInPrerenderPlugin';
 import { keepPicturesOnly } from './app/serviceWorker/imageCachePolicy';
 
+const appRoot = fileURLToPath(new URL('.', import.meta.url));
 const distDir = fileURLToPath(new URL('./dist', import.meta.url));
 
 /**
@@ -61,7 +63,7 @@ function serviceWorker(): Plugin {
 }
 
 export default defineConfig({
-  plugins: [react(), serviceWorker()],
+  plugins: [react(), prerenderSignIn(appRoot), serviceWorker()],
   build: {
     outDir: distDir,
     emptyOutDir: true,

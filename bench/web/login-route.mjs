@@ -1,5 +1,6 @@
-// Measures the web build's /login route: the gzip size of every script the first load fetches, and
-// first paint / first contentful paint in headless Debian Chromium. The yardstick, measured in the
+// Measures the web build's /login route: the gzip size of every script the first load fetches (and of
+// those asked for before the form painted), and first paint / first contentful paint in headless
+// Debian Chromium. The yardstick, measured in the
 // same run by the same server and browser, is a static page with the same background and a heading
 // and no script at all. Run after `npm run build` in frontend_app.
 import { createReadStream, existsSync, readFileSync, statSync } from 'node:fs';
@@ -52,11 +53,15 @@ async function load(url, ready) {
   await page.goto(url, { waitUntil: 'load' });
   await page.waitForFunction(ready);
   await page.waitForLoadState('networkidle');
-  const paints = await page.evaluate(() =>
-    Object.fromEntries(performance.getEntriesByType('paint').map((e) => [e.name, e.startTime])),
-  );
+  const { paints, startedAt } = await page.evaluate(() => ({
+    paints: Object.fromEntries(performance.getEntriesByType('paint').map((e) => [e.name, e.startTime])),
+    startedAt: Object.fromEntries(performance.getEntriesByType('resource').map((e) => [new URL(e.name).pathname, e.startTime])),
+  }));
   await context.close();
-  return { scripts: [...scripts], firstPaint: paints['first-paint'], firstContentfulPaint: paints['first-contentful-paint'] };
+  const firstContentfulPaint = paints['first-contentful-paint'];
+  // Scripts asked for before the form was on screen: what its first paint could have waited for.
+  const beforePaint = [...scripts].filter((p) => startedAt[p] !== undefined && startedAt[p] < firstContentfulPaint);
+  return { scripts: [...scripts], beforePaint, firstPaint: paints['first-paint'], firstContentfulPaint };
 }
 
 const median = (values) => {
@@ -77,7 +82,9 @@ await browser.close();
 server.close();
 
 const scripts = login[0].scripts;
-const gzipBytes = scripts.reduce((sum, p) => sum + gzipSync(readFileSync(path.join(dist, p)), { level: 9 }).length, 0);
+const gzipOf = (paths) => paths.reduce((sum, p) => sum + gzipSync(readFileSync(path.join(dist, p)), { level: 9 }).length, 0);
+const gzipBytes = gzipOf(scripts);
+const beforePaintBytes = median(login.map((r) => gzipOf(r.beforePaint)));
 const fp = median(login.map((r) => r.firstPaint));
 const fcp = median(login.map((r) => r.firstContentfulPaint));
 const yardFp = median(yardstick.map((r) => r.firstPaint));
@@ -85,6 +92,7 @@ const yardFcp = median(yardstick.map((r) => r.firstContentfulPaint));
 
 console.log(`login route scripts (${scripts.length}): ${scripts.join(' ')}`);
 console.log(`initial JavaScript, gzip: ${(gzipBytes / 1024).toFixed(1)} KB  (target 100 KB: ratio ${(gzipBytes / TARGET_GZIP_BYTES).toFixed(2)})`);
+console.log(`of which asked for before the first contentful paint, median: ${(beforePaintBytes / 1024).toFixed(1)} KB`);
 console.log(`first paint, median of ${RUNS}: login ${fp.toFixed(1)} ms, static yardstick ${yardFp.toFixed(1)} ms, ratio ${(fp / yardFp).toFixed(2)}`);
 console.log(
   `first contentful paint, median of ${RUNS}: login ${fcp.toFixed(1)} ms, static yardstick ${yardFcp.toFixed(1)} ms, ratio ${(fcp / yardFcp).toFixed(2)}` +

@@ -1,9 +1,11 @@
-import { createRoot } from 'react-dom/client';
+import { createRoot, hydrateRoot } from 'react-dom/client';
 import { App } from './App';
 import { isDesktop } from './platform';
+import { takeWrittenSignInPage } from './prerender/prerenderedSignIn';
 import { installPreloadRecovery } from './preloadRecovery';
 import { registerServiceWorker } from './serviceWorker/registerServiceWorker';
 import { removeServiceWorkers } from './serviceWorker/removeServiceWorkers';
+import { styleSheetsReady } from './styles/styleSheetsReady';
 import { applyStoredThemeBeforePaint } from './theme/applyStoredTheme';
 
 export function mountApp(): void {
@@ -11,5 +13,8 @@ export function mountApp(): void {
   else registerServiceWorker();
   installPreloadRecovery();
   applyStoredThemeBeforePaint();
-  createRoot(document.getElementById('root')!).render(<App />);
+  const container = document.getElementById('root')!;
+  // The built HTML carries the sign-in page, already painted: it comes alive in place.
+  if (takeWrittenSignInPage(container)) hydrateRoot(container, <App />);
+  else void styleSheetsReady().then(() => createRoot(container).render(<App />));
 }

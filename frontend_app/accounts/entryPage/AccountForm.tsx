@@ -1,6 +1,7 @@
-import type { ReactNode } from 'react';
+import { useEffect, useLayoutEffect, useRef, type ReactNode } from 'react';
 import { Link } from 'react-router';
 import { PasswordInput } from '../../app/components/PasswordInput';
+import { replayEarlyClicks } from '../../app/prerender/prerenderedSignIn';
 import { FIELD_CLASSES, FIELD_LABEL_CLASSES, SUBMIT_CLASSES } from '../formStyles';
 import { Spinner } from '../Spinner';
 import { EntryPageFrame } from './EntryPageFrame';
@@ -27,6 +28,7 @@ export function AccountCard({
   legal: LegalDocument | null;
   onCloseLegal: () => void;
 }) {
+  useEffect(() => replayEarlyClicks(), []);
   return (
     <EntryPageFrame>
       <div className="rounded-2xl border border-slate-700 bg-surface-1 p-8 shadow-xl">
@@ -67,11 +69,17 @@ export function AccountField({
   name?: string;
   autoFocus?: boolean;
 }) {
+  const field = useRef<HTMLInputElement>(null);
+  // Keys typed into the page the build wrote, before it came alive, are in the field but not in the state.
+  useLayoutEffect(() => {
+    const typed = field.current?.value;
+    if (typed !== undefined && typed !== value) onChange(typed);
+  }, []);
   const input = { name, autoComplete, autoFocus, placeholder, value, onChange: (event: { target: { value: string } }) => onChange(event.target.value) };
   return (
     <label className={labelClassName}>
       <span>{label}</span>
-      {secret ? <PasswordInput {...input} /> : <input className={FIELD_CLASSES} {...input} />}
+      {secret ? <PasswordInput ref={field} {...input} /> : <input ref={field} className={FIELD_CLASSES} {...input} />}
     </label>
   );
 }

@@ -1,6 +1,6 @@
 import { create } from 'zustand';
 import { persist } from 'zustand/middleware';
-import { forgetCachedPreviews } from '../../workspace/previews/previewCache';
+import { forgetCachedPreviews } from '../../workspace/previews/previewCacheStore';
 import { isTextOrNull, persistedRecord } from './persistedRecord';
 
 /** The unlocked keys of a session; they live in memory only and are never persisted. */

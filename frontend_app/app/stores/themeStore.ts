@@ -23,6 +23,8 @@ export interface ThemeState {
 }
 
 export const THEME_STORAGE_KEY = 'quorrelstead-theme';
+/** The accent colour until the user picks another. */
+export const DEFAULT_PRIMARY_COLOR = '#6366f1';
 /** Key under which older builds kept the theme record; read only before first paint. */
 export const LEGACY_THEME_STORAGE_KEY = 'quill-moss-theme';
 
@@ -32,7 +34,7 @@ export const useThemeStore = create<ThemeState>()(
   persist(
     (set) => ({
       mode: 'dark',
-      primaryColor: '#6366f1',
+      primaryColor: DEFAULT_PRIMARY_COLOR,
       canvasColor: null,
       autoLogoutMinutes: null,
       autosaveMode: 'change',

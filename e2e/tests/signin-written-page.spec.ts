@@ -1,0 +1,121 @@
+import type { Page } from '@playwright/test';
+import { expect, test } from '../fixtures/service';
+
+const PASSWORD = 'correct horse battery staple';
+
+/**
+ * Holds back the application's mounting module until the returned release is called, so the page
+ * stays as the HTML wrote it: painted, but not alive.
+ */
+async function holdTheApplication(page: Page): Promise<() => void> {
+  let release!: () => void;
+  const released = new Promise<void>((resolve) => (release = resolve));
+  await page.route(/\/assets\/mountApp-[^/]*\.js$/, async (route) => {
+    await released;
+    await route.continue();
+  });
+  return release;
+}
+
+/** Page errors and console errors (a failed hydration reports itself there). */
+function errorsOf(page: Page): string[] {
+  const errors: string[] = [];
+  page.on('pageerror', (error) => errors.push(String(error)));
+  page.on('console', (message) => message.type() === 'error' && errors.push(message.text()));
+  return errors;
+}
+
+test.describe('the sign-in page written into the HTML', () => {
+  let username = '';
+
+  test.beforeAll(async ({ browser, service }) => {
+    username = `fast-${Date.now().toString(36)}`;
+    const page = await browser.newPage({ baseURL: service.baseURL });
+    await page.goto('/register');
+    await page.getByPlaceholder('your_username').fill(username);
+    await page.getByPlaceholder('min. 12 characters').fill(PASSWORD);
+    await page.getByPlaceholder('••••••••••••').fill(PASSWORD);
+    await page.getByRole('checkbox').check();
+    await page.getByRole('button', { name: 'Create account' }).click();
+    await expect(page).toHaveURL(/\/vaults$/, { timeout: 30_000 });
+    await page.close();
+  });
+
+  for (const held of [false, true]) {
+    test(`keeps every key a fast user types right after navigating (${held ? 'before the scripts arrive' : 'scripts as they come'})`, async ({ page }) => {
+      const errors = errorsOf(page);
+      const release = held ? await holdTheApplication(page) : () => undefined;
+      await page.goto('/login', { waitUntil: 'commit' });
+      await page.getByPlaceholder('your_username').pressSequentially(username);
+      await page.getByPlaceholder('••••••••••••').pressSequentially(PASSWORD);
+      if (held) {
+        // Enter before the page is alive sends nothing anywhere: the password never reaches an address.
+        await page.keyboard.press('Enter');
+        expect(new URL(page.url()).search).toBe('');
+        release();
+      }
+      await expect(page.getByRole('button', { name: 'Sign in' })).toBeEnabled();
+      await expect(page.getByPlaceholder('your_username')).toHaveValue(username);
+      await expect(page.getByPlaceholder('••••••••••••')).toHaveValue(PASSWORD);
+      await page.getByPlaceholder('••••••••••••').press('Enter');
+      await expect(page).toHaveURL(/\/vaults$/, { timeout: 30_000 });
+      expect(errors).toEqual([]);
+    });
+  }
+
+  test('comes alive in the colours it was written in', async ({ page }) => {
+    const release = await holdTheApplication(page);
+    await page.goto('/login', { waitUntil: 'commit' });
+    const feedback = page.getByRole('button', { name: 'Leave feedback' });
+    const accent = () => feedback.evaluate((element) => getComputedStyle(element).backgroundColor);
+    const written = await accent();
+    release();
+    await expect(page.getByText('or with a password')).toBeVisible();
+    expect(await accent()).toBe(written);
+  });
+
+  test('comes alive in place, and a button pressed before that takes effect', async ({ page }) => {
+    const errors = errorsOf(page);
+    const release = await holdTheApplication(page);
+    await page.goto('/login', { waitUntil: 'commit' });
+    const heading = page.getByRole('heading', { name: 'Sign in' });
+    await expect(heading).toBeVisible();
+    await heading.evaluate((element) => ((element as HTMLElement & { written?: boolean }).written = true));
+    await page.getByRole('button', { name: 'Light' }).click();
+    release();
+    await expect(page.locator('html')).toHaveClass(/\blight\b/);
+    await expect(page.getByRole('button', { name: 'Dark' })).toBeVisible();
+    expect(await heading.evaluate((element) => (element as HTMLElement & { written?: boolean }).written)).toBe(true);
+    expect(errors).toEqual([]);
+  });
+
+  const elsewhere = [
+    { name: 'another address', address: '/register', heading: 'Create account', theme: 'dark' },
+    { name: 'an address with a query the page reads', address: '/login?username=ada', heading: 'Sign in', theme: 'dark' },
+    { name: 'the light theme', address: '/login', heading: 'Sign in', theme: 'light' },
+  ];
+  for (const { name, address, heading, theme } of elsewhere) {
+    test(`is never shown for ${name}; the application renders the page instead`, async ({ page }) => {
+      const errors = errorsOf(page);
+      if (theme === 'light') {
+        await page.addInitScript(() => localStorage.setItem('quorrelstead-theme', JSON.stringify({ state: { mode: 'light' }, version: 0 })));
+      }
+      const release = await holdTheApplication(page);
+      await page.goto(address, { waitUntil: 'domcontentloaded' });
+      await expect(page.locator('#root')).toBeHidden();
+      release();
+      await expect(page.getByRole('heading', { name: heading, exact: true })).toBeVisible();
+      if (address.includes('username=')) await expect(page.getByPlaceholder('your_username')).toHaveValue('ada');
+      await expect(page.locator('html')).toHaveClass(theme === 'light' ? /\blight\b/ : /^(?!.*\blight\b)/);
+      expect(errors).toEqual([]);
+    });
+  }
+
+  test('the start address moves on to the sign-in page before any script of the application', async ({ page }) => {
+    const release = await holdTheApplication(page);
+    await page.goto('/', { waitUntil: 'domcontentloaded' });
+    await expect(page).toHaveURL(/\/login$/);
+    await expect(page.getByRole('heading', { name: 'Sign in' })).toBeVisible();
+    release();
+  });
+});
