@@ -26,7 +26,8 @@ export const VaultTableRow = memo(function VaultTableRow(props: VaultTableRowPro
   const name = map.title ?? 'vault';
   const renamingThis = renamingId === map.id;
   const versions = usage?.version_count ?? 0;
-  const showHoverCard = hoverAt !== null && !renamingThis && (labels.length > 0 || map.draftNote !== '');
+  const hasHoverCard = labels.length > 0 || map.draftNote !== '';
+  const showHoverCard = hoverAt !== null && !renamingThis && hasHoverCard;
 
   return (
     <tr className="vault-row border-b border-slate-800 align-middle" data-vault-id={map.id}>
@@ -54,6 +55,8 @@ export const VaultTableRow = memo(function VaultTableRow(props: VaultTableRowPro
       <td
         className="overflow-hidden px-2 py-1"
         onMouseEnter={(event) => {
+          // Rows slide under a still pointer while the list scrolls: only a row with a card to show redraws.
+          if (!hasHoverCard) return;
           const cell = event.currentTarget.getBoundingClientRect();
           setHoverAt({ left: cell.left + window.scrollX, top: cell.top + window.scrollY });
         }}
