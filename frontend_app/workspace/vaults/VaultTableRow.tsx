@@ -30,7 +30,9 @@ export const VaultTableRow = memo(function VaultTableRow(props: VaultTableRowPro
   const showHoverCard = hoverAt !== null && !renamingThis && hasHoverCard;
 
   return (
-    <tr className="vault-row border-b border-slate-800 align-middle" data-vault-id={map.id}>
+    // Positioned, so that each row paints on its own: a row added or a picture arriving leaves the
+    // other rows' painting as it was.
+    <tr className="vault-row relative border-b border-slate-800 align-middle" data-vault-id={map.id}>
       <td className="w-1 p-0">
         <div className="h-12 w-1 rounded" style={{ backgroundColor: map.draftColor }} />
       </td>
