@@ -79,6 +79,12 @@ test('saves leave one sealed preview per theme, the card shows it, and the light
   await expect.poll(() => picture.evaluate((img: HTMLImageElement) => img.naturalWidth)).toBe(640);
   await expect(card(page, 'Harbour plan')).toContainText('3 nodes');
 
+  // A table row draws a small copy of the picture, not the whole picture scaled down per row.
+  await page.getByTitle('Table view').click();
+  const thumbnail = page.locator(`tr[data-vault-id="${id}"] img`);
+  await expect.poll(() => thumbnail.evaluate((img: HTMLImageElement) => img.naturalWidth)).toBe(160);
+  await page.getByTitle('Grid view').click();
+
   // Without a light picture, the light theme shows how to make one.
   const light = files.find((file) => file.encryption_meta.preview_theme === 'light')!;
   await callService(page, `/api/mindmaps/${encodeURIComponent(id)}/attachments/${encodeURIComponent(light.id)}`, 'DELETE');

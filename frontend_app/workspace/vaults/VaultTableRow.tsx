@@ -26,10 +26,13 @@ export const VaultTableRow = memo(function VaultTableRow(props: VaultTableRowPro
   const name = map.title ?? 'vault';
   const renamingThis = renamingId === map.id;
   const versions = usage?.version_count ?? 0;
-  const showHoverCard = hoverAt !== null && !renamingThis && (labels.length > 0 || map.draftNote !== '');
+  const hasHoverCard = labels.length > 0 || map.draftNote !== '';
+  const showHoverCard = hoverAt !== null && !renamingThis && hasHoverCard;
 
   return (
-    <tr className="vault-row border-b border-slate-800 align-middle" data-vault-id={map.id}>
+    // Positioned, so that each row paints on its own: a row added or a picture arriving leaves the
+    // other rows' painting as it was.
+    <tr className="vault-row relative border-b border-slate-800 align-middle" data-vault-id={map.id}>
       <td className="w-1 p-0">
         <div className="h-12 w-1 rounded" style={{ backgroundColor: map.draftColor }} />
       </td>
@@ -54,6 +57,8 @@ export const VaultTableRow = memo(function VaultTableRow(props: VaultTableRowPro
       <td
         className="overflow-hidden px-2 py-1"
         onMouseEnter={(event) => {
+          // Rows slide under a still pointer while the list scrolls: only a row with a card to show redraws.
+          if (!hasHoverCard) return;
           const cell = event.currentTarget.getBoundingClientRect();
           setHoverAt({ left: cell.left + window.scrollX, top: cell.top + window.scrollY });
         }}

@@ -278,7 +278,7 @@ export function VaultsPage() {
   };
 
   const shown = useMemo(() => filterRows(rows, search, filter, shares), [rows, search, filter, shares]);
-  const previews = useVaultPreviewStates(rows, local, themeMode, sessionKeys, username);
+  const previews = useVaultPreviewStates(rows, local, themeMode, sessionKeys, username, view === 'table' ? 'thumbnail' : 'card');
   const panelStyles = useMemo(() => previewPanelStyles(themeMode), [themeMode]);
   // Stable, so that drawing more rows or typing a search leaves the drawn rows alone.
   const openPath = useCallback((path: string) => navigate(path), [navigate]);

@@ -5,6 +5,7 @@ import type { SessionKeys } from '../../app/stores/authStore';
 import { vaultApi } from '../../storage/vaultApi';
 import { isVaultPreviewAttachment, previewStatsOf, previewThemeOf } from '../previews/previewAttachment';
 import { getCachedPreview, type PreviewCacheOwner } from '../previews/previewCache';
+import { previewThumbnail } from '../previews/previewThumbnail';
 import type { PreviewTheme } from '../previews/previewSvg';
 import { PreviewLoader, type FetchedPreview } from './previewLoader';
 import type { VaultPreviewState } from './vaultCardProps';
@@ -18,8 +19,11 @@ interface ListedVault {
 const SETTLE_MS = 80;
 const pictureType = (type: string | undefined) => (type && type.startsWith('image/') ? type : 'image/webp');
 
+/** How large the list draws the pictures: whole on cards, as thumbnails in table rows. */
+export type PreviewSize = 'card' | 'thumbnail';
+
 /** Opens a vault's preview picture of the theme from the service; nothing when it has none. */
-async function servicePreview(vault: ListedVault, theme: PreviewTheme, masterKey: Uint8Array): Promise<FetchedPreview> {
+async function servicePreview(vault: ListedVault, theme: PreviewTheme, masterKey: Uint8Array, size: PreviewSize): Promise<FetchedPreview> {
   const files = await vaultApi.listAttachments(vault.id);
   const file = files.find((entry) => entry.status === 'available' && isVaultPreviewAttachment(entry.encryption_meta) && previewThemeOf(entry.encryption_meta) === theme);
   if (!file) return {};
@@ -27,8 +31,9 @@ async function servicePreview(vault: ListedVault, theme: PreviewTheme, masterKey
   // Only a picture the owner sealed is shown: bytes the service holds in the clear could be anyone's.
   requireSealedVaultFile(download);
   const bytes = await decryptAttachment(await downloadUrl(download.download_url), download.encryption_meta, masterKey);
+  const picture = new Blob([bytes.slice()], { type: pictureType(download.content_type) });
   return {
-    picture: new Blob([bytes.slice()], { type: pictureType(download.content_type) }),
+    picture: size === 'thumbnail' ? await previewThumbnail(picture) : picture,
     summary: { format: 'tree', image_data_url: '', updated_at: vault.updated_at, ...previewStatsOf(file.encryption_meta), saved_at: file.uploaded_at },
   };
 }
@@ -47,9 +52,16 @@ export interface VaultPreviews {
 /**
  * The previews of the drawn vaults for the theme: the sealed picture on the service, or a local
  * profile's sealed rendering in this browser. Loaded again when a vault changes, the keys
- * arrive or the theme changes; a replaced run's answers are dropped and its pictures released.
+ * arrive, or the theme or the drawn size changes; a replaced run's answers are dropped and its pictures released.
  */
-export function useVaultPreviewStates(vaults: readonly ListedVault[], local: boolean, theme: PreviewTheme, keys: SessionKeys | null, user: string | null): VaultPreviews {
+export function useVaultPreviewStates(
+  vaults: readonly ListedVault[],
+  local: boolean,
+  theme: PreviewTheme,
+  keys: SessionKeys | null,
+  user: string | null,
+  size: PreviewSize,
+): VaultPreviews {
   const [states, setStates] = useState<PreviewStates>(new Map());
   const listing = vaults.map((vault) => `${vault.id}\u0000${vault.updated_at}`).join('\u0001');
   const drawn = useRef<readonly string[]>([]);
@@ -62,7 +74,7 @@ export function useVaultPreviewStates(vaults: readonly ListedVault[], local: boo
     const load = (id: string): Promise<FetchedPreview> => {
       const vault = byId.get(id);
       if (!vault) return Promise.resolve({});
-      return local ? cachedPreview(vault, theme, { user: user!, masterKey: keys.masterKey }) : servicePreview(vault, theme, keys.masterKey);
+      return local ? cachedPreview(vault, theme, { user: user!, masterKey: keys.masterKey }) : servicePreview(vault, theme, keys.masterKey, size);
     };
 
     // Answers are shown a frame at a time, so a screenful of cards is not drawn once per answer.
@@ -92,7 +104,7 @@ export function useVaultPreviewStates(vaults: readonly ListedVault[], local: boo
       cancelAnimationFrame(frame);
       run.dispose();
     };
-  }, [listing, local, theme, keys !== null, user]);
+  }, [listing, local, theme, keys !== null, user, size]);
 
   // While the list flies by, the cards passing through are not worth fetching: the drawn set is
   // handed over once it has held still for a moment.
