@@ -276,7 +276,7 @@ void HttpServer::handle(const httplib::Request &req, httplib::Response &res,
     finish("");
     return;
   }
-  // A streamed body that the handler left unread (it refused the request) stays in the socket.
+  // A streamed body that the handler left unread (it refused the request) is still waiting.
   bool body_unread = route.body == BodyKind::stream && has_body(req);
 
   std::optional<FaultRule> rule;
@@ -319,7 +319,15 @@ void HttpServer::handle(const httplib::Request &req, httplib::Response &res,
       }
     }
   }
-  if (body_unread) close_after(res);
+  // Read and dropped, as a body read up front would have been: closing on unread bytes resets the
+  // connection, and a client may then never see the refusal (or send the request again).
+  if (body_unread) {
+    try {
+      stream_body(reader, context_.settings.max_object_bytes, [](std::string_view) {});
+    } catch (const ApiError &) {
+      close_after(res);
+    }
+  }
   finish(body);
 }
 
