@@ -105,12 +105,14 @@ async function photoJpeg() {
 
 /** Thumbnail, then the sealed upload of the file and its preview, as a picture dropped on a node. */
 async function pictureRuns(runs) {
-  const file = await photoJpeg();
+  const photo = await photoJpeg();
   const thumbnailMs = [];
   const uploadMs = [];
   const totalMs = [];
   const decodeMs = [];
   for (let i = 0; i < runs; i++) {
+    // A new file each run, as each drop is: nothing decoded for an earlier one is reused.
+    const file = new File([photo], photo.name, { type: photo.type });
     let started = performance.now();
     (await createImageBitmap(file)).close();
     decodeMs.push(performance.now() - started);
@@ -123,7 +125,7 @@ async function pictureRuns(runs) {
     uploadMs.push(done - thumbnailDone);
     totalMs.push(done - started);
   }
-  return { bytes: file.size, thumbnailMs: median(thumbnailMs), uploadMs: median(uploadMs), totalMs: median(totalMs), decodeMs: median(decodeMs) };
+  return { bytes: photo.size, thumbnailMs: median(thumbnailMs), uploadMs: median(uploadMs), totalMs: median(totalMs), decodeMs: median(decodeMs) };
 }
 
 function megabyteNote() {

@@ -5,6 +5,7 @@ import { expect, test } from '../fixtures/service';
 import { registerNewAccount } from '../fixtures/account';
 import { createFirstVault as createVault } from '../fixtures/vault';
 import { addNode, waitForAllSaved } from '../fixtures/mapEditing';
+import { expectStatusShown, recordStatusTexts } from '../fixtures/statusLog';
 
 const PASSPHRASE = 'correct horse battery staple';
 const KEY_WORK_TIMEOUT = 90_000;
@@ -243,8 +244,9 @@ test.describe('node pictures and files', () => {
     await addNode(page, 'Tab', 'Guarded');
     await waitForAllSaved(page);
     await page.request.post(`${service.baseURL}/__test/faults`, { data: { method: 'PUT', path: '/storage/*', status: 403, error: 'Forbidden' } });
+    const statusTexts = await recordStatusTexts(page);
     await dropOnNode(page, 'Guarded', [{ name: 'secret.txt', type: 'text/plain', body: 'x' }]);
-    await expect(page.getByRole('status').filter({ hasText: 'Upload failed: 403 Forbidden' })).toBeVisible();
+    await expectStatusShown(statusTexts, 'Upload failed: 403 Forbidden');
     await expect(node(page, 'Guarded').locator('.mm-attachment-indicator')).toHaveCount(0);
     await expect(node(page, 'Guarded')).toHaveText('Guarded');
   });

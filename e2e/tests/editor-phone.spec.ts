@@ -3,6 +3,7 @@ import { expect, test } from '../fixtures/service';
 import { registerNewAccount } from '../fixtures/account';
 import { attachScreenshot, expectInsideWindow, mapView, nodeBox, nodeNamed } from '../fixtures/editorChrome';
 import { waitForAllSaved } from '../fixtures/mapEditing';
+import { expectStatusShown, recordStatusTexts } from '../fixtures/statusLog';
 import { createFirstVault } from '../fixtures/vault';
 
 // A phone: 390 × 844 with a touch screen.
@@ -77,12 +78,13 @@ test('on a phone: add a child, rename it in the edit sheet, colour it from the p
   // A file chosen in the Attach Files sheet is sealed onto the node, with no second chooser.
   await barButton(page, 'Props').tap();
   await properties(page).getByRole('button', { name: 'Files' }).tap();
+  const statusTexts = await recordStatusTexts(page);
   const chooser = page.waitForEvent('filechooser');
   await page.getByRole('dialog', { name: 'Attach files' }).getByRole('button', { name: /Browse Files/ }).tap();
   await (await chooser).setFiles({ name: 'list.txt', mimeType: 'text/plain', buffer: Buffer.from('milk, bread') });
   await expect(page.getByRole('dialog', { name: 'Attach files' })).toHaveCount(0);
-  await expect(page.getByRole('status').filter({ hasText: '1 encrypted file attached' })).toBeVisible();
   await expect(nodeNamed(page, 'Groceries').locator('.mm-attachment-indicator')).toHaveCount(1);
+  await expectStatusShown(statusTexts, '1 encrypted file attached');
   // The notes window fills the phone's screen, none of it off the edges.
   await page.keyboard.press('F3');
   const notes = page.getByRole('dialog', { name: 'Notes' });

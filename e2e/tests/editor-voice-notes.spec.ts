@@ -3,6 +3,7 @@ import { expect, test } from '../fixtures/service';
 import { registerNewAccount } from '../fixtures/account';
 import { createFirstVault } from '../fixtures/vault';
 import { addNode } from '../fixtures/mapEditing';
+import { expectStatusShown, recordStatusTexts } from '../fixtures/statusLog';
 
 // Chromium's fake microphone, granted without asking.
 test.use({
@@ -27,8 +28,9 @@ test('a recording from the fake microphone is sealed, attached and plays back', 
   await expect(sheet.getByText('00:01')).toBeVisible();
   await sheet.getByRole('button', { name: 'Stop recording' }).click();
   await sheet.getByPlaceholder('Name this recording…').fill('standup');
+  const statusTexts = await recordStatusTexts(page);
   await sheet.getByRole('button', { name: 'Save & Upload' }).click();
-  await expect(page.getByRole('status').filter({ hasText: '1 encrypted file attached' })).toBeVisible();
+  await expectStatusShown(statusTexts, '1 encrypted file attached');
 
   await page.setViewportSize({ width: 1280, height: 800 });
   await page.keyboard.press('F3');

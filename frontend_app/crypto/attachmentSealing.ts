@@ -19,14 +19,20 @@ export interface AttachmentEncryptionMeta {
   key_wrap: typeof ATTACHMENT_KEY_WRAP;
 }
 
-export interface SealedAttachment {
+export interface SealedFile {
   ciphertext: Bytes;
-  checksumSha256: string;
   encryptionMeta: AttachmentEncryptionMeta;
 }
 
-/** Seals a file under a key of its own, and that key under the account's attachment-wrap key. */
-export async function encryptAttachment(plain: Uint8Array, masterKey: Uint8Array): Promise<SealedAttachment> {
+export interface SealedAttachment extends SealedFile {
+  checksumSha256: string;
+}
+
+/**
+ * Seals a file under a key of its own, and that key under the account's attachment-wrap key,
+ * leaving the checksum to the caller (an upload computes it while the bytes travel).
+ */
+export async function sealAttachment(plain: Uint8Array, masterKey: Uint8Array): Promise<SealedFile> {
   const wrapKey = await deriveAttachmentWrapKey(masterKey);
   const fileKey = randomBytes(FILE_KEY_LENGTH);
   try {
@@ -34,7 +40,6 @@ export async function encryptAttachment(plain: Uint8Array, masterKey: Uint8Array
     const wrappedKey = await aesGcmEncrypt(wrapKey, fileKey);
     return {
       ciphertext,
-      checksumSha256: await sha256Hex(ciphertext),
       encryptionMeta: {
         format: ATTACHMENT_FORMAT,
         algorithm: 'aes-256-gcm',
@@ -45,6 +50,12 @@ export async function encryptAttachment(plain: Uint8Array, masterKey: Uint8Array
   } finally {
     fileKey.fill(0);
   }
+}
+
+/** Seals a file as `sealAttachment` does, with the SHA-256 of the sealed bytes. */
+export async function encryptAttachment(plain: Uint8Array, masterKey: Uint8Array): Promise<SealedAttachment> {
+  const sealed = await sealAttachment(plain, masterKey);
+  return { ...sealed, checksumSha256: await sha256Hex(sealed.ciphertext) };
 }
 
 /**

@@ -31,9 +31,11 @@ export {
   encryptAttachment,
   MISSING_ATTACHMENT_META_MESSAGE,
   requireSealedVaultFile,
+  sealAttachment,
   UNSEALED_FILE_MESSAGE,
   type AttachmentEncryptionMeta,
   type SealedAttachment,
+  type SealedFile,
 } from './attachmentSealing';
 export {
   decryptShareFile,

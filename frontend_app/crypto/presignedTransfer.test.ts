@@ -60,9 +60,11 @@ describe('uploadPresigned', () => {
     expect(calls[0]).toMatchObject({ url: 'https://storage.example/b/o?sig=1', method: 'PUT' });
     expect(calls[0]!.headers.get('authorization')).toBeNull();
     expect(calls[0]!.headers.get('x-amz-meta-a')).toBe('1');
-    const sent = calls[0]!.body as Uint8Array;
-    expect([...sent]).toEqual([1, 2, 3]);
-    expect(sent.buffer).not.toBe(buffer.buffer);
+    // Sent as a Blob of its own: a snapshot of the viewed bytes only.
+    const sent = calls[0]!.body as Blob;
+    expect(sent).toBeInstanceOf(Blob);
+    buffer.fill(0);
+    expect([...new Uint8Array(await sent.arrayBuffer())]).toEqual([1, 2, 3]);
   });
 
   it('gives null when the storage reports no version', async () => {

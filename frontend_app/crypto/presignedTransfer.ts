@@ -1,4 +1,5 @@
 import { ApiError, apiRequest, apiRequestBytes, getServerBase } from '../app/api/client';
+import { asBufferView } from './encoding';
 
 const OCTET_STREAM = 'application/octet-stream';
 
@@ -27,7 +28,9 @@ export async function uploadPresigned(
   bytes: Uint8Array,
   headers: Record<string, string> = {},
 ): Promise<string | null> {
-  const body = bytes.slice();
+  // A Blob, not the bytes themselves: the browser hands a Blob to its network process as it is,
+  // while a large typed-array body stalls the page for seconds after it was sent.
+  const body = new Blob([asBufferView(bytes)]);
   if (url.startsWith('/')) {
     const answer = await apiRequest<{ version_id?: unknown } | undefined>(url, {
       method: 'POST',

@@ -27,6 +27,9 @@ struct ApiRequest {
   std::map<std::string, std::string> query;   // query parameters, percent-decoded
   std::string body;
   std::vector<FormPart> form_parts;  // routes that take multipart form data only
+  // Routes that stream their body only: reads it once, against the object size limit; throws an
+  // ApiError when it is too large or breaks off.
+  ByteSource body_source;
 
   const std::string &param(const std::string &name) const { return params.at(name); }
   std::optional<std::string> query_value(const std::string &name) const;

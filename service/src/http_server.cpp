@@ -164,6 +164,44 @@ bool HttpServer::read_body(const httplib::Request &req, const httplib::ContentRe
   return true;
 }
 
+bool HttpServer::accepts_stream(const httplib::Request &req, httplib::Response &res) const {
+  auto refuse = [&](const ApiError &error) {
+    send_error(res, error);
+    close_after(res);
+    return false;
+  };
+  if (req.get_header_value<uint64_t>("Content-Length") > context_.settings.max_object_bytes)
+    return refuse(too_large("The request body is too large"));
+  if (req.is_multipart_form_data()) return refuse(bad_request("This endpoint does not take form data"));
+  return true;
+}
+
+void HttpServer::stream_body(const httplib::ContentReader *reader, uint64_t limit,
+                             const std::function<void(std::string_view)> &sink) {
+  if (!reader) return;
+  uint64_t received = 0;
+  bool too_big = false;
+  std::exception_ptr failed;
+  bool complete = (*reader)([&](const char *data, size_t length) {
+    received += length;
+    if (received > limit) {
+      too_big = true;
+      return false;
+    }
+    // Nothing is thrown through httplib's reading loop; the failure is raised once it returns.
+    try {
+      sink(std::string_view(data, length));
+    } catch (...) {
+      failed = std::current_exception();
+      return false;
+    }
+    return true;
+  });
+  if (failed) std::rethrow_exception(failed);
+  if (too_big) throw too_large("The request body is too large");
+  if (!complete) throw unreadable_body();
+}
+
 void HttpServer::handle(const httplib::Request &req, httplib::Response &res,
                         const httplib::ContentReader *reader) {
   auto started = std::chrono::steady_clock::now();
@@ -227,14 +265,19 @@ void HttpServer::handle(const httplib::Request &req, httplib::Response &res,
       finish("");
       return;
     }
-  } else {
+  } else if (route.body != BodyKind::stream) {
     uint64_t limit = route.body == BodyKind::bytes ? context_.settings.max_object_bytes
                                                    : context_.settings.max_json_bytes;
     if (!read_body(req, reader, limit, body, res)) {
       finish("");
       return;
     }
+  } else if (!accepts_stream(req, res)) {
+    finish("");
+    return;
   }
+  // A streamed body that the handler left unread (it refused the request) is still waiting.
+  bool body_unread = route.body == BodyKind::stream && has_body(req);
 
   std::optional<FaultRule> rule;
   if (context_.test_hooks && !starts_with(raw_path, "/__test/"))
@@ -251,7 +294,13 @@ void HttpServer::handle(const httplib::Request &req, httplib::Response &res,
     fail_with_rule();
   } else {
     try {
-      ApiRequest request{req, std::move(match->params), parse_query(raw_query), body, std::move(form_parts)};
+      ApiRequest request{req, std::move(match->params), parse_query(raw_query), body, std::move(form_parts), {}};
+      if (route.body == BodyKind::stream)
+        request.body_source = [&](const auto &sink) {
+          stream_body(reader, context_.settings.max_object_bytes, sink);
+          body_unread = false;
+          return true;
+        };
       route.handler(request, res);
     } catch (const ApiError &error) {
       replace_with_error(res, error);
@@ -268,6 +317,15 @@ void HttpServer::handle(const httplib::Request &req, httplib::Response &res,
         answer.merge_patch(rule->patch);
         send_json(res, res.status, answer);
       }
+    }
+  }
+  // Read and dropped, as a body read up front would have been: closing on unread bytes resets the
+  // connection, and a client may then never see the refusal (or send the request again).
+  if (body_unread) {
+    try {
+      stream_body(reader, context_.settings.max_object_bytes, [](std::string_view) {});
+    } catch (const ApiError &) {
+      close_after(res);
     }
   }
   finish(body);

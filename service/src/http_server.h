@@ -28,6 +28,13 @@ class HttpServer {
   // form data, or cannot be read whole.
   bool read_body(const httplib::Request &req, const httplib::ContentReader *reader, uint64_t limit,
                  std::string &body, httplib::Response &res) const;
+  // For a streamed body: false (with a 413 or 400 answer) when its declared length is over the
+  // object limit or it is form data.
+  bool accepts_stream(const httplib::Request &req, httplib::Response &res) const;
+  // Hands the body to `sink` piece by piece; throws an ApiError when it passes `limit` bytes or
+  // breaks off, and whatever `sink` threw.
+  static void stream_body(const httplib::ContentReader *reader, uint64_t limit,
+                          const std::function<void(std::string_view)> &sink);
   void log(const httplib::Request &req, const std::string &raw_path, const httplib::Response &res,
            double milliseconds) const;
 

@@ -77,12 +77,26 @@ void ObjectStore::ensure_folder(const std::string &folder) {
 }
 
 StoredFile ObjectStore::write(std::string_view bytes) {
-  StoredFile stored{new_uuid(), int64_t(bytes.size()), sha256_hex(bytes)};
+  return write_from([bytes](const auto &sink) {
+    sink(bytes);
+    return true;
+  });
+}
+
+StoredFile ObjectStore::write_from(const ByteSource &source) {
+  StoredFile stored{new_uuid(), 0, ""};
   std::string temp = tmp_ + "/" + stored.name;
   int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) io_fail("create " + temp);
   try {
-    write_all(fd, bytes, temp);
+    Sha256Stream hash;
+    bool complete = source([&](std::string_view piece) {
+      hash.update(piece);
+      write_all(fd, piece, temp);
+      stored.size += int64_t(piece.size());
+    });
+    if (!complete) throw std::runtime_error("the object's bytes did not all arrive");
+    stored.sha256_hex = hash.finish_hex();
     if (fsync(fd) != 0) io_fail("fsync " + temp);
   } catch (...) {
     close(fd);

@@ -2,6 +2,7 @@
 // Object bytes on disk. Every object version is its own file, named by a UUID that this service
 // makes (never by an id from a request). A write goes to a temporary file that is synced, renamed
 // into place and made durable by syncing the folder, so an acknowledged upload survives a crash.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -29,11 +30,18 @@ class MappedObject {
   size_t size_;
 };
 
+// Hands each piece of an object's bytes to `sink` as it arrives; answers false when the bytes
+// could not all be had (the write is then abandoned).
+using ByteSource = std::function<bool(const std::function<void(std::string_view)> &sink)>;
+
 class ObjectStore {
  public:
   explicit ObjectStore(std::string root);
 
   StoredFile write(std::string_view bytes);
+  // Writes and hashes the pieces as they come, so a large upload is never held in memory whole.
+  // Throws when the source fails, leaving nothing behind.
+  StoredFile write_from(const ByteSource &source);
   std::optional<std::string> read(const std::string &name) const;
   // For answering downloads without copying the bytes into memory first.
   std::shared_ptr<const MappedObject> map(const std::string &name) const;

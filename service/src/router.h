@@ -10,8 +10,9 @@
 
 #include "api_request.h"
 
-// multipart: form data, read part by part into ApiRequest::form_parts.
-enum class BodyKind { none, json, bytes, multipart };
+// multipart: form data, read part by part into ApiRequest::form_parts. stream: bytes the handler
+// reads itself through ApiRequest::body_source (after its checks, without holding them whole).
+enum class BodyKind { none, json, bytes, multipart, stream };
 
 using Handler = std::function<void(ApiRequest &, httplib::Response &)>;
 

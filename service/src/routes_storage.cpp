@@ -1,5 +1,6 @@
 // Presigned object storage (/storage/{key}): a PUT stores a new version of the object and answers
 // its id in x-amz-version-id; a GET serves one version. The signed query is the only permission.
+// A PUT's bytes go to disk as they arrive, and only once the address has been checked.
 #include "objects.h"
 #include "routes.h"
 
@@ -10,14 +11,14 @@ const ApiError kBadAddress(403, "forbidden", "This storage address is invalid or
 }  // namespace
 
 void register_storage_routes(Router &router, ServiceContext &ctx) {
-  router.add("PUT", "/storage/{key}", BodyKind::bytes, [&ctx](ApiRequest &req, auto &res) {
+  router.add("PUT", "/storage/{key}", BodyKind::stream, [&ctx](ApiRequest &req, auto &res) {
     const std::string &key = req.param("key");
     std::string signed_version;
     if (!ctx.presigner.verify("PUT", key, req.query, signed_version) || !signed_version.empty())
       throw kBadAddress;
     if (!ctx.db.read([&](Connection &c) { return object_key_exists(c, key); }))
       throw not_found("This upload is no longer expected");
-    StoredFile file = ctx.store.write(req.body);
+    StoredFile file = ctx.store.write_from(req.body_source);
     ObjectVersion version;
     try {
       version = ctx.db.write([&](Transaction &tx) {

@@ -2,9 +2,16 @@
 // wrong-object addresses are refused, and a completion must match the stored bytes.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <thread>
+
 #include "service_process.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 std::string replace_param(std::string url, const std::string &name, const std::string &value) {
   auto start = url.find(name + "=") + name.size() + 1;
@@ -97,4 +104,65 @@ TEST(Presigned, UploadsToDeletedRecordsAreRefused) {
   ASSERT_EQ(api.del("/api/mindmaps/" + vault + "/attachments/" + init["attachment_id"].get<std::string>()).status, 204);
   EXPECT_EQ(put_presigned(init["upload_url"], "x").status, 404);
   EXPECT_EQ(count_object_files(service.data_dir), 0u);
+}
+
+// The bytes of a PUT go to disk as they arrive: a file of many pieces is stored and hashed whole,
+// and one that passes the size limit part-way leaves no file, stored or half-written, behind.
+TEST(Presigned, LargeUploadsAreStoredWholeAndOversizedOnesLeaveNothing) {
+  constexpr size_t kLimit = 4 << 20;
+  // Writing on after the service has refused and closed must fail as an error, not end this process.
+  std::signal(SIGPIPE, SIG_IGN);
+  ServiceProcess service(options({"--max-object-bytes", std::to_string(kLimit)}));
+  Api api(service, register_account(service, "alice").access_token);
+  std::string vault = create_vault(api);
+  auto init = [&](size_t size) {
+    return api.post("/api/mindmaps/" + vault + "/attachments/init",
+                    {{"name", "f"}, {"content_type", "a/b"}, {"size", size}, {"encrypted", true},
+                     {"encryption_meta", Json::object()}})
+        .json();
+  };
+  auto tmp_files = [&] {
+    size_t count = 0;
+    for (const auto &entry : fs::directory_iterator(service.data_dir + "/objects/tmp")) count += entry.is_regular_file();
+    return count;
+  };
+
+  std::string bytes(3 << 20, '\0');
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = char((i * 131 + i / 4093) & 0xff);
+  Json whole = init(bytes.size());
+  Reply put = put_presigned(whole["upload_url"], bytes);
+  ASSERT_EQ(put.status, 200) << put.body;
+  std::string aid = whole["attachment_id"];
+  Reply done = api.post("/api/mindmaps/" + vault + "/attachments/" + aid + "/complete",
+                        {{"version_id", put.header("x-amz-version-id")}, {"checksum_sha256", sha256_hex_of(bytes)}});
+  ASSERT_EQ(done.status, 200) << done.body;
+  std::string download = api.get("/api/mindmaps/" + vault + "/attachments/" + aid + "/download").json()["download_url"];
+  EXPECT_TRUE(Api(service.origin, "").get(path_of(download)).body == bytes);
+
+  // Declared too large: refused before anything is read. Sent in chunks with no declared size:
+  // refused once the limit is passed. Either way the client may see the connection cut while it
+  // still sends, instead of the answer.
+  httplib::Client client(service.origin);
+  auto declared = client.Put(path_of(init(1)["upload_url"]), std::string(kLimit + 1, 'x'), "application/octet-stream");
+  if (declared) {
+    EXPECT_EQ(declared->status, 413);
+  }
+  auto chunked = client.Put(path_of(init(1)["upload_url"]),
+                            [sent = size_t(0)](size_t, httplib::DataSink &sink) mutable {
+                              std::string piece(256 << 10, 'y');
+                              if (sent >= 2 * kLimit || !sink.is_writable()) {
+                                sink.done();
+                                return true;
+                              }
+                              sent += piece.size();
+                              return sink.write(piece.data(), piece.size());
+                            },
+                            "application/octet-stream");
+  if (chunked) {
+    EXPECT_EQ(chunked->status, 413);
+  }
+  // A cut connection can reach the client before the service has cleaned up.
+  for (int wait = 0; wait < 40 && tmp_files() > 0; ++wait) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(tmp_files(), 0u);
+  EXPECT_EQ(count_object_files(service.data_dir), 1u);
 }

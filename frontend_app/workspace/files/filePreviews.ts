@@ -1,4 +1,4 @@
-import { decodePicture, encodeCanvas } from '../pictures/pictureCanvas';
+import { decodeWorkingPicture, encodeCanvas } from '../pictures/pictureCanvas';
 import type { GeneratedPreview } from './nodeFileUpload';
 import { OCTET_STREAM } from './sealedUpload';
 
@@ -8,29 +8,26 @@ const FONT_FAMILY = 'ui-sans-serif, system-ui, sans-serif';
 
 /** A picture file shown whole on a dark 320 × 200 card with its name along the bottom, as WebP. */
 export async function renderImagePreview(file: File): Promise<Uint8Array> {
-  const bitmap = await decodePicture(file);
-  try {
-    const canvas = document.createElement('canvas');
-    canvas.width = PREVIEW_WIDTH;
-    canvas.height = PREVIEW_HEIGHT;
-    const context = canvas.getContext('2d');
-    if (!context) throw new Error('Canvas preview rendering is unavailable');
-    context.fillStyle = '#0f172a';
-    context.fillRect(0, 0, PREVIEW_WIDTH, PREVIEW_HEIGHT);
-    const scale = Math.min(PREVIEW_WIDTH / bitmap.width, PREVIEW_HEIGHT / bitmap.height);
-    const width = bitmap.width * scale;
-    const height = bitmap.height * scale;
-    context.drawImage(bitmap, (PREVIEW_WIDTH - width) / 2, (PREVIEW_HEIGHT - height) / 2, width, height);
-    context.fillStyle = 'rgba(2, 6, 23, 0.72)';
-    context.fillRect(0, PREVIEW_HEIGHT - 42, PREVIEW_WIDTH, 42);
-    context.fillStyle = '#ffffff';
-    context.font = `600 16px ${FONT_FAMILY}`;
-    context.fillText(file.name.slice(0, 28), 16, 184);
-    const blob = await encodeCanvas(canvas, 'image/webp', 0.88, 'Failed to encode image preview');
-    return new Uint8Array(await blob.arrayBuffer());
-  } finally {
-    bitmap.close();
-  }
+  const picture = await decodeWorkingPicture(file);
+  const canvas = document.createElement('canvas');
+  canvas.width = PREVIEW_WIDTH;
+  canvas.height = PREVIEW_HEIGHT;
+  const context = canvas.getContext('2d');
+  if (!context) throw new Error('Canvas preview rendering is unavailable');
+  context.fillStyle = '#0f172a';
+  context.fillRect(0, 0, PREVIEW_WIDTH, PREVIEW_HEIGHT);
+  const scale = Math.min(PREVIEW_WIDTH / picture.width, PREVIEW_HEIGHT / picture.height);
+  const width = picture.width * scale;
+  const height = picture.height * scale;
+  context.imageSmoothingQuality = 'high';
+  context.drawImage(picture.bitmap, (PREVIEW_WIDTH - width) / 2, (PREVIEW_HEIGHT - height) / 2, width, height);
+  context.fillStyle = 'rgba(2, 6, 23, 0.72)';
+  context.fillRect(0, PREVIEW_HEIGHT - 42, PREVIEW_WIDTH, 42);
+  context.fillStyle = '#ffffff';
+  context.font = `600 16px ${FONT_FAMILY}`;
+  context.fillText(file.name.slice(0, 28), 16, 184);
+  const blob = await encodeCanvas(canvas, 'image/webp', 0.88, 'Failed to encode image preview');
+  return new Uint8Array(await blob.arrayBuffer());
 }
 
 const xml = (text: string) =>

@@ -44,8 +44,9 @@ export interface NodeFileUploadRequest {
 
 /**
  * Seals and uploads each file for a node, then its generated preview under a key of its own,
- * one file after the other. Answers the node references in file order; a failure rejects, and
- * files completed before it stay on the service.
+ * one file after the other; a file's preview is made while the file itself travels. Answers the
+ * node references in file order; a failure rejects, and files completed before it stay on the
+ * service.
  */
 export async function uploadNodeFiles(request: NodeFileUploadRequest): Promise<NodeAttachmentRef[]> {
   const { vaultId, nodeId, files, masterKey, makePreview, onProgress = () => undefined, api } = request;
@@ -55,13 +56,16 @@ export async function uploadNodeFiles(request: NodeFileUploadRequest): Promise<N
     const report = (phase: UploadPhase) =>
       onProgress({ label: `Uploading ${file.name}…`, fraction: (index + PHASE_SHARE[phase]) / files.length });
     const contentType = file.type || OCTET_STREAM;
+    const previewMade = makePreview(file);
+    // Settled either way, so a failed upload never leaves the preview's rejection unhandled.
+    previewMade.catch(() => undefined);
     const primary = await sealAndUploadFile(
       { vaultId, nodeId, bytes: await readBytes(file), name: file.name, contentType, extraMeta: { quillmoss_role: FILE_ROLE.primary } },
       masterKey,
       report,
       api,
     );
-    const preview = await makePreview(file);
+    const preview = await previewMade;
     const stored = await sealAndUploadFile(
       {
         vaultId,

@@ -1,4 +1,4 @@
-import { encryptAttachment } from '../../crypto';
+import { sealAttachment, sha256Hex } from '../../crypto';
 import { vaultApi } from '../../storage/vaultApi';
 import type { AttachmentRecord, EncryptionMeta } from '../../storage/records';
 
@@ -24,7 +24,8 @@ export type UploadPhase = 'sealing' | 'uploading' | 'confirming';
 
 /**
  * Seals the bytes under a fresh file key, registers the file, sends the sealed bytes through the
- * presigned transfer and confirms them with their checksum. Answers the completed record.
+ * presigned transfer and confirms them with their checksum, which is computed while they travel.
+ * Answers the completed record.
  */
 export async function sealAndUploadFile(
   request: SealedUploadRequest,
@@ -34,7 +35,7 @@ export async function sealAndUploadFile(
 ): Promise<AttachmentRecord> {
   const contentType = request.contentType || OCTET_STREAM;
   onPhase('sealing');
-  const sealed = await encryptAttachment(request.bytes, masterKey);
+  const sealed = await sealAttachment(request.bytes, masterKey);
   const init = await api.initAttachment(request.vaultId, {
     name: request.name,
     content_type: contentType,
@@ -43,6 +44,9 @@ export async function sealAndUploadFile(
     encryption_meta: { ...sealed.encryptionMeta, ...request.extraMeta },
   });
   onPhase('uploading');
+  const checksum = sha256Hex(sealed.ciphertext);
+  // Settled either way, so a failed upload never leaves the checksum's rejection unhandled.
+  checksum.catch(() => undefined);
   const version = await api.uploadPresigned(init.upload_url, sealed.ciphertext, {
     ...(init.upload_headers ?? {}),
     'Content-Type': contentType,
@@ -50,6 +54,6 @@ export async function sealAndUploadFile(
   onPhase('confirming');
   return api.completeAttachment(request.vaultId, init.attachment_id, {
     version_id: version ?? '',
-    checksum_sha256: sealed.checksumSha256,
+    checksum_sha256: await checksum,
   });
 }

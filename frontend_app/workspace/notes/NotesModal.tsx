@@ -1,7 +1,7 @@
 import { forwardRef, lazy, Suspense, useEffect, useImperativeHandle, useLayoutEffect, useMemo, useRef, type ClipboardEvent, type DragEvent, type MouseEvent } from 'react';
 import type { NodeAttachmentRef } from '../document';
 import { MARKDOWN_TOOLBAR, type MarkdownAction } from './markdownActions';
-import type { NoteEditorHandle, NoteEditorProps } from './editor/NoteEditor';
+import type { NoteEditorHandle, NoteEditorProps, NoteText } from './editor/NoteEditor';
 import { openClickedLink } from './noteLinks';
 import { TASK_INDEX_ATTRIBUTE } from './renderNotesHtml';
 import type { NotesSaveState } from './useNotesWindow';
@@ -44,7 +44,7 @@ export interface NotesModalProps {
   onDeleteFile: (file: NodeAttachmentRef) => void;
   onAddFiles: (files: File[]) => void;
   onMarkdownAction: (action: MarkdownAction) => void;
-  onTextChange: (text: string) => void;
+  onTextChange: (text: NoteText) => void;
   onToggleTask: (index: number) => void;
   onDeleteNote: () => void;
 }
@@ -65,7 +65,7 @@ const LoadedNoteEditor = forwardRef<NoteEditorHandle, EditorProps>(function Load
 });
 
 /** Takes what is typed while the editor's module loads, so no key press is lost. */
-function LoadingEditor({ text, onChange, onEscape }: { text: string; onChange: (text: string) => void; onEscape: () => void }) {
+function LoadingEditor({ text, onChange, onEscape }: { text: string; onChange: (text: NoteText) => void; onEscape: () => void }) {
   return (
     <div className="mm-notes-loading">
       <p>Loading editor…</p>

@@ -4,7 +4,7 @@ import * as ops from '../editor/core/operations';
 import type { EditorState } from '../editor/core/operations';
 import { findNode } from '../editor/core/tree';
 import type { NodeFileService } from '../files/nodeFileServices';
-import type { NoteEditorHandle } from './editor/NoteEditor';
+import type { NoteEditorHandle, NoteText } from './editor/NoteEditor';
 import { fileLinkLines, MARKDOWN_ACTIONS, newLinesOnly, withoutFileLines, type MarkdownAction } from './markdownActions';
 import { toggleNthTask } from './taskLines';
 
@@ -26,7 +26,8 @@ const noteOf = (node: MapNode | undefined) => (typeof node?.notes === 'string' ?
 
 /**
  * The notes window's state and operations. The text typed lives in a ref (a key press re-renders
- * nothing); it is committed 600 ms after the last change, at once on closing and on demand.
+ * nothing) and is turned into a string only when something reads it, so a key press in a long note
+ * copies nothing; it is committed 600 ms after the last change, at once on closing and on demand.
  */
 export function useNotesWindow(host: NotesWindowHost) {
   const hostRef = useRef(host);
@@ -37,33 +38,42 @@ export function useNotesWindow(host: NotesWindowHost) {
   const [dropHighlight, setDropHighlight] = useState(false);
   /** Bumped whenever the text changes other than by typing, so read mode renders it again. */
   const [textVersion, setTextVersion] = useState(0);
-  const text = useRef('');
+  const typed = useRef<NoteText>('');
   const nodeRef = useRef<string | null>(null);
   const timer = useRef<ReturnType<typeof setTimeout>>(undefined);
   const editor: MutableRefObject<NoteEditorHandle | null> = useRef(null);
 
   const storedNote = (id: string) => noteOf(findNode(hostRef.current.stateRef.current.root, id)?.node);
+  /** The current text as a string (read once per change, then kept). */
+  const currentText = useCallback((): string => {
+    const value = typed.current;
+    if (typeof value === 'string') return value;
+    const read = value.toString();
+    typed.current = read;
+    return read;
+  }, []);
 
   const commitNow = useCallback(() => {
     clearTimeout(timer.current);
     const id = nodeRef.current;
-    if (id) hostRef.current.apply((s) => ops.commitNotes(s, text.current, id));
+    if (id) hostRef.current.apply((s) => ops.commitNotes(s, currentText(), id));
     setSaveState('saved');
   }, []);
 
   const onTextChange = useCallback(
-    (value: string) => {
-      text.current = value;
+    (value: NoteText) => {
+      typed.current = value;
       const id = nodeRef.current;
       clearTimeout(timer.current);
-      if (!id || !findNode(hostRef.current.stateRef.current.root, id) || storedNote(id) === value) {
+      const sameAsStored = (stored: string) => stored.length === value.length && stored === currentText();
+      if (!id || !findNode(hostRef.current.stateRef.current.root, id) || sameAsStored(storedNote(id))) {
         setSaveState('saved');
         return;
       }
       setSaveState('saving');
       timer.current = setTimeout(commitNow, NOTES_AUTOSAVE_MS);
     },
-    [commitNow],
+    [commitNow, currentText],
   );
 
   const openNotes = useCallback(
@@ -71,7 +81,7 @@ export function useNotesWindow(host: NotesWindowHost) {
       if (!findNode(hostRef.current.stateRef.current.root, id)) return;
       if (nodeRef.current && nodeRef.current !== id) commitNow();
       const note = storedNote(id);
-      text.current = note;
+      typed.current = note;
       nodeRef.current = id;
       setNodeId(id);
       setSaveState('saved');
@@ -91,7 +101,7 @@ export function useNotesWindow(host: NotesWindowHost) {
     clearTimeout(timer.current);
     const id = nodeRef.current;
     if (id) hostRef.current.apply((s) => ops.commitNotes(s, '', id));
-    text.current = '';
+    typed.current = '';
     nodeRef.current = null;
     setNodeId(null);
     setSaveState('saved');
@@ -103,9 +113,9 @@ export function useNotesWindow(host: NotesWindowHost) {
   }, []);
 
   const toggleNoteTask = useCallback((index: number) => {
-    const toggled = toggleNthTask(text.current, index);
+    const toggled = toggleNthTask(currentText(), index);
     if (toggled === undefined) return;
-    text.current = toggled;
+    typed.current = toggled;
     editor.current?.replaceAll(toggled);
     onTextChange(toggled);
     setTextVersion((v) => v + 1);
@@ -122,8 +132,8 @@ export function useNotesWindow(host: NotesWindowHost) {
     try {
       const entries = await service.upload(id, files);
       if (entries.length === 0) return;
-      const lines = newLinesOnly(fileLinkLines(entries), text.current);
-      let note = text.current;
+      const lines = newLinesOnly(fileLinkLines(entries), currentText());
+      let note = currentText();
       if (lines.length > 0) {
         if (editor.current && nodeRef.current === id) {
           editor.current.insertBlock(lines.join('\n'));
@@ -134,7 +144,7 @@ export function useNotesWindow(host: NotesWindowHost) {
       }
       clearTimeout(timer.current);
       hostRef.current.apply((s) => ops.addFilesToNote(s, id, entries, note));
-      text.current = note;
+      typed.current = note;
       setSaveState('saved');
       setTextVersion((v) => v + 1);
       for (const entry of entries) hostRef.current.loadPreview(entry);
@@ -158,10 +168,10 @@ export function useNotesWindow(host: NotesWindowHost) {
       showToast('Attachment delete failed');
       return;
     }
-    const note = withoutFileLines(text.current, reference.attachment_id);
+    const note = withoutFileLines(currentText(), reference.attachment_id);
     clearTimeout(timer.current);
     hostRef.current.apply((s) => ops.removeNoteFile(s, id, reference.attachment_id, note));
-    text.current = note;
+    typed.current = note;
     editor.current?.replaceAll(note);
     setSaveState('saved');
     setTextVersion((v) => v + 1);
@@ -180,7 +190,7 @@ export function useNotesWindow(host: NotesWindowHost) {
     setDropHighlight,
     textVersion,
     editor,
-    currentText: () => text.current,
+    currentText,
     onTextChange,
     openNotes,
     closeNotes,

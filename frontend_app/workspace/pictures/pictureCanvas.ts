@@ -11,22 +11,58 @@ export async function decodePicture(file: Blob): Promise<ImageBitmap> {
   return createImageBitmap(file);
 }
 
-/** The centred crop of the picture (at most 3 : 1) drawn with its long side at `longSide` pixels. */
-export async function renderPictureCanvas(file: Blob, longSide: number): Promise<HTMLCanvasElement> {
-  const bitmap = await decodePicture(file);
+/** A decoded picture with the size of the file's own picture; the bitmap may be smaller. */
+export interface DecodedPicture {
+  bitmap: ImageBitmap;
+  width: number;
+  height: number;
+}
+
+/** Long side of the copy kept for thumbnails and previews: a few times what they show. */
+const WORKING_LONG_SIDE = 640;
+const workingPictures = new WeakMap<Blob, Promise<DecodedPicture>>();
+
+async function decodeWorkingCopy(file: Blob): Promise<DecodedPicture> {
+  const full = await decodePicture(file);
+  const { width, height } = full;
+  const scale = WORKING_LONG_SIDE / Math.max(width, height);
+  if (scale >= 1) return { bitmap: full, width, height };
   try {
-    const crop = pictureCrop(bitmap.width, bitmap.height, longSide);
-    const canvas = document.createElement('canvas');
-    canvas.width = crop.width;
-    canvas.height = crop.height;
-    const context = canvas.getContext('2d');
-    if (!context) throw new Error(CANVAS_UNAVAILABLE);
-    context.imageSmoothingQuality = 'high';
-    context.drawImage(bitmap, crop.sx, crop.sy, crop.sw, crop.sh, 0, 0, crop.width, crop.height);
-    return canvas;
+    const resizeWidth = Math.max(1, Math.round(width * scale));
+    const resizeHeight = Math.max(1, Math.round(height * scale));
+    return { bitmap: await createImageBitmap(full, { resizeWidth, resizeHeight, resizeQuality: 'high' }), width, height };
   } finally {
-    bitmap.close();
+    full.close();
   }
+}
+
+/**
+ * The picture decoded once per file, for its thumbnail and its preview alike (decoding a large
+ * photograph costs more than everything else done with it). The copy lives as long as the file.
+ */
+export function decodeWorkingPicture(file: Blob): Promise<DecodedPicture> {
+  let decoded = workingPictures.get(file);
+  if (!decoded) {
+    decoded = decodeWorkingCopy(file);
+    workingPictures.set(file, decoded);
+    decoded.catch(() => workingPictures.delete(file));
+  }
+  return decoded;
+}
+
+/** The centred crop of the picture (at most 3 : 1) drawn with its long side at `longSide` pixels. */
+function drawPictureCrop(picture: DecodedPicture, longSide: number): HTMLCanvasElement {
+  const crop = pictureCrop(picture.width, picture.height, longSide);
+  const kx = picture.bitmap.width / picture.width;
+  const ky = picture.bitmap.height / picture.height;
+  const canvas = document.createElement('canvas');
+  canvas.width = crop.width;
+  canvas.height = crop.height;
+  const context = canvas.getContext('2d');
+  if (!context) throw new Error(CANVAS_UNAVAILABLE);
+  context.imageSmoothingQuality = 'high';
+  context.drawImage(picture.bitmap, crop.sx * kx, crop.sy * ky, crop.sw * kx, crop.sh * ky, 0, 0, crop.width, crop.height);
+  return canvas;
 }
 
 /** The canvas encoded; platforms that cannot write the type give their own (PNG). */
@@ -51,7 +87,7 @@ export interface NodePictureThumbnail {
  * quality that keeps it within 8192 characters (the last one otherwise).
  */
 export async function makeNodePicture(file: Blob): Promise<NodePictureThumbnail> {
-  const canvas = await renderPictureCanvas(file, THUMBNAIL_LONG_SIDE);
+  const canvas = drawPictureCrop(await decodeWorkingPicture(file), THUMBNAIL_LONG_SIDE);
   let thumb = '';
   for (const quality of THUMBNAIL_QUALITIES) {
     thumb = await dataUrlOf(await encodeCanvas(canvas, 'image/webp', quality, ENCODE_FAILED));
@@ -62,6 +98,12 @@ export async function makeNodePicture(file: Blob): Promise<NodePictureThumbnail>
 
 /** A sharper rendering of the full-size picture for a larger display, as an object address. */
 export async function renderHiResPicture(blob: Blob, longSide: number): Promise<string> {
-  const canvas = await renderPictureCanvas(blob, longSide);
+  const bitmap = await decodePicture(blob);
+  let canvas: HTMLCanvasElement;
+  try {
+    canvas = drawPictureCrop({ bitmap, width: bitmap.width, height: bitmap.height }, longSide);
+  } finally {
+    bitmap.close();
+  }
   return URL.createObjectURL(await encodeCanvas(canvas, 'image/webp', HI_RES_QUALITY, ENCODE_FAILED));
 }

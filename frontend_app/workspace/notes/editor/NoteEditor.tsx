@@ -1,18 +1,25 @@
 import { defaultKeymap, history, historyKeymap } from '@codemirror/commands';
-import { markdown, markdownLanguage } from '@codemirror/lang-markdown';
 import { EditorSelection, EditorState } from '@codemirror/state';
 import { drawSelection, EditorView, keymap, placeholder as placeholderText } from '@codemirror/view';
 import { forwardRef, useEffect, useImperativeHandle, useLayoutEffect, useRef } from 'react';
 import { livePreview, refreshPreview } from './livePreview';
 import { markdownKeymap } from './markdownKeymap';
 import { noteEditorTheme } from './noteEditorTheme';
+import { viewportMarkdown } from './viewportMarkdown';
+
+/** The document as the editor reports it: its length at once, the string only when read. */
+export interface NoteText {
+  readonly length: number;
+  toString(): string;
+}
 
 export interface NoteEditorProps {
   initialValue: string;
   /** A new key makes a new editor (the notes window passes the node id). */
   docKey: string;
   placeholder: string;
-  onChange: (text: string) => void;
+  /** After every change; reading the whole text is left to the listener (a long note is not copied per key). */
+  onChange: (text: NoteText) => void;
   onEscape: () => void;
   resolveImageUrl: (address: string) => string | undefined;
 }
@@ -49,7 +56,7 @@ const NoteEditor = forwardRef<NoteEditorHandle, NoteEditorProps>(function NoteEd
           history(),
           drawSelection(),
           EditorView.lineWrapping,
-          markdown({ base: markdownLanguage }),
+          viewportMarkdown(),
           livePreview(() => latest.current.resolveImageUrl),
           placeholderText(latest.current.placeholder),
           keymap.of([
@@ -65,7 +72,7 @@ const NoteEditor = forwardRef<NoteEditorHandle, NoteEditorProps>(function NoteEd
             ...defaultKeymap,
           ]),
           EditorView.updateListener.of((update) => {
-            if (update.docChanged) latest.current.onChange(update.state.doc.toString());
+            if (update.docChanged) latest.current.onChange(update.state.doc);
           }),
           noteEditorTheme,
         ],
@@ -98,7 +105,7 @@ const NoteEditor = forwardRef<NoteEditorHandle, NoteEditorProps>(function NoteEd
         if (!editor) return;
         const range = editor.state.selection.main;
         const insert = transform(editor.state.sliceDoc(range.from, range.to) || placeholder);
-        editor.dispatch({ changes: { from: range.from, to: range.to, insert }, selection: { anchor: range.from + insert.length }, userEvent: 'input' });
+        editor.dispatch({ changes: { from: range.from, to: range.to, insert }, selection: { anchor: range.from + insert.length }, scrollIntoView: true, userEvent: 'input' });
         editor.focus();
       },
       insertBlock(text) {
@@ -109,7 +116,7 @@ const NoteEditor = forwardRef<NoteEditorHandle, NoteEditorProps>(function NoteEd
         const before = from > 0 && doc.sliceString(from - 1, from) !== '\n' ? '\n' : '';
         const after = to < doc.length && doc.sliceString(to, to + 1) !== '\n' ? '\n' : '';
         const insert = before + text + after;
-        editor.dispatch({ changes: { from, to, insert }, selection: { anchor: from + insert.length }, userEvent: 'input' });
+        editor.dispatch({ changes: { from, to, insert }, selection: { anchor: from + insert.length }, scrollIntoView: true, userEvent: 'input' });
         editor.focus();
       },
       replaceAll(text) {

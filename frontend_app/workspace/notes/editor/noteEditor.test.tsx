@@ -1,9 +1,9 @@
 // @vitest-environment jsdom
-import { markdown, markdownLanguage } from '@codemirror/lang-markdown';
 import { EditorSelection, EditorState } from '@codemirror/state';
 import { EditorView } from '@codemirror/view';
 import { afterEach, describe, expect, it } from 'vitest';
 import { livePreview } from './livePreview';
+import { viewportMarkdown } from './viewportMarkdown';
 import { continueMarkup, indentLines, insertLink, outdentLines, toggleWrapper } from './markdownKeymap';
 
 let view: EditorView | null = null;
@@ -22,7 +22,7 @@ function editor(doc: string, from?: number, to = from) {
     state: EditorState.create({
       doc: text,
       selection: EditorSelection.range(anchor, to ?? anchor),
-      extensions: [markdown({ base: markdownLanguage }), livePreview(() => (address) => (address === 'pic.png' ? 'blob:pic' : undefined))],
+      extensions: [viewportMarkdown(), livePreview(() => (address) => (address === 'pic.png' ? 'blob:pic' : undefined))],
     }),
   });
   return view;
