@@ -1,5 +1,6 @@
 import { argon2id } from 'hash-wasm';
 import { canFillLanesInParallel } from './argon2Lanes/isolation';
+import { argon2idOnLanes, LanesUnavailableError } from './argon2Lanes/parallelArgon2';
 import { utf8Encode, type Bytes } from './encoding';
 import { CryptoError } from './errors';
 
@@ -27,12 +28,13 @@ async function argon2idOneLaneAtATime(password: Uint8Array, salt: Uint8Array, co
   return new Uint8Array(out);
 }
 
+// The lanes' code comes with this module rather than on demand: a module fetched at the moment of
+// signing in fails when the service has just gone away, and the page would reload instead of saying so.
 async function argon2idAllLanesAtOnce(password: Uint8Array, salt: Uint8Array, cost: Argon2idCost): Promise<Bytes> {
-  const lanes = await import('./argon2Lanes/parallelArgon2');
   try {
-    return await lanes.argon2idOnLanes({ password, salt, ...cost, tagLength: ARGON2_OUTPUT_LENGTH });
+    return await argon2idOnLanes({ password, salt, ...cost, tagLength: ARGON2_OUTPUT_LENGTH });
   } catch (error) {
-    if (error instanceof lanes.LanesUnavailableError) return argon2idOneLaneAtATime(password, salt, cost);
+    if (error instanceof LanesUnavailableError) return argon2idOneLaneAtATime(password, salt, cost);
     throw error;
   }
 }
