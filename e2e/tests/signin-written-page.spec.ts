@@ -1,4 +1,5 @@
 import type { Page } from '@playwright/test';
+import { registerNewAccount } from '../fixtures/account';
 import { expect, test } from '../fixtures/service';
 
 const PASSWORD = 'correct horse battery staple';
@@ -29,15 +30,8 @@ test.describe('the sign-in page written into the HTML', () => {
   let username = '';
 
   test.beforeAll(async ({ browser, service }) => {
-    username = `fast-${Date.now().toString(36)}`;
     const page = await browser.newPage({ baseURL: service.baseURL });
-    await page.goto('/register');
-    await page.getByPlaceholder('your_username').fill(username);
-    await page.getByPlaceholder('min. 12 characters').fill(PASSWORD);
-    await page.getByPlaceholder('••••••••••••').fill(PASSWORD);
-    await page.getByRole('checkbox').check();
-    await page.getByRole('button', { name: 'Create account' }).click();
-    await expect(page).toHaveURL(/\/vaults$/, { timeout: 30_000 });
+    username = await registerNewAccount(page, 'fast', PASSWORD);
     await page.close();
   });
 
