@@ -12,12 +12,10 @@
 #include <vector>
 
 #include "crypto.h"
+#include "file_io.h"
+#include "object_file_writer.h"
 
 namespace {
-
-[[noreturn]] void io_fail(const std::string &what) {
-  throw std::runtime_error(what + ": " + std::strerror(errno));
-}
 
 void make_folder(const std::string &path) {
   if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) io_fail("mkdir " + path);
@@ -29,17 +27,6 @@ void sync_folder(const std::string &path) {
   int rc = fsync(fd);
   close(fd);
   if (rc != 0) io_fail("fsync folder " + path);
-}
-
-void write_all(int fd, std::string_view bytes, const std::string &path) {
-  while (!bytes.empty()) {
-    ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      io_fail("write " + path);
-    }
-    bytes.remove_prefix(size_t(written));
-  }
 }
 
 std::vector<std::string> list_folder(const std::string &path) {
@@ -76,28 +63,18 @@ void ObjectStore::ensure_folder(const std::string &folder) {
   sync_folder(root_);
 }
 
-StoredFile ObjectStore::write(std::string_view bytes) {
-  return write_from([bytes](const auto &sink) {
-    sink(bytes);
-    return true;
-  });
-}
-
-StoredFile ObjectStore::write_from(const ByteSource &source) {
-  StoredFile stored{new_uuid(), 0, ""};
-  std::string temp = tmp_ + "/" + stored.name;
+int ObjectStore::create_temp(const std::string &temp) const {
   int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) io_fail("create " + temp);
+  return fd;
+}
+
+StoredFile ObjectStore::write_synced(const std::function<void(int fd, const std::string &temp, StoredFile &stored)> &fill) {
+  StoredFile stored{new_uuid(), 0, ""};
+  std::string temp = tmp_ + "/" + stored.name;
+  int fd = create_temp(temp);
   try {
-    Sha256Stream hash;
-    bool complete = source([&](std::string_view piece) {
-      hash.update(piece);
-      write_all(fd, piece, temp);
-      stored.size += int64_t(piece.size());
-    });
-    if (!complete) throw std::runtime_error("the object's bytes did not all arrive");
-    stored.sha256_hex = hash.finish_hex();
-    if (fsync(fd) != 0) io_fail("fsync " + temp);
+    fill(fd, temp, stored);
   } catch (...) {
     close(fd);
     unlink(temp.c_str());
@@ -112,6 +89,27 @@ StoredFile ObjectStore::write_from(const ByteSource &source) {
   }
   sync_folder(folder);
   return stored;
+}
+
+StoredFile ObjectStore::write(std::string_view bytes) {
+  return write_synced([bytes](int fd, const std::string &temp, StoredFile &stored) {
+    write_all(fd, bytes, temp);
+    if (fdatasync(fd) != 0) io_fail("fdatasync " + temp);
+    stored.size = int64_t(bytes.size());
+    stored.sha256_hex = sha256_hex(bytes);
+  });
+}
+
+StoredFile ObjectStore::write_from(const ByteSource &source) {
+  return write_synced([&source](int fd, const std::string &temp, StoredFile &stored) {
+    ObjectFileWriter writer(fd, temp);
+    bool complete = source([&](std::string_view piece) {
+      writer.add(piece);
+      stored.size += int64_t(piece.size());
+    });
+    if (!complete) throw std::runtime_error("the object's bytes did not all arrive");
+    stored.sha256_hex = writer.finish();
+  });
 }
 
 std::optional<std::string> ObjectStore::read(const std::string &name) const {

@@ -1,6 +1,6 @@
 #pragma once
 // Object bytes on disk. Every object version is its own file, named by a UUID that this service
-// makes (never by an id from a request). A write goes to a temporary file that is synced, renamed
+// makes (never by an id from a request). A write goes to a temporary file whose data is synced, renamed
 // into place and made durable by syncing the folder, so an acknowledged upload survives a crash.
 #include <functional>
 #include <memory>
@@ -56,6 +56,10 @@ class ObjectStore {
   std::string path_of(const std::string &name) const;
   std::string folder_of(const std::string &name) const;
   void ensure_folder(const std::string &folder);
+  int create_temp(const std::string &temp) const;
+  // Creates a temporary file, lets `fill` write and sync it and fill in its size and hash, then
+  // renames it into place durably. Nothing is left behind when `fill` throws.
+  StoredFile write_synced(const std::function<void(int fd, const std::string &temp, StoredFile &stored)> &fill);
   std::string root_;
   std::string tmp_;
 };

@@ -166,3 +166,30 @@ TEST(Presigned, LargeUploadsAreStoredWholeAndOversizedOnesLeaveNothing) {
   EXPECT_EQ(tmp_files(), 0u);
   EXPECT_EQ(count_object_files(service.data_dir), 1u);
 }
+
+// The service gathers the pieces it receives into large blocks before they reach the disk: sizes
+// just around a block's edge, and more blocks than it keeps in flight, are stored whole, check out
+// against their checksum and come back byte for byte.
+TEST(Presigned, UploadsAroundBlockEdgesAreStoredWhole) {
+  constexpr size_t kMiB = 1 << 20;
+  ServiceProcess service;
+  Api api(service, register_account(service, "alice").access_token);
+  std::string vault = create_vault(api);
+  for (size_t size : {size_t(1), kMiB - 1, kMiB, kMiB + 1, 9 * kMiB + 4093}) {
+    SCOPED_TRACE(size);
+    std::string bytes(size, '\0');
+    for (size_t i = 0; i < size; ++i) bytes[i] = char((i * 7 + i / kMiB + size) & 0xff);
+    Json init = api.post("/api/mindmaps/" + vault + "/attachments/init",
+                         {{"name", "f"}, {"content_type", "a/b"}, {"size", size}, {"encrypted", true},
+                          {"encryption_meta", Json::object()}})
+                    .json();
+    Reply put = put_presigned(init["upload_url"], bytes);
+    ASSERT_EQ(put.status, 200) << put.body;
+    std::string aid = init["attachment_id"];
+    Reply done = api.post("/api/mindmaps/" + vault + "/attachments/" + aid + "/complete",
+                          {{"version_id", put.header("x-amz-version-id")}, {"checksum_sha256", sha256_hex_of(bytes)}});
+    ASSERT_EQ(done.status, 200) << done.body;
+    std::string download = api.get("/api/mindmaps/" + vault + "/attachments/" + aid + "/download").json()["download_url"];
+    EXPECT_TRUE(Api(service.origin, "").get(path_of(download)).body == bytes);
+  }
+}
