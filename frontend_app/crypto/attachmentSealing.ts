@@ -28,28 +28,48 @@ export interface SealedAttachment extends SealedFile {
   checksumSha256: string;
 }
 
+/** A file being sealed: what the service is told about it is known before its bytes are sealed. */
+export interface AttachmentSealing {
+  encryptionMeta: AttachmentEncryptionMeta;
+  /** The length the sealed bytes will have. */
+  sealedSize: number;
+  ciphertext: Promise<Bytes>;
+}
+
+/**
+ * Starts sealing a file under a key of its own, that key wrapped under the account's
+ * attachment-wrap key. Answers once the key is wrapped, with the sealing still running, so the
+ * file can be registered meanwhile.
+ */
+export async function startAttachmentSealing(plain: Uint8Array, masterKey: Uint8Array): Promise<AttachmentSealing> {
+  const fileKey = randomBytes(FILE_KEY_LENGTH);
+  let wrappedKey: Bytes;
+  try {
+    wrappedKey = await aesGcmEncrypt(await deriveAttachmentWrapKey(masterKey), fileKey);
+  } catch (error) {
+    fileKey.fill(0);
+    throw error;
+  }
+  const ciphertext = sealWithRawKey(fileKey, plain).finally(() => fileKey.fill(0));
+  return {
+    encryptionMeta: {
+      format: ATTACHMENT_FORMAT,
+      algorithm: 'aes-256-gcm',
+      wrapped_key_b64: toBase64(wrappedKey),
+      key_wrap: ATTACHMENT_KEY_WRAP,
+    },
+    sealedSize: plain.length + SEALED_BOX_OVERHEAD,
+    ciphertext,
+  };
+}
+
 /**
  * Seals a file under a key of its own, and that key under the account's attachment-wrap key,
  * leaving the checksum to the caller (an upload computes it while the bytes travel).
  */
 export async function sealAttachment(plain: Uint8Array, masterKey: Uint8Array): Promise<SealedFile> {
-  const wrapKey = await deriveAttachmentWrapKey(masterKey);
-  const fileKey = randomBytes(FILE_KEY_LENGTH);
-  try {
-    const ciphertext = await sealWithRawKey(fileKey, plain);
-    const wrappedKey = await aesGcmEncrypt(wrapKey, fileKey);
-    return {
-      ciphertext,
-      encryptionMeta: {
-        format: ATTACHMENT_FORMAT,
-        algorithm: 'aes-256-gcm',
-        wrapped_key_b64: toBase64(wrappedKey),
-        key_wrap: ATTACHMENT_KEY_WRAP,
-      },
-    };
-  } finally {
-    fileKey.fill(0);
-  }
+  const sealing = await startAttachmentSealing(plain, masterKey);
+  return { ciphertext: await sealing.ciphertext, encryptionMeta: sealing.encryptionMeta };
 }
 
 /** Seals a file as `sealAttachment` does, with the SHA-256 of the sealed bytes. */

@@ -4,6 +4,7 @@ import { accountSecret, sealedAttachment, sealedEnvelope, sealedTitle } from './
 import {
   decryptAttachment,
   encryptAttachment,
+  startAttachmentSealing,
   MISSING_ATTACHMENT_META_MESSAGE,
   requireSealedVaultFile,
   UNSEALED_FILE_MESSAGE,
@@ -196,6 +197,15 @@ describe('attachments', () => {
     // The new wrap is not the older one: the master key alone does not open it.
     const asOlderWrap = { ...sealed.encryptionMeta, key_wrap: undefined };
     await expect(decryptAttachment(sealed.ciphertext, asOlderWrap, masterKey)).rejects.toThrow(CryptoError);
+  });
+
+  it('tells the sealed size and metadata before sealing ends, and they match the sealed file', async () => {
+    for (const file of [new Uint8Array(0), utf8Encode('a file registered while it is sealed')]) {
+      const sealing = await startAttachmentSealing(file, masterKey);
+      const ciphertext = await sealing.ciphertext;
+      expect(ciphertext).toHaveLength(sealing.sealedSize);
+      expect(await decryptAttachment(ciphertext, sealing.encryptionMeta, masterKey)).toEqual(file);
+    }
   });
 
   it('draws a fresh file key for every file', async () => {

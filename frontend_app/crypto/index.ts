@@ -32,8 +32,10 @@ export {
   MISSING_ATTACHMENT_META_MESSAGE,
   requireSealedVaultFile,
   sealAttachment,
+  startAttachmentSealing,
   UNSEALED_FILE_MESSAGE,
   type AttachmentEncryptionMeta,
+  type AttachmentSealing,
   type SealedAttachment,
   type SealedFile,
 } from './attachmentSealing';

@@ -1,4 +1,4 @@
-import { sealAttachment, sha256Hex } from '../../crypto';
+import { sha256Hex, startAttachmentSealing } from '../../crypto';
 import { vaultApi } from '../../storage/vaultApi';
 import type { AttachmentRecord, EncryptionMeta } from '../../storage/records';
 
@@ -23,9 +23,9 @@ export interface SealedUploadRequest {
 export type UploadPhase = 'sealing' | 'uploading' | 'confirming';
 
 /**
- * Seals the bytes under a fresh file key, registers the file, sends the sealed bytes through the
- * presigned transfer and confirms them with their checksum, which is computed while they travel.
- * Answers the completed record.
+ * Seals the bytes under a fresh file key while registering the file, sends the sealed bytes
+ * through the presigned transfer and confirms them with their checksum, which is computed while
+ * they travel. Answers the completed record.
  */
 export async function sealAndUploadFile(
   request: SealedUploadRequest,
@@ -35,19 +35,22 @@ export async function sealAndUploadFile(
 ): Promise<AttachmentRecord> {
   const contentType = request.contentType || OCTET_STREAM;
   onPhase('sealing');
-  const sealed = await sealAttachment(request.bytes, masterKey);
-  const init = await api.initAttachment(request.vaultId, {
-    name: request.name,
-    content_type: contentType,
-    size: sealed.ciphertext.length,
-    node_id: request.nodeId ?? undefined,
-    encryption_meta: { ...sealed.encryptionMeta, ...request.extraMeta },
-  });
+  const sealing = await startAttachmentSealing(request.bytes, masterKey);
+  const [ciphertext, init] = await Promise.all([
+    sealing.ciphertext,
+    api.initAttachment(request.vaultId, {
+      name: request.name,
+      content_type: contentType,
+      size: sealing.sealedSize,
+      node_id: request.nodeId ?? undefined,
+      encryption_meta: { ...sealing.encryptionMeta, ...request.extraMeta },
+    }),
+  ]);
   onPhase('uploading');
-  const checksum = sha256Hex(sealed.ciphertext);
+  const checksum = sha256Hex(ciphertext);
   // Settled either way, so a failed upload never leaves the checksum's rejection unhandled.
   checksum.catch(() => undefined);
-  const version = await api.uploadPresigned(init.upload_url, sealed.ciphertext, {
+  const version = await api.uploadPresigned(init.upload_url, ciphertext, {
     ...(init.upload_headers ?? {}),
     'Content-Type': contentType,
   });
