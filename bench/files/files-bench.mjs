@@ -1,12 +1,14 @@
 // Node files and notes in headless Debian Chromium against the real vault service on loopback
 // (arguments upload, picture or notes run only those parts):
 //  - seal and upload of a 50 MiB file (target: at least 0.5 of the raw Web Crypto AES-GCM seal
-//    of the same bytes, measured in the same run), with the progress reports it made;
+//    of the same bytes, measured in the same run), with the progress reports it made, each step
+//    timed alone, and the floor that sending 50 MiB from the page to a sink that only drains it sets;
 //  - a 4000 x 3000 JPEG to a node picture: thumbnail, preview, both sealed and uploaded
 //    (target under 600 ms), with decoding the JPEG alone as yardstick;
 //  - the notes editor on a 1 MiB note: mount to an editable view (target under 150 ms) and the
 //    time per typed key (target under 16 ms), with a plain text area as yardstick.
 import { mkdtempSync, rmSync } from 'node:fs';
+import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -20,6 +22,20 @@ const PARTS = process.argv.slice(2);
 const wanted = (part) => PARTS.length === 0 || PARTS.includes(part);
 const fixed = (n, digits = 1) => n.toFixed(digits);
 const verdict = (met) => (met ? 'met' : 'NOT met');
+
+// A loopback HTTP endpoint that only drains what is sent to it: the floor of any upload from the page.
+async function startSink() {
+  const server = http.createServer((req, res) => {
+    const headers = { 'access-control-allow-origin': '*', 'access-control-allow-methods': 'PUT', 'access-control-allow-headers': 'content-type' };
+    req.resume();
+    req.on('end', () => {
+      res.writeHead(req.method === 'OPTIONS' ? 204 : 200, headers);
+      res.end();
+    });
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  return { url: `http://127.0.0.1:${server.address().port}/sink`, close: () => server.close() };
+}
 
 const outDir = await buildBenchPage(here, 'qls-files-bench-', {
   plugins: [react()],
@@ -48,6 +64,16 @@ try {
     const pageShare = seal.uploadMs - seal.transferMs;
     console.log(`  of which the service's transfer (register, send and confirm the same bytes unsealed) ${fixed(seal.transferMs, 0)} ms;`);
     console.log(`  the page's own share ${fixed(pageShare, 0)} ms; sealing alone ${fixed(seal.sealMBps, 0)} MB/s = ${fixed(seal.sealMBps / seal.rawMBps, 2)} of raw AES-GCM`);
+    const sink = await startSink();
+    try {
+      const steps = await page.evaluate(([count, url]) => window.filesBench.uploadSteps(50, count, url), [Math.max(1, Math.min(RUNS, 5)), sink.url]);
+      console.log(`  each step alone: ${Object.entries(steps).map(([name, ms]) => `${name} ${fixed(ms, 0)} ms`).join(', ')}`);
+      // No upload can beat sealing followed by handing the sealed bytes to a socket that only drains them.
+      const floorMs = seal.rawMs + steps.sink;
+      console.log(`  yardstick floor: raw AES-GCM + the same bytes sent to a loopback sink ${fixed(floorMs, 0)} ms = best reachable ratio ${fixed(seal.rawMs / floorMs, 2)}`);
+    } finally {
+      sink.close();
+    }
   }
 
   if (wanted('picture')) {

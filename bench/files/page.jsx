@@ -7,7 +7,7 @@ import { storeSignedIn } from '../../frontend_app/accounts/signIn';
 import { useAuthStore } from '../../frontend_app/app/stores/authStore';
 import { getStorageBackend } from '../../frontend_app/storage/storageBackend';
 import { makeAttachmentPreview } from '../../frontend_app/workspace/files/filePreviews';
-import { encryptAttachment } from '../../frontend_app/crypto/attachmentSealing';
+import { encryptAttachment, sealAttachment } from '../../frontend_app/crypto/attachmentSealing';
 import { sha256Hex } from '../../frontend_app/crypto/digest';
 import { vaultApi } from '../../frontend_app/storage/vaultApi';
 import { sealAndUploadFile, uploadNodeFiles } from '../../frontend_app/workspace/files';
@@ -82,6 +82,36 @@ async function sealUpload(mib, runs) {
     progressReports,
     phases: phases.join(' → '),
   };
+}
+
+/**
+ * Each step of one sealed upload alone, timed apart: sealing, registering, hashing the sealed
+ * bytes, sending them (to the service, and to a sink that only drains them) and confirming.
+ */
+async function uploadSteps(mib, runs, sinkUrl) {
+  const bytes = randomFill(new Uint8Array(mib * 1048576));
+  const steps = { seal: [], register: [], hash: [], send: [], sink: [], confirm: [] };
+  for (let i = 0; i < runs; i++) {
+    let started = performance.now();
+    const sealed = await sealAttachment(bytes, masterKey);
+    steps.seal.push(performance.now() - started);
+    started = performance.now();
+    const init = await vaultApi.initAttachment(vaultId, { name: 'steps.bin', content_type: 'application/octet-stream', size: sealed.ciphertext.length, encryption_meta: sealed.encryptionMeta });
+    steps.register.push(performance.now() - started);
+    started = performance.now();
+    const checksum = await sha256Hex(sealed.ciphertext);
+    steps.hash.push(performance.now() - started);
+    started = performance.now();
+    const version = await vaultApi.uploadPresigned(init.upload_url, sealed.ciphertext, { 'Content-Type': 'application/octet-stream' });
+    steps.send.push(performance.now() - started);
+    started = performance.now();
+    await vaultApi.completeAttachment(vaultId, init.attachment_id, { version_id: version ?? '', checksum_sha256: checksum });
+    steps.confirm.push(performance.now() - started);
+    started = performance.now();
+    await vaultApi.uploadPresigned(sinkUrl, sealed.ciphertext, { 'Content-Type': 'application/octet-stream' });
+    steps.sink.push(performance.now() - started);
+  }
+  return Object.fromEntries(Object.entries(steps).map(([name, values]) => [name, median(values)]));
 }
 
 async function photoJpeg() {
@@ -192,5 +222,5 @@ async function notesRuns(runs) {
   };
 }
 
-window.filesBench = { prepare, sealUpload, pictureRuns, notesRuns };
+window.filesBench = { prepare, sealUpload, uploadSteps, pictureRuns, notesRuns };
 window.filesBenchReady = true;
