@@ -2,7 +2,15 @@ import { sha256Hex } from './digest';
 import { fromBase64, randomBytes, toBase64, type Bytes } from './encoding';
 import { CryptoError, requireLength } from './errors';
 import { deriveAttachmentWrapKey, importMasterKey } from './passwordKeys';
-import { aesGcmDecrypt, aesGcmEncrypt, openWithRawKey, sealWithRawKey, SEALED_BOX_OVERHEAD } from './sealedBox';
+import {
+  aesGcmDecrypt,
+  aesGcmEncrypt,
+  joinSealedBox,
+  openWithRawKey,
+  sealPartsWithRawKey,
+  SEALED_BOX_OVERHEAD,
+  type SealedBoxParts,
+} from './sealedBox';
 
 export const ATTACHMENT_FORMAT = 'quillmoss-attachment-v1';
 export const ATTACHMENT_KEY_WRAP = 'hkdf-attachment-v1';
@@ -33,7 +41,8 @@ export interface AttachmentSealing {
   encryptionMeta: AttachmentEncryptionMeta;
   /** The length the sealed bytes will have. */
   sealedSize: number;
-  ciphertext: Promise<Bytes>;
+  /** The sealed bytes in two pieces: an upload sends them as they are, without joining them first. */
+  ciphertext: Promise<SealedBoxParts>;
 }
 
 /**
@@ -50,7 +59,7 @@ export async function startAttachmentSealing(plain: Uint8Array, masterKey: Uint8
     fileKey.fill(0);
     throw error;
   }
-  const ciphertext = sealWithRawKey(fileKey, plain).finally(() => fileKey.fill(0));
+  const ciphertext = sealPartsWithRawKey(fileKey, plain).finally(() => fileKey.fill(0));
   return {
     encryptionMeta: {
       format: ATTACHMENT_FORMAT,
@@ -69,7 +78,7 @@ export async function startAttachmentSealing(plain: Uint8Array, masterKey: Uint8
  */
 export async function sealAttachment(plain: Uint8Array, masterKey: Uint8Array): Promise<SealedFile> {
   const sealing = await startAttachmentSealing(plain, masterKey);
-  return { ciphertext: await sealing.ciphertext, encryptionMeta: sealing.encryptionMeta };
+  return { ciphertext: joinSealedBox(await sealing.ciphertext), encryptionMeta: sealing.encryptionMeta };
 }
 
 /** Seals a file as `sealAttachment` does, with the SHA-256 of the sealed bytes. */

@@ -13,7 +13,7 @@ import { sha256Hex } from './digest';
 import { fromBase64, toBase64, utf8Encode } from './encoding';
 import { CryptoError } from './errors';
 import { decryptJson, decryptTree, encryptJson, encryptTree } from './jsonSealing';
-import { openWithRawKey, sealWithRawKey } from './sealedBox';
+import { joinSealedBox, openWithRawKey, sealWithRawKey } from './sealedBox';
 import { decryptTitle, encryptTitle } from './titleSealing';
 
 const masterKey = hexToBytes(accountSecret.masterKeyHex);
@@ -202,7 +202,7 @@ describe('attachments', () => {
   it('tells the sealed size and metadata before sealing ends, and they match the sealed file', async () => {
     for (const file of [new Uint8Array(0), utf8Encode('a file registered while it is sealed')]) {
       const sealing = await startAttachmentSealing(file, masterKey);
-      const ciphertext = await sealing.ciphertext;
+      const ciphertext = joinSealedBox(await sealing.ciphertext);
       expect(ciphertext).toHaveLength(sealing.sealedSize);
       expect(await decryptAttachment(ciphertext, sealing.encryptionMeta, masterKey)).toEqual(file);
     }

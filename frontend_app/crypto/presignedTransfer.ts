@@ -25,12 +25,12 @@ function withSingleContentType(headers: Record<string, string>, contentType: str
  */
 export async function uploadPresigned(
   url: string,
-  bytes: Uint8Array,
+  bytes: Uint8Array | Blob,
   headers: Record<string, string> = {},
 ): Promise<string | null> {
   // A Blob, not the bytes themselves: the browser hands a Blob to its network process as it is,
   // while a large typed-array body stalls the page for seconds after it was sent.
-  const body = new Blob([asBufferView(bytes)]);
+  const body = bytes instanceof Blob ? bytes : new Blob([asBufferView(bytes)]);
   if (url.startsWith('/')) {
     const answer = await apiRequest<{ version_id?: unknown } | undefined>(url, {
       method: 'POST',

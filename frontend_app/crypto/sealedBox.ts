@@ -19,19 +19,34 @@ export async function importAesKey(raw: Uint8Array): Promise<CryptoKey> {
   }
 }
 
-/** Seals plaintext as IV ‖ ciphertext ‖ tag, with a fresh random IV for every box. */
-export async function aesGcmEncrypt(key: CryptoKey, plaintext: Uint8Array): Promise<Bytes> {
+/** A sealed box in the two pieces sealing makes: the IV, then ciphertext ‖ tag. */
+export interface SealedBoxParts {
+  iv: Bytes;
+  sealed: Bytes;
+}
+
+/** Seals plaintext with a fresh random IV, leaving the box in its two pieces (no copy of the bytes). */
+export async function aesGcmEncryptParts(key: CryptoKey, plaintext: Uint8Array): Promise<SealedBoxParts> {
   const iv = randomBytes(SEALED_BOX_IV_LENGTH);
-  let sealed: ArrayBuffer;
   try {
-    sealed = await crypto.subtle.encrypt({ name: 'AES-GCM', iv, tagLength: 128 }, key, asBufferView(plaintext));
+    const sealed = await crypto.subtle.encrypt({ name: 'AES-GCM', iv, tagLength: 128 }, key, asBufferView(plaintext));
+    return { iv, sealed: new Uint8Array(sealed) };
   } catch (error) {
     throw new CryptoError('The data could not be sealed.', { cause: error });
   }
-  const box = new Uint8Array(SEALED_BOX_IV_LENGTH + sealed.byteLength);
+}
+
+/** The sealed box IV ‖ ciphertext ‖ tag as one byte string. */
+export function joinSealedBox({ iv, sealed }: SealedBoxParts): Bytes {
+  const box = new Uint8Array(iv.length + sealed.length);
   box.set(iv, 0);
-  box.set(new Uint8Array(sealed), SEALED_BOX_IV_LENGTH);
+  box.set(sealed, iv.length);
   return box;
+}
+
+/** Seals plaintext as IV ‖ ciphertext ‖ tag, with a fresh random IV for every box. */
+export async function aesGcmEncrypt(key: CryptoKey, plaintext: Uint8Array): Promise<Bytes> {
+  return joinSealedBox(await aesGcmEncryptParts(key, plaintext));
 }
 
 /** Opens a sealed box; fails on a wrong key, any changed byte, or a box too short to be one. */
@@ -55,6 +70,11 @@ export async function aesGcmDecrypt(key: CryptoKey, box: Uint8Array): Promise<By
 /** Seals under raw key bytes, importing a handle for this one operation. */
 export async function sealWithRawKey(rawKey: Uint8Array, plaintext: Uint8Array): Promise<Bytes> {
   return aesGcmEncrypt(await importAesKey(rawKey), plaintext);
+}
+
+/** As `sealWithRawKey`, leaving the box in its two pieces. */
+export async function sealPartsWithRawKey(rawKey: Uint8Array, plaintext: Uint8Array): Promise<SealedBoxParts> {
+  return aesGcmEncryptParts(await importAesKey(rawKey), plaintext);
 }
 
 /** Opens under raw key bytes, importing a handle for this one operation. */

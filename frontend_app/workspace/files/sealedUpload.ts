@@ -1,4 +1,4 @@
-import { sha256Hex, startAttachmentSealing } from '../../crypto';
+import { joinSealedBox, sha256Hex, startAttachmentSealing } from '../../crypto';
 import { vaultApi } from '../../storage/vaultApi';
 import type { AttachmentRecord, EncryptionMeta } from '../../storage/records';
 
@@ -36,7 +36,7 @@ export async function sealAndUploadFile(
   const contentType = request.contentType || OCTET_STREAM;
   onPhase('sealing');
   const sealing = await startAttachmentSealing(request.bytes, masterKey);
-  const [ciphertext, init] = await Promise.all([
+  const [sealed, init] = await Promise.all([
     sealing.ciphertext,
     api.initAttachment(request.vaultId, {
       name: request.name,
@@ -47,13 +47,16 @@ export async function sealAndUploadFile(
     }),
   ]);
   onPhase('uploading');
-  const checksum = sha256Hex(ciphertext);
-  // Settled either way, so a failed upload never leaves the checksum's rejection unhandled.
-  checksum.catch(() => undefined);
-  const version = await api.uploadPresigned(init.upload_url, ciphertext, {
+  // The transfer starts first, from the sealed pieces as they are. The checksum needs them as one
+  // byte string; joining and hashing them takes less time than the transfer, so it runs meanwhile.
+  const upload = api.uploadPresigned(init.upload_url, new Blob([sealed.iv, sealed.sealed]), {
     ...(init.upload_headers ?? {}),
     'Content-Type': contentType,
   });
+  // Settled either way, so a failed upload never leaves the checksum's rejection unhandled.
+  const checksum = sha256Hex(joinSealedBox(sealed));
+  checksum.catch(() => undefined);
+  const version = await upload;
   onPhase('confirming');
   return api.completeAttachment(request.vaultId, init.attachment_id, {
     version_id: version ?? '',

@@ -55,7 +55,8 @@ describe('vault preview upload', () => {
     const light = (files.initAttachment.mock.calls[1] as unknown as [string, { name: string; content_type: string }])[1];
     expect(light).toMatchObject({ name: '__vault_preview_light.webp', content_type: 'image/png' });
 
-    const [url, sealed, headers] = files.uploadPresigned.mock.calls[0] as unknown as [string, Uint8Array, Record<string, string>];
+    const [url, body, headers] = files.uploadPresigned.mock.calls[0] as unknown as [string, Blob, Record<string, string>];
+    const sealed = new Uint8Array(await body.arrayBuffer());
     expect(url).toBe('https://store/x');
     expect(headers).toMatchObject({ 'x-amz-meta': 'm', 'Content-Type': 'image/webp' });
     expect(sealed.length).toBe(dark.size);

@@ -42,13 +42,13 @@ export function memoryFileApi(options: { failUploadOf?: (name: string) => Error 
       });
       return { attachment_id: id, upload_url: `https://storage.test/${vaultId}/${id}`, upload_headers: { 'x-amz-meta-a': '1' } };
     },
-    async uploadPresigned(url: string, bytes: Uint8Array, headers: Record<string, string> = {}) {
+    async uploadPresigned(url: string, body: Uint8Array | Blob, headers: Record<string, string> = {}) {
       const id = url.split('/').pop()!;
       const file = find(id);
       calls.push(`put ${file.record.name} ${headers['Content-Type']}`);
       const failure = options.failUploadOf?.(file.record.name);
       if (failure) throw failure;
-      file.bytes = bytes.slice();
+      file.bytes = body instanceof Blob ? new Uint8Array(await body.arrayBuffer()) : body.slice();
       return `v-${id}`;
     },
     async completeAttachment(_vaultId: string, aid: string, completion: { version_id: string; checksum_sha256: string }) {
