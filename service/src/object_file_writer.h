@@ -1,10 +1,13 @@
 #pragma once
-// Writes an object's bytes to its open file on a thread of its own, hashing them on the way, so the
-// thread receiving them only gathers each piece into a large block. Every full block is handed to
-// the disk at once (write-behind), so little is left to wait for when the file is synced at the end.
+// Writes an object's bytes to its open file while they are still arriving: the thread receiving
+// them only gathers each piece into a large block; one thread of the writer's own writes the
+// blocks and hands each to the disk at once (write-behind), another hashes them. Little is then
+// left to wait for when the file is synced at the end.
+#include <array>
 #include <condition_variable>
 #include <deque>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -28,26 +31,32 @@ class ObjectFileWriter {
   std::string finish();
 
  private:
+  // Blocks in flight: the receiving thread waits only when the disk falls this far behind.
+  static constexpr size_t kMaxBlocks = 8;
   struct Block {
     std::unique_ptr<char[]> bytes;
     size_t size = 0;
+    int users = 0;  // the threads that still have to handle it
   };
-  void hand_over(Block block);
-  Block take_free_block();
-  void write_blocks();
-  void stop_writing(bool abandon);
+  size_t take_free_block();
+  void hand_over(size_t block);
+  // Handles the blocks of `queue` in order until no more come.
+  void drain(std::deque<size_t> &queue, const std::function<void(const Block &)> &handle);
+  void stop(bool abandon);
 
   int fd_;
   std::string path_;
+  off_t written_ = 0;
   Sha256Stream hash_;
-  Block filling_;
+  std::array<Block, kMaxBlocks> blocks_;
+  size_t blocks_made_ = 0;
+  size_t filling_ = 0;
   std::mutex mutex_;
   std::condition_variable changed_;
-  std::deque<Block> queued_;
-  std::vector<Block> free_;
-  size_t blocks_made_ = 0;
+  std::deque<size_t> to_write_, to_hash_;
+  std::vector<size_t> free_;
   bool no_more_ = false;
   bool abandoned_ = false;
   std::exception_ptr failed_;
-  std::thread writer_;
+  std::thread writer_, hasher_;
 };
