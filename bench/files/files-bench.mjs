@@ -7,7 +7,8 @@
 //    (target under 600 ms), with decoding the JPEG alone as yardstick;
 //  - the notes editor on a 1 MiB note: mount to an editable view (target under 150 ms) and the
 //    time per typed key (target under 16 ms), with a plain text area as yardstick.
-import { mkdtempSync, rmSync } from 'node:fs';
+import { closeSync, fdatasyncSync, mkdtempSync, openSync, rmSync, unlinkSync, writeSync } from 'node:fs';
+import { randomBytes } from 'node:crypto';
 import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
@@ -35,6 +36,42 @@ async function startSink() {
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   return { url: `http://127.0.0.1:${server.address().port}/sink`, close: () => server.close() };
+}
+
+// PUTs `body` from this process, outside the browser; resolves once the answer is in.
+function putFromNode(url, body) {
+  return new Promise((resolve, reject) => {
+    const request = http.request(url, { method: 'PUT', headers: { 'content-type': 'application/octet-stream', 'content-length': body.length } }, (res) => {
+      res.resume();
+      res.on('end', () => (res.statusCode === 200 ? resolve() : reject(new Error(`PUT answered ${res.statusCode}`))));
+    });
+    request.on('error', reject);
+    request.end(body);
+  });
+}
+
+// The service's own share of an upload: the same bytes PUT from outside the browser, against
+// writing them to a file of the same disk and syncing it.
+async function serviceAlone(page, runs) {
+  const body = randomBytes(50 * 1048576 + 28);
+  const put = [];
+  const disk = [];
+  for (let i = 0; i < runs; i++) {
+    const url = await page.evaluate((size) => window.filesBench.registerUpload(size), body.length);
+    let started = performance.now();
+    await putFromNode(url, body);
+    put.push(performance.now() - started);
+    const file = path.join(dataDir, 'yardstick.bin');
+    started = performance.now();
+    const fd = openSync(file, 'w');
+    writeSync(fd, body);
+    fdatasyncSync(fd);
+    closeSync(fd);
+    disk.push(performance.now() - started);
+    unlinkSync(file);
+  }
+  const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+  return { putMs: median(put), diskMs: median(disk) };
 }
 
 const outDir = await buildBenchPage(here, 'qls-files-bench-', {
@@ -71,6 +108,8 @@ try {
       // No upload can beat sealing followed by handing the sealed bytes to a socket that only drains them.
       const floorMs = seal.rawMs + steps.sink;
       console.log(`  yardstick floor: raw AES-GCM + the same bytes sent to a loopback sink ${fixed(floorMs, 0)} ms = best reachable ratio ${fixed(seal.rawMs / floorMs, 2)}`);
+      const alone = await serviceAlone(page, Math.max(1, Math.min(RUNS, 5)));
+      console.log(`  the service alone: the same bytes PUT from outside the browser ${fixed(alone.putMs, 0)} ms; yardstick: written to a file and synced ${fixed(alone.diskMs, 0)} ms`);
     } finally {
       sink.close();
     }

@@ -114,6 +114,12 @@ async function uploadSteps(mib, runs, sinkUrl) {
   return Object.fromEntries(Object.entries(steps).map(([name, values]) => [name, median(values)]));
 }
 
+/** A file registered for upload; the runner sends its bytes from outside the browser. */
+async function registerUpload(size) {
+  const init = await vaultApi.initAttachment(vaultId, { name: 'native.bin', content_type: 'application/octet-stream', size, encryption_meta: {} });
+  return init.upload_url;
+}
+
 async function photoJpeg() {
   const canvas = document.createElement('canvas');
   canvas.width = 4000;
@@ -222,5 +228,5 @@ async function notesRuns(runs) {
   };
 }
 
-window.filesBench = { prepare, sealUpload, uploadSteps, pictureRuns, notesRuns };
+window.filesBench = { prepare, sealUpload, uploadSteps, registerUpload, pictureRuns, notesRuns };
 window.filesBenchReady = true;
