@@ -6,6 +6,7 @@ import { registerNewAccount } from '../fixtures/account';
 import { createFirstVault as createVault } from '../fixtures/vault';
 import { addNode, waitForAllSaved } from '../fixtures/mapEditing';
 import { expectStatusShown, recordStatusTexts } from '../fixtures/statusLog';
+import { waitForPreviews } from '../fixtures/vaultPreviews';
 
 const PASSPHRASE = 'correct horse battery staple';
 const KEY_WORK_TIMEOUT = 90_000;
@@ -240,9 +241,12 @@ test.describe('node pictures and files', () => {
   });
 
   test('a storage that refuses the upload shows why and leaves the node unchanged', async ({ page, service }) => {
-    await start(page, 'Refused');
+    const vaultId = await start(page, 'Refused');
     await addNode(page, 'Tab', 'Guarded');
     await waitForAllSaved(page);
+    // The save's preview pictures go up through the same storage: armed any earlier, the refusal
+    // could meet one of them instead of the dropped file.
+    await waitForPreviews(page, vaultId, 2);
     await page.request.post(`${service.baseURL}/__test/faults`, { data: { method: 'PUT', path: '/storage/*', status: 403, error: 'Forbidden' } });
     const statusTexts = await recordStatusTexts(page);
     await dropOnNode(page, 'Guarded', [{ name: 'secret.txt', type: 'text/plain', body: 'x' }]);
