@@ -20,7 +20,8 @@ ObjectFileWriter::ObjectFileWriter(int fd, std::string path) : fd_(fd), path_(st
   writer_ = std::thread([this] {
     drain(to_write_, [this](const Block &block) {
       write_all(fd_, std::string_view(block.bytes.get(), block.size), path_);
-      // Starts the block on its way to the disk without waiting for it.
+      // Starts the block on its way to the disk without waiting for it (a hint: the sync at the
+      // end is what reports a failure).
       sync_file_range(fd_, written_, off_t(block.size), SYNC_FILE_RANGE_WRITE);
       written_ += off_t(block.size);
     });

@@ -31,8 +31,9 @@ class ObjectFileWriter {
   std::string finish();
 
  private:
-  // Blocks in flight: the receiving thread waits only when the disk falls this far behind.
-  static constexpr size_t kMaxBlocks = 8;
+  // Blocks in flight: the receiving thread waits only when the disk or the hash falls this far
+  // behind. Also the most memory an upload holds.
+  static constexpr size_t kMaxBlocks = 4;
   struct Block {
     std::unique_ptr<char[]> bytes;
     size_t size = 0;
