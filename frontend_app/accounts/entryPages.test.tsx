@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
-import { MemoryRouter } from 'react-router';
+import { createMemoryHistory, Router } from '../app/routing/router';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { useThemeStore } from '../app/stores/themeStore';
 import { recordFetch } from '../storage/testing/recordFetch';
@@ -15,7 +15,7 @@ afterEach(() => {
 /** Renders a page whose provider list answers `providers` (or fails), once that answer is in. */
 async function open(page: JSX.Element, address: string, providers: unknown = []) {
   recordFetch(() => (providers === null ? { status: 503, json: { error: 'down' } } : { json: providers }));
-  render(<MemoryRouter initialEntries={[address]}>{page}</MemoryRouter>);
+  render(<Router history={createMemoryHistory([address])}>{page}</Router>);
   await act(async () => undefined);
 }
 
