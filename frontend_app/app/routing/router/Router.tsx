@@ -1,6 +1,7 @@
 import { createContext, useCallback, useContext, useMemo, useSyncExternalStore, type ReactNode } from 'react';
 import type { NavigateOptions, RouterHistory, RouterLocation } from './history';
 import { matchRoutes, type AppRoute, type RouteParams } from './matchRoute';
+import { RouteErrorBoundary } from './RouteErrorBoundary';
 
 interface RouterState {
   history: RouterHistory;
@@ -40,7 +41,15 @@ export function Router({ history, routes, children }: { history: RouterHistory; 
   const location = useSyncExternalStore(history.listen, read, read);
   const state = useMemo(() => ({ history, location }), [history, location]);
   return (
-    <RouterContext.Provider value={state}>{routes ? <MatchedRoute routes={routes} pathname={location.pathname} /> : children}</RouterContext.Provider>
+    <RouterContext.Provider value={state}>
+      {routes ? (
+        <RouteErrorBoundary address={location.key}>
+          <MatchedRoute routes={routes} pathname={location.pathname} />
+        </RouteErrorBoundary>
+      ) : (
+        children
+      )}
+    </RouterContext.Provider>
   );
 }
 

@@ -1,6 +1,7 @@
 // @vitest-environment jsdom
 import { act, cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
-import { afterEach, describe, expect, it } from 'vitest';
+import { useState } from 'react';
+import { afterEach, describe, expect, it, vi } from 'vitest';
 import { createBrowserHistory, createMemoryHistory } from './history';
 import { Link, Navigate } from './Link';
 import { matchPath, matchRoutes, type AppRoute } from './matchRoute';
@@ -140,5 +141,44 @@ describe('Router in memory', () => {
     history.navigate('/e', { replace: true, state: 7 });
     expect(seen).toEqual(['/c d?y=2#end', '/e']);
     expect(history.location.state).toBe(7);
+  });
+});
+
+describe('Router around its pages', () => {
+  function Broken(): never {
+    throw new TypeError('Failed to fetch dynamically imported module');
+  }
+  function Counter() {
+    const [count, setCount] = useState(0);
+    return (
+      <button type="button" onClick={() => setCount(count + 1)}>
+        {useParams().id} clicked {count}
+      </button>
+    );
+  }
+  const routes: AppRoute[] = [
+    { path: '/broken', element: <Broken /> },
+    { path: '/count/:id', element: <Counter /> },
+  ];
+
+  it('shows what a page threw instead of an empty window, until the user moves on', () => {
+    const quiet = vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    const history = createMemoryHistory(['/broken']);
+    render(<Router history={history} routes={routes} />);
+    expect(screen.getByRole('alert').textContent).toContain('Unexpected Application Error');
+    expect(screen.getByRole('alert').textContent).toContain('Failed to fetch dynamically imported module');
+    act(() => history.navigate('/count/a'));
+    expect(screen.queryByRole('alert')).toBeNull();
+    expect(screen.getByRole('button').textContent).toBe('a clicked 0');
+    quiet.mockRestore();
+  });
+
+  it('keeps a page and its state when only its parameters or its entry change', () => {
+    const history = createMemoryHistory(['/count/a']);
+    render(<Router history={history} routes={routes} />);
+    fireEvent.click(screen.getByRole('button'));
+    act(() => history.navigate('/count/b'));
+    act(() => history.navigate('/count/b', { replace: true, state: null }));
+    expect(screen.getByRole('button').textContent).toBe('b clicked 1');
   });
 });
