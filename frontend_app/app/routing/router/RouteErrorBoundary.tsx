@@ -38,7 +38,8 @@ export class RouteErrorBoundary extends Component<Props, State> {
       <main role="alert" className="flex h-full min-h-screen items-center justify-center bg-surface p-6 text-center text-white">
         <div className="max-w-md space-y-3">
           <h1 className="text-lg font-semibold">Unexpected Application Error</h1>
-          <p className="text-sm text-slate-400">{failureMessage(this.state.failure)}</p>
+          <p className="text-sm text-slate-300">This page could not be shown. Reloading usually helps.</p>
+          <p className="break-words text-xs text-slate-400">{failureMessage(this.state.failure)}</p>
           <button type="button" className="rounded-lg bg-accent px-4 py-2 font-semibold text-white hover:bg-accent-hover" onClick={() => window.location.reload()}>
             Reload
           </button>
