@@ -19,8 +19,8 @@ const outDir = await buildBenchPage(here, 'qls-editorpage-bench-', {
   plugins: [react()],
   // The page's own bare imports come from the web app's packages, like the modules it imports.
   resolve: {
-    alias: [{ find: /^(react|react-dom|react-router)(\/.*)?$/, replacement: path.join(repo, 'frontend_app/node_modules/$1$2') }],
-    dedupe: ['react', 'react-dom', 'react-router', 'zustand'],
+    alias: [{ find: /^(react|react-dom)(\/.*)?$/, replacement: path.join(repo, 'frontend_app/node_modules/$1$2') }],
+    dedupe: ['react', 'react-dom', 'zustand'],
   },
 });
 const dataDir = mkdtempSync(path.join(os.tmpdir(), 'qls-editorpage-data-'));

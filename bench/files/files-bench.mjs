@@ -77,8 +77,8 @@ async function serviceAlone(page, runs) {
 const outDir = await buildBenchPage(here, 'qls-files-bench-', {
   plugins: [react()],
   resolve: {
-    alias: [{ find: /^(react|react-dom|react-router)(\/.*)?$/, replacement: path.join(repo, 'frontend_app/node_modules/$1$2') }],
-    dedupe: ['react', 'react-dom', 'react-router', 'zustand'],
+    alias: [{ find: /^(react|react-dom)(\/.*)?$/, replacement: path.join(repo, 'frontend_app/node_modules/$1$2') }],
+    dedupe: ['react', 'react-dom', 'zustand'],
   },
 });
 const dataDir = mkdtempSync(path.join(os.tmpdir(), 'qls-files-data-'));

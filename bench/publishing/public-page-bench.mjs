@@ -47,8 +47,8 @@ const setupBuild = await buildBenchPage(path.join(here, 'setup'), 'qls-public-se
   base: '/bench-setup/',
   plugins: [react()],
   resolve: {
-    alias: [{ find: /^(react|react-dom|react-router)(\/.*)?$/, replacement: path.join(repo, 'frontend_app/node_modules/$1$2') }],
-    dedupe: ['react', 'react-dom', 'react-router', 'zustand'],
+    alias: [{ find: /^(react|react-dom)(\/.*)?$/, replacement: path.join(repo, 'frontend_app/node_modules/$1$2') }],
+    dedupe: ['react', 'react-dom', 'zustand'],
   },
 });
 const siteRoot = mkdtempSync(path.join(os.tmpdir(), 'qls-public-site-'));

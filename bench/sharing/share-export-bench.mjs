@@ -16,8 +16,8 @@ const seconds = (ms) => (ms / 1000).toFixed(2);
 const outDir = await buildBenchPage(here, 'qls-share-bench-', {
   plugins: [react()],
   resolve: {
-    alias: [{ find: /^(react|react-dom|react-router)(\/.*)?$/, replacement: path.join(repo, 'frontend_app/node_modules/$1$2') }],
-    dedupe: ['react', 'react-dom', 'react-router', 'zustand'],
+    alias: [{ find: /^(react|react-dom)(\/.*)?$/, replacement: path.join(repo, 'frontend_app/node_modules/$1$2') }],
+    dedupe: ['react', 'react-dom', 'zustand'],
   },
 });
 const dataDir = mkdtempSync(path.join(os.tmpdir(), 'qls-share-data-'));

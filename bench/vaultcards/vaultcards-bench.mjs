@@ -81,8 +81,8 @@ const outDir = await buildBenchPage(here, 'qls-vaultcards-bench-', {
     },
   },
   resolve: {
-    alias: [{ find: /^(react|react-dom|react-router)(\/.*)?$/, replacement: path.join(repo, 'frontend_app/node_modules/$1$2') }],
-    dedupe: ['react', 'react-dom', 'react-router', 'zustand'],
+    alias: [{ find: /^(react|react-dom)(\/.*)?$/, replacement: path.join(repo, 'frontend_app/node_modules/$1$2') }],
+    dedupe: ['react', 'react-dom', 'zustand'],
   },
 });
 const dataDir = mkdtempSync(path.join(os.tmpdir(), 'qls-vaultcards-data-'));

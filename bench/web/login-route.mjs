@@ -90,7 +90,8 @@ const fcp = median(login.map((r) => r.firstContentfulPaint));
 const yardFp = median(yardstick.map((r) => r.firstPaint));
 const yardFcp = median(yardstick.map((r) => r.firstContentfulPaint));
 
-console.log(`login route scripts (${scripts.length}): ${scripts.join(' ')}`);
+console.log(`login route scripts (${scripts.length}), gzip each:`);
+for (const p of [...scripts].sort((a, b) => gzipOf([b]) - gzipOf([a]))) console.log(`  ${(gzipOf([p]) / 1024).toFixed(1).padStart(6)} KB  ${p}`);
 console.log(`initial JavaScript, gzip: ${(gzipBytes / 1024).toFixed(1)} KB  (target 100 KB: ratio ${(gzipBytes / TARGET_GZIP_BYTES).toFixed(2)})`);
 console.log(`of which asked for before the first contentful paint, median: ${(beforePaintBytes / 1024).toFixed(1)} KB`);
 console.log(`first paint, median of ${RUNS}: login ${fp.toFixed(1)} ms, static yardstick ${yardFp.toFixed(1)} ms, ratio ${(fp / yardFp).toFixed(2)}`);

@@ -114,6 +114,8 @@ test.describe('a page module that fails to load', () => {
     page.on('load', () => (loads += 1));
     await page.route(/\/assets\/RegisterPage-[^/]+\.js$/, (route) => route.abort());
     await page.goto('/register');
+    // The reload waits for the server to answer, so the first failure may show before it.
+    await expect.poll(() => loads).toBe(2);
     await expect(page.getByText(/Unexpected Application Error/)).toBeVisible();
     expect(loads).toBe(2);
     expect(await page.evaluate(() => sessionStorage.getItem('qls-preload-error-reload'))).toBe('1');

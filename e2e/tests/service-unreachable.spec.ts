@@ -32,6 +32,30 @@ test.describe('a vault service that stopped', () => {
     await expect(page.getByRole('alert')).toHaveText(unreachable(origin));
   });
 
+  test.describe('before the sign-in code was fetched', () => {
+    // Without a service worker, nothing has fetched the key derivation before the user acts.
+    test.use({ serviceWorkers: 'block' });
+
+    test('is named in words at sign-in, and the page keeps what was typed', async ({ page }) => {
+      const { origin, stop } = await ownService();
+      const signInCode: string[] = [];
+      page.on('request', (request) => {
+        if (/\/assets\/(signIn|crypto)-/.test(new URL(request.url()).pathname)) signInCode.push(request.url());
+      });
+      await page.goto(`${origin}/login`);
+      await page.waitForLoadState('networkidle');
+      await stop();
+      expect(signInCode).toEqual([]);
+      await page.getByPlaceholder('your_username').fill('someone');
+      await page.getByPlaceholder('••••••••••••').fill(PASSWORD);
+      await page.getByRole('button', { name: 'Sign in' }).click();
+      await expect(page.getByRole('alert')).toHaveText(unreachable(origin));
+      expect(signInCode.length).toBeGreaterThan(0);
+      await expect(page.getByPlaceholder('your_username')).toHaveValue('someone');
+      await expect(page.getByPlaceholder('••••••••••••')).toHaveValue(PASSWORD);
+    });
+  });
+
   test('is named in words at registration', async ({ page }) => {
     const { origin, stop } = await ownService();
     await page.goto(`${origin}/register`);

@@ -83,20 +83,27 @@ test.describe('the sign-in page written into the HTML', () => {
     expect(errors).toEqual([]);
   });
 
-  const elsewhere = [
-    { name: 'another address', address: '/register', heading: 'Create account', theme: 'dark' },
-    { name: 'an address with a query the page reads', address: '/login?username=ada', heading: 'Sign in', theme: 'dark' },
-    { name: 'the light theme', address: '/login', heading: 'Sign in', theme: 'light' },
+  const light = JSON.stringify({ state: { mode: 'light' }, version: 0 });
+  const google = JSON.stringify([{ id: 'google', display_name: 'Google' }]);
+  const elsewhere: { name: string; address: string; heading: string; stored: Record<string, string> }[] = [
+    { name: 'another address', address: '/register', heading: 'Create account', stored: {} },
+    { name: 'an address with a query the page reads', address: '/login?username=ada', heading: 'Sign in', stored: {} },
+    { name: 'the light theme', address: '/login', heading: 'Sign in', stored: { 'quorrelstead-theme': light } },
+    { name: 'provider buttons remembered from the last visit', address: '/login', heading: 'Sign in', stored: { 'quorrelstead-sign-in-providers': google } },
   ];
-  for (const { name, address, heading, theme } of elsewhere) {
+  for (const { name, address, heading, stored } of elsewhere) {
     test(`is never shown for ${name}; the application renders the page instead`, async ({ page }) => {
       const errors = errorsOf(page);
-      if (theme === 'light') {
-        await page.addInitScript(() => localStorage.setItem('quorrelstead-theme', JSON.stringify({ state: { mode: 'light' }, version: 0 })));
-      }
+      await page.addInitScript((entries) => {
+        for (const [key, value] of Object.entries(entries)) localStorage.setItem(key, value);
+      }, stored);
+      const theme = 'quorrelstead-theme' in stored ? 'light' : 'dark';
       const release = await holdTheApplication(page);
       await page.goto(address, { waitUntil: 'domcontentloaded' });
       await expect(page.locator('#root')).toBeHidden();
+      // Until the application draws, the page is blank in the theme's own surface colour.
+      const surface = () => page.evaluate(() => getComputedStyle(document.body).backgroundColor);
+      expect(await surface()).toBe(theme === 'light' ? 'rgb(248, 250, 252)' : 'rgb(15, 23, 42)');
       release();
       await expect(page.getByRole('heading', { name: heading, exact: true })).toBeVisible();
       if (address.includes('username=')) await expect(page.getByPlaceholder('your_username')).toHaveValue('ada');

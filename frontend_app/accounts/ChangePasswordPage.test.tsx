@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import { cleanup, fireEvent, render, screen } from '@testing-library/react';
-import { MemoryRouter, Route, Routes } from 'react-router';
+import { createMemoryHistory, Router } from '../app/routing/router';
 import { afterEach, describe, expect, it } from 'vitest';
 import { useAuthStore } from '../app/stores/authStore';
 import { ChangePasswordPage } from './ChangePasswordPage';
@@ -12,12 +12,13 @@ afterEach(() => {
 
 function renderAt() {
   return render(
-    <MemoryRouter initialEntries={['/vaults', '/change-password']} initialIndex={1}>
-      <Routes>
-        <Route path="/change-password" element={<ChangePasswordPage />} />
-        <Route path="/vaults" element={<p>vault list</p>} />
-      </Routes>
-    </MemoryRouter>,
+    <Router
+      history={createMemoryHistory(['/vaults', '/change-password'], 1)}
+      routes={[
+        { path: '/change-password', element: <ChangePasswordPage /> },
+        { path: '/vaults', element: <p>vault list</p> },
+      ]}
+    />,
   );
 }
 

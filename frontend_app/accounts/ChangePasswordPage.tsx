@@ -1,5 +1,5 @@
 import { useEffect } from 'react';
-import { useNavigate } from 'react-router';
+import { useNavigate } from '../app/routing/router';
 import { useAuthStore } from '../app/stores/authStore';
 import { PasswordRotationForm } from './rotation/PasswordRotationForm';
 

@@ -1,6 +1,7 @@
-import { useEffect, useState, type FormEvent } from 'react';
-import { useLocation, useNavigate } from 'react-router';
+import { useState, type FormEvent } from 'react';
+import { useLocation, useNavigate } from '../app/routing/router';
 import { builtServiceOrigin, setServerUrl } from '../app/api/client';
+import { onDemandModule } from '../app/api/onDemandModule';
 import { isDesktop } from '../app/platform';
 import { AccountCard, AccountField, FormAlert, SubmitButton } from './entryPage/AccountForm';
 import type { LegalDocument } from './entryPage/LegalDocumentDialog';
@@ -11,16 +12,9 @@ import { SsoProviderButtons } from './federated/SsoProviderButtons';
 import { useOidcProviders } from './useOidcProviders';
 import { validateUsername } from './usernameRule';
 
-// The key derivation and its cryptography load after the form has painted, so that the form paints
-// without them yet the module is at hand by the time the user signs in. A failed load is tried again.
-let signInModule: Promise<typeof import('./signIn')> | null = null;
-function loadSignIn() {
-  signInModule ??= import('./signIn').catch((failure: unknown) => {
-    signInModule = null;
-    throw failure;
-  });
-  return signInModule;
-}
+// The key derivation and its cryptography are not needed to show the form: they are fetched once the
+// user starts on the password, and the sign-in waits for them if they have not arrived yet.
+const signInCode = onDemandModule(() => import('./signIn'));
 
 /** Password sign-in: keys are derived and opened here; only the derived token reaches the service. */
 export function LoginPage() {
@@ -34,9 +28,6 @@ export function LoginPage() {
   const [error, setError] = useState('');
   const [busy, setBusy] = useState(false);
   const [legal, setLegal] = useState<LegalDocument | null>(null);
-  useEffect(() => {
-    loadSignIn().catch(() => undefined);
-  }, []);
 
   async function onSubmit(event: FormEvent) {
     event.preventDefault();
@@ -49,7 +40,7 @@ export function LoginPage() {
     setBusy(true);
     try {
       if (isDesktop()) setServerUrl(builtServiceOrigin());
-      const { signInWithPassword, storeSignedIn } = await loadSignIn();
+      const { signInWithPassword, storeSignedIn } = await signInCode.load();
       const signedIn = await signInWithPassword(username, password);
       storeSignedIn(signedIn);
       navigate(postLoginTarget(location.search), { replace: true });
@@ -80,7 +71,11 @@ export function LoginPage() {
           autoComplete="current-password"
           placeholder="••••••••••••"
           value={password}
-          onChange={setPassword}
+          onChange={(typed) => {
+            signInCode.prefetch();
+            setPassword(typed);
+          }}
+          onFocus={signInCode.prefetch}
         />
         <FormAlert text={error} className="text-sm text-red-400" />
         <SubmitButton label="Sign in" busyLabel="Deriving keys…" busy={busy} disabled={username === '' || password === ''} />

@@ -1,5 +1,5 @@
 import { useState, type FormEvent } from 'react';
-import { useLocation, useNavigate } from 'react-router';
+import { useLocation, useNavigate } from '../app/routing/router';
 import { AccountCard, AccountField, FormAlert, SubmitButton, TermsCheckbox } from './entryPage/AccountForm';
 import type { LegalDocument } from './entryPage/LegalDocumentDialog';
 import { failureText } from './failureText';

@@ -1,21 +1,23 @@
 // @vitest-environment jsdom
 import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
-import { MemoryRouter } from 'react-router';
+import { createMemoryHistory, Router } from '../app/routing/router';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { useThemeStore } from '../app/stores/themeStore';
 import { recordFetch } from '../storage/testing/recordFetch';
 import { LoginPage } from './LoginPage';
 import { RegisterPage } from './RegisterPage';
+import { REMEMBERED_PROVIDERS_KEY } from './useOidcProviders';
 
 afterEach(() => {
   cleanup();
   vi.unstubAllGlobals();
+  localStorage.clear();
 });
 
 /** Renders a page whose provider list answers `providers` (or fails), once that answer is in. */
 async function open(page: JSX.Element, address: string, providers: unknown = []) {
   recordFetch(() => (providers === null ? { status: 503, json: { error: 'down' } } : { json: providers }));
-  render(<MemoryRouter initialEntries={[address]}>{page}</MemoryRouter>);
+  render(<Router history={createMemoryHistory([address])}>{page}</Router>);
   await act(async () => undefined);
 }
 
@@ -38,6 +40,42 @@ describe('the sign-in page', () => {
     await open(<LoginPage />, '/login', null);
     expect(screen.queryByText('or with a password')).toBeNull();
     expect(screen.queryByRole('alert')).toBeNull();
+  });
+});
+
+describe('the provider entries of the sign-in page', () => {
+  const google = { id: 'google', display_name: 'Google' };
+  const apple = { id: 'apple', display_name: 'Apple' };
+  const entries = () => screen.queryAllByRole('link', { name: /^Continue with / }).map((link) => link.textContent);
+
+  it.each([
+    { name: 'the same list', remembered: [google], answer: [google], after: ['Continue with Google'] },
+    { name: 'a changed list', remembered: [google], answer: [google, apple], after: ['Continue with Google', 'Continue with Apple'] },
+    { name: 'no providers any more', remembered: [google], answer: [], after: [] },
+    { name: 'a failed fetch', remembered: [google], answer: null, after: [] },
+  ])('are drawn from the first render with the list last fetched, then follow the answer: $name', async ({ remembered, answer, after }) => {
+    localStorage.setItem(REMEMBERED_PROVIDERS_KEY, JSON.stringify(remembered));
+    let answerList: () => void = () => undefined;
+    recordFetch(() => new Promise((resolve) => (answerList = () => resolve(answer === null ? { status: 503, json: { error: 'down' } } : { json: answer }))));
+    render(
+      <Router history={createMemoryHistory(['/login'])}>
+        <LoginPage />
+      </Router>,
+    );
+    expect(entries()).toEqual(['Continue with Google']);
+    await act(async () => answerList());
+    expect(entries()).toEqual(after);
+  });
+
+  it.each([
+    { name: 'a first visit', stored: null, answer: [google], remembered: [google] },
+    { name: 'a damaged record', stored: '{damaged', answer: [apple], remembered: [apple] },
+    { name: 'providers removed', stored: JSON.stringify([google]), answer: [], remembered: null },
+  ])('remember the answer for the next visit: $name', async ({ stored, answer, remembered }) => {
+    if (stored !== null) localStorage.setItem(REMEMBERED_PROVIDERS_KEY, stored);
+    await open(<LoginPage />, '/login', answer);
+    const kept = localStorage.getItem(REMEMBERED_PROVIDERS_KEY);
+    expect(kept === null ? null : JSON.parse(kept)).toEqual(remembered);
   });
 });
 

@@ -1,6 +1,6 @@
 import { useEffect, useState } from 'react';
-import { createBrowserRouter, RouterProvider } from 'react-router';
 import { isDesktop } from './platform';
+import { createBrowserHistory, Router } from './routing/router';
 import { appRoutes } from './routing/routes';
 import { useIdleSignOut } from './routing/useIdleSignOut';
 import { useAuthStore } from './stores/authStore';
@@ -12,7 +12,8 @@ import { applyThemeToDocument } from './theme/applyTheme';
 /** The root component: application-wide effects, then the route table. */
 export function App() {
   const [desktop] = useState(isDesktop);
-  const [router] = useState(() => createBrowserRouter(appRoutes(desktop)));
+  const [routes] = useState(() => appRoutes(desktop));
+  const [history] = useState(() => createBrowserHistory());
 
   const mode = useThemeStore((s) => s.mode);
   const primaryColor = useThemeStore((s) => s.primaryColor);
@@ -45,5 +46,5 @@ export function App() {
 
   useIdleSignOut(autoLogoutMinutes, accessToken, sessionKeys, logout);
 
-  return <RouterProvider router={router} />;
+  return <Router history={history} routes={routes} />;
 }

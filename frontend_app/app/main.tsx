@@ -12,12 +12,9 @@ if (isPublicPath(window.location.pathname)) {
     void import('./mountPublic').then(({ mountPublic }) => mountPublic(route));
   }
 } else {
-  // The sign-in form and its key derivation are fetched beside the app rather than after the route
-  // table and the form ask for them, so the page that the HTML already shows is whole once loaded.
-  // A failure here is reported by the route's or the form's own load.
-  if (opensOnSignIn(window.location.pathname)) {
-    import('../accounts/LoginPage').catch(() => undefined);
-    import('../accounts/signIn').catch(() => undefined);
-  }
+  // The sign-in form is fetched beside the app rather than after the route table asks for it, so
+  // the page that the HTML already shows is whole once loaded. A failure here is reported by the
+  // route's own load.
+  if (opensOnSignIn(window.location.pathname)) import('../accounts/LoginPage').catch(() => undefined);
   void import('./mountApp').then(({ mountApp }) => mountApp());
 }

@@ -1,5 +1,5 @@
 import { useEffect, useState } from 'react';
-import { useParams } from 'react-router';
+import { useParams } from '../app/routing/router';
 import { BrandingBadge, ReportPageLink } from './PublicBadges';
 import { effectiveBranding, publicAddress, validatePublicationPayload } from './publicFetch';
 import { takePublicationLoad, type LoadedPublication } from './publicationLoad';

@@ -26,7 +26,7 @@ const CARD_TITLE = 'Harbour witness';
 const pageScript = `
   import { createElement as h } from ${dependency('react')};
   import { createRoot } from ${dependency('react-dom/client')};
-  import { MemoryRouter, Route, Routes } from ${dependency('react-router')};
+  import { createMemoryHistory, Router } from ${app('app/routing/router/index.ts')};
   import { BoardPage } from ${app('workspace/boards/BoardPage.tsx')};
   import { useAuthStore } from ${app('app/stores/authStore.ts')};
   import { useModeStore } from ${app('app/stores/modeStore.ts')};
@@ -61,7 +61,7 @@ const pageScript = `
     host.style.cssText = 'position:fixed;inset:0;z-index:100000;';
     document.body.appendChild(host);
     root = createRoot(host);
-    root.render(h(MemoryRouter, { initialEntries: ['/boards/' + encodeURIComponent(id)] }, h(Routes, null, h(Route, { path: '/boards/:id', element: h(BoardPage) }))));
+    root.render(h(Router, { history: createMemoryHistory(['/boards/' + encodeURIComponent(id)]), routes: [{ path: '/boards/:id', element: h(BoardPage) }] }));
   }
 `;
 

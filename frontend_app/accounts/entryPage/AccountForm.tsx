@@ -1,5 +1,5 @@
 import { useEffect, useLayoutEffect, useRef, type ReactNode } from 'react';
-import { Link } from 'react-router';
+import { Link } from '../../app/routing/router';
 import { PasswordInput } from '../../app/components/PasswordInput';
 import { replayEarlyClicks } from '../../app/prerender/prerenderedSignIn';
 import { FIELD_CLASSES, FIELD_LABEL_CLASSES, SUBMIT_CLASSES } from '../formStyles';
@@ -58,6 +58,7 @@ export function AccountField({
   autoComplete,
   name,
   autoFocus,
+  onFocus,
 }: {
   label: string;
   labelClassName?: string;
@@ -68,6 +69,7 @@ export function AccountField({
   autoComplete: string;
   name?: string;
   autoFocus?: boolean;
+  onFocus?: () => void;
 }) {
   const field = useRef<HTMLInputElement>(null);
   // Keys typed into the page the build wrote, before it came alive, are in the field but not in the state.
@@ -75,7 +77,7 @@ export function AccountField({
     const typed = field.current?.value;
     if (typed !== undefined && typed !== value) onChange(typed);
   }, []);
-  const input = { name, autoComplete, autoFocus, placeholder, value, onChange: (event: { target: { value: string } }) => onChange(event.target.value) };
+  const input = { name, autoComplete, autoFocus, placeholder, value, onFocus, onChange: (event: { target: { value: string } }) => onChange(event.target.value) };
   return (
     <label className={labelClassName}>
       <span>{label}</span>

@@ -2,7 +2,7 @@
 import { act, cleanup, screen } from '@testing-library/react';
 import { hydrateRoot, type Root } from 'react-dom/client';
 import { renderToString } from 'react-dom/server';
-import { MemoryRouter } from 'react-router';
+import { createMemoryHistory, Router } from '../../app/routing/router';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { recordFetch } from '../../storage/testing/recordFetch';
 import { LoginPage } from '../LoginPage';
@@ -18,9 +18,9 @@ afterEach(() => {
 });
 
 const page = () => (
-  <MemoryRouter initialEntries={['/login']}>
+  <Router history={createMemoryHistory(['/login'])}>
     <LoginPage />
-  </MemoryRouter>
+  </Router>
 );
 
 /** The page as the build writes it, with whatever a fast user typed before the scripts arrived. */

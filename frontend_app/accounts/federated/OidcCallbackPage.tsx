@@ -1,5 +1,5 @@
 import { useEffect, useRef, useState } from 'react';
-import { useNavigate } from 'react-router';
+import { useNavigate } from '../../app/routing/router';
 import { SIGN_IN_INCOMPLETE } from './desktopSignIn';
 import { readFederatedReturn } from './federatedReturn';
 import { useFinishFederatedSignIn } from './useFinishFederatedSignIn';

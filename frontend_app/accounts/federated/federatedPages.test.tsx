@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import { act, cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
-import { createMemoryRouter, RouterProvider, useLocation } from 'react-router';
+import { createMemoryHistory, Router, useLocation } from '../../app/routing/router';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { ApiError } from '../../app/api/client';
 import { useAuthStore } from '../../app/stores/authStore';
@@ -20,15 +20,11 @@ function Landing() {
 }
 
 function renderAt(element: React.ReactElement, path = '/here') {
-  const router = createMemoryRouter(
-    [
-      { path: '/here', element },
-      { path: '*', element: <Landing /> },
-    ],
-    { initialEntries: [path] },
-  );
-  render(<RouterProvider router={router} />);
-  return router;
+  const routes = [
+    { path: '/here', element },
+    { path: '*', element: <Landing /> },
+  ];
+  render(<Router history={createMemoryHistory([path])} routes={routes} />);
 }
 
 /** A stand-in for the shell's bridge: `sso_wait` answers when the test says so. */

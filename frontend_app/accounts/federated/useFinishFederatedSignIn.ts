@@ -1,5 +1,5 @@
 import { useCallback } from 'react';
-import { useNavigate } from 'react-router';
+import { useNavigate } from '../../app/routing/router';
 import { useAuthStore } from '../../app/stores/authStore';
 import { authApi } from '../authApi';
 

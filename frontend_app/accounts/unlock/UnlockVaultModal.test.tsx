@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 import 'fake-indexeddb/auto';
 import { cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
-import { MemoryRouter } from 'react-router';
+import { createMemoryHistory, Router } from '../../app/routing/router';
 import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 import { useAuthStore } from '../../app/stores/authStore';
 import type { RegistrationRequest } from '../authApi';
@@ -33,9 +33,9 @@ function openDialog(accessToken: string) {
   useAuthStore.getState().setTokens(accessToken, 'refresh', 'ada');
   const onUnlocked = vi.fn();
   render(
-    <MemoryRouter>
+    <Router history={createMemoryHistory()}>
       <UnlockVaultModal onUnlocked={onUnlocked} />
-    </MemoryRouter>,
+    </Router>,
   );
   return onUnlocked;
 }

@@ -1,5 +1,5 @@
 import { useEffect, useRef, useState, type FormEvent } from 'react';
-import { useNavigate } from 'react-router';
+import { useNavigate } from '../../app/routing/router';
 import { PasswordInput } from '../../app/components/PasswordInput';
 import { useAuthStore } from '../../app/stores/authStore';
 import { jwtSubject } from '../device/jwtSubject';

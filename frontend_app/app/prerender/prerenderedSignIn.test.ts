@@ -1,5 +1,6 @@
 // @vitest-environment jsdom
 import { afterEach, describe, expect, it } from 'vitest';
+import { REMEMBERED_PROVIDERS_KEY } from '../../accounts/useOidcProviders';
 import { DEFAULT_PRIMARY_COLOR, LEGACY_THEME_STORAGE_KEY, THEME_STORAGE_KEY } from '../stores/themeStore';
 import { PRERENDERED_PATH, replayEarlyClicks, SET_ASIDE_ATTRIBUTE, settleWrittenSignInPage, takeWrittenSignInPage } from './prerenderedSignIn';
 import { withSignInPage } from './signInPrerenderPlugin';
@@ -10,6 +11,8 @@ const root = document.documentElement;
 /** Runs the head script the way the built page does: its source, inlined and called. */
 function runInlinedScript(address: string, stored: Record<string, string> = {}) {
   history.replaceState(null, '', address);
+  // The dark paint index.html starts with.
+  root.setAttribute('style', 'background:#0f172a;color-scheme:dark');
   for (const [key, value] of Object.entries(stored)) localStorage.setItem(key, value);
   new Function(`(${settleWrittenSignInPage.toString()})(${JSON.stringify(DEFAULT_PRIMARY_COLOR)});`)();
 }
@@ -17,7 +20,8 @@ function runInlinedScript(address: string, stored: Record<string, string> = {}) 
 afterEach(() => {
   localStorage.clear();
   root.removeAttribute(SET_ASIDE_ATTRIBUTE);
-  root.style.removeProperty('--accent');
+  root.removeAttribute('style');
+  root.classList.remove('light');
   document.body.replaceChildren();
 });
 
@@ -26,6 +30,7 @@ interface HeadCase {
   stored?: Record<string, string>;
   kept: boolean;
   movedTo?: string;
+  light?: boolean;
 }
 
 describe('the head script of the built page', () => {
@@ -41,15 +46,23 @@ describe('the head script of the built page', () => {
     { address: '/vaults', kept: false },
     { address: '/p/abc', kept: false },
     { address: '/loginx', kept: false },
-    { address: PRERENDERED_PATH, stored: { [THEME_STORAGE_KEY]: record({ mode: 'light' }) }, kept: false },
-    { address: PRERENDERED_PATH, stored: { [LEGACY_THEME_STORAGE_KEY]: record({ mode: 'light' }) }, kept: false },
+    { address: PRERENDERED_PATH, stored: { [THEME_STORAGE_KEY]: record({ mode: 'light' }) }, kept: false, light: true },
+    { address: PRERENDERED_PATH, stored: { [LEGACY_THEME_STORAGE_KEY]: record({ mode: 'light' }) }, kept: false, light: true },
+    { address: '/vaults', stored: { [THEME_STORAGE_KEY]: record({ mode: 'light' }) }, kept: false, light: true },
     { address: PRERENDERED_PATH, stored: { [THEME_STORAGE_KEY]: record({ mode: 'dark' }), [LEGACY_THEME_STORAGE_KEY]: record({ mode: 'light' }) }, kept: true },
     { address: PRERENDERED_PATH, stored: { [THEME_STORAGE_KEY]: '{damaged' }, kept: true },
     { address: PRERENDERED_PATH, stored: { [THEME_STORAGE_KEY]: 'null' }, kept: true },
-  ])('$address with $stored: written page kept $kept', ({ address, stored, kept, movedTo }) => {
+    { address: PRERENDERED_PATH, stored: { [REMEMBERED_PROVIDERS_KEY]: '[{"id":"google","display_name":"Google"}]' }, kept: false },
+    { address: PRERENDERED_PATH, stored: { [REMEMBERED_PROVIDERS_KEY]: '[]' }, kept: true },
+    { address: PRERENDERED_PATH, stored: { [REMEMBERED_PROVIDERS_KEY]: '{damaged' }, kept: true },
+  ])('$address with $stored: written page kept $kept', ({ address, stored, kept, movedTo, light = false }) => {
     runInlinedScript(address, stored);
     expect(root.hasAttribute(SET_ASIDE_ATTRIBUTE)).toBe(!kept);
     expect(location.pathname).toBe(movedTo ?? new URL(address, location.origin).pathname);
+    // A light theme paints light from the first frame: the dark background gives way to the palette's.
+    expect([root.classList.contains('light'), root.style.backgroundColor === '', root.style.colorScheme]).toEqual(
+      light ? [true, true, 'light'] : [false, false, 'dark'],
+    );
   });
 
   it.each<{ name: string; stored: Record<string, string>; accent: string }>([

@@ -12,8 +12,8 @@ export const SET_ASIDE_STYLE = `html[${SET_ASIDE_ATTRIBUTE}=${SET_ASIDE}] #root{
  * Runs in the head, before the body is parsed: the start addresses move on to the sign-in page
  * (replacing the history entry, as their redirects would), and the written sign-in page is set
  * aside where it is not what the first render shows: another address, a query the page reads,
- * or the light theme. The accent colour the application will put on (the stored one, else
- * `defaultAccent`) is put on at once, so coming alive changes no colour.
+ * the light theme, or identity-provider buttons remembered from the last visit. The theme and the accent colour the application will put on (the stored
+ * ones, else dark and `defaultAccent`) are put on at once, so coming alive changes no colour.
  * The build inlines this function's source, so it names nothing outside itself.
  */
 export function settleWrittenSignInPage(defaultAccent: string): void {
@@ -30,8 +30,21 @@ export function settleWrittenSignInPage(defaultAccent: string): void {
     // A damaged record leaves the default theme, which is the written one.
   }
   root.style.setProperty('--accent', accent);
+  if (light) {
+    // The page's dark first paint gives way to the light palette, whose variables the inlined styles carry.
+    root.classList.add('light');
+    root.style.background = '';
+    root.style.colorScheme = 'light';
+  }
+  let providers = false;
+  try {
+    const remembered: unknown = JSON.parse(localStorage.getItem('quorrelstead-sign-in-providers') ?? '[]');
+    providers = Array.isArray(remembered) && remembered.length > 0;
+  } catch {
+    // A damaged record is not drawn by the page either.
+  }
   const signInAddress = location.pathname === '/login' || location.pathname === '/login/';
-  if (!signInAddress || location.search !== '' || light) {
+  if (!signInAddress || location.search !== '' || light || providers) {
     root.setAttribute('data-sign-in-page', 'set-aside');
     return;
   }

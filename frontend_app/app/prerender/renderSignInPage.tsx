@@ -1,6 +1,6 @@
 import { Writable } from 'node:stream';
 import { renderToPipeableStream } from 'react-dom/server';
-import { createMemoryRouter, RouterProvider } from 'react-router';
+import { createMemoryHistory, Router } from '../routing/router';
 import { appRoutes } from '../routing/routes';
 import { PRERENDERED_PATH } from './prerenderedSignIn';
 
@@ -9,7 +9,6 @@ import { PRERENDERED_PATH } from './prerenderedSignIn';
  * the build writes. The tree matches what `App` renders at that address, so the page can hydrate it.
  */
 export function renderSignInPage(): Promise<string> {
-  const router = createMemoryRouter(appRoutes(false), { initialEntries: [PRERENDERED_PATH] });
   return new Promise((resolve, reject) => {
     let html = '';
     const sink = new Writable({
@@ -20,7 +19,7 @@ export function renderSignInPage(): Promise<string> {
     });
     sink.on('finish', () => resolve(html));
     // Written only once the lazily loaded page has resolved, so no loading fallback is kept.
-    const stream = renderToPipeableStream(<RouterProvider router={router} />, {
+    const stream = renderToPipeableStream(<Router history={createMemoryHistory([PRERENDERED_PATH])} routes={appRoutes(false)} />, {
       onAllReady: () => stream.pipe(sink),
       onShellError: reject,
       onError: reject,

@@ -35,7 +35,8 @@ export function withSignInPage(html: string, markup: string): string {
 /** Style sheets answered from the bundle being written, which is not on disk yet. */
 class BundleBeasties extends Beasties {
   constructor(private readonly bundle: Rollup.OutputBundle) {
-    super({ path: '/', publicPath: '/', preload: 'media', pruneSource: false, reduceInlineStyles: false, logLevel: 'warn' });
+    // The light palette too: the head script puts it on for light-theme users before the style sheet arrives.
+    super({ path: '/', publicPath: '/', preload: 'media', pruneSource: false, reduceInlineStyles: false, logLevel: 'warn', allowRules: [':root.light'] });
   }
 
   override async getCssAsset(href: string): Promise<string | undefined> {

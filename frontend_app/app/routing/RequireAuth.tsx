@@ -1,4 +1,4 @@
-import { Navigate, Outlet } from 'react-router';
+import { Navigate, Outlet } from './router';
 import { isDesktop } from '../platform';
 import { useAuthStore } from '../stores/authStore';
 import { useModeStore } from '../stores/modeStore';

@@ -1,10 +1,10 @@
 // @vitest-environment jsdom
 import { act, cleanup, render } from '@testing-library/react';
-import { createMemoryRouter, RouterProvider } from 'react-router';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { publicRouteFromPath } from '../publicRoute';
 import { useAuthStore, type SessionKeys } from '../stores/authStore';
 import { useModeStore, type StorageMode } from '../stores/modeStore';
+import { createMemoryHistory, Router } from './router';
 import { appRoutes } from './routes';
 
 // The pages themselves are not under test here: each route gets a stand-in that names its page.
@@ -33,11 +33,11 @@ function setDesktop(on: boolean) {
 /** Opens `path` in a memory router and follows every redirect; gives the final path and the trail. */
 async function open(path: string, desktop = false) {
   setDesktop(desktop);
-  const router = createMemoryRouter(appRoutes(desktop), { initialEntries: [path] });
+  const history = createMemoryHistory([path]);
   const trail: string[] = [];
-  router.subscribe((state) => trail.push(state.location.pathname));
+  history.listen(() => trail.push(history.location.pathname));
   await act(async () => {
-    render(<RouterProvider router={router} />);
+    render(<Router history={history} routes={appRoutes(desktop)} />);
   });
   // Let the page module finish loading, then read which page stands.
   const page = await vi.waitFor(() => {
@@ -45,7 +45,7 @@ async function open(path: string, desktop = false) {
     if (!/Page|Route/.test(text)) throw new Error('page still loading');
     return text;
   });
-  return { final: router.state.location.pathname, trail, page };
+  return { final: history.location.pathname, trail, page };
 }
 
 beforeEach(() => {

@@ -1,4 +1,4 @@
-import { Navigate, type RouteObject } from 'react-router';
+import { Navigate, type AppRoute } from './router';
 import { lazyPage } from './lazyPage';
 import { RequireAuth } from './RequireAuth';
 
@@ -20,7 +20,7 @@ const PublishedMapRoute = lazyPage<{ embed?: boolean }>(
 const redirect = (to: string) => <Navigate to={to} replace />;
 
 /** The route table; `desktop` decides the one route that differs between shell and browser. */
-export function appRoutes(desktop: boolean): RouteObject[] {
+export function appRoutes(desktop: boolean): AppRoute[] {
   return [
     { path: '/', element: redirect('/login') },
     { path: '/app', element: redirect('/vaults') },

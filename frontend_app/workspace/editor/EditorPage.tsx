@@ -1,5 +1,5 @@
 import { lazy, Suspense, useCallback, useEffect, useMemo, useRef, useState } from 'react';
-import { useNavigate, useParams, useSearchParams } from 'react-router';
+import { useNavigate, useParams, useSearchParams } from '../../app/routing/router';
 import { UnlockVaultModal } from '../../accounts/unlock/UnlockVaultModal';
 import { encryptTitle } from '../../crypto';
 import { notifyPendingWorkChanged, registerPendingWork } from '../../app/pendingWork';
@@ -34,7 +34,7 @@ const OLDER_VERSION_STATUS_MS = 5000;
 /** The page of one open mind-map vault: unlock, load, save, rename, versions, and nothing lost on leaving. */
 export function EditorPage() {
   const { id = '' } = useParams();
-  const [search] = useSearchParams();
+  const search = useSearchParams();
   const requestedVersion = search.get('version_id');
   const navigate = useNavigate();
   const hasKeys = useAuthStore((s) => s.sessionKeys !== null);

@@ -1,5 +1,5 @@
 import { useEffect, useRef, useState } from 'react';
-import { Link, useNavigate, useParams } from 'react-router';
+import { Link, useNavigate, useParams } from '../../app/routing/router';
 import { UnlockVaultModal } from '../../accounts/unlock/UnlockVaultModal';
 import { PasswordInput } from '../../app/components/PasswordInput';
 import { useAuthStore } from '../../app/stores/authStore';

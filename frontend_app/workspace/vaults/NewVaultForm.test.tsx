@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
-import { createMemoryRouter, RouterProvider, useLocation } from 'react-router';
+import { createMemoryHistory, Router, useLocation } from '../../app/routing/router';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { useAuthStore, type SessionKeys } from '../../app/stores/authStore';
 import { NewVaultForm, useNewVaultForm } from './NewVaultForm';
@@ -26,14 +26,11 @@ function Landed() {
 }
 
 function open(storeNew: (keys: SessionKeys, name: string) => Promise<string>) {
-  const router = createMemoryRouter(
-    [
-      { path: '/vaults', element: <Page storeNew={storeNew} /> },
-      { path: '/opened/:id', element: <Landed /> },
-    ],
-    { initialEntries: ['/vaults'] },
-  );
-  render(<RouterProvider router={router} />);
+  const routes = [
+    { path: '/vaults', element: <Page storeNew={storeNew} /> },
+    { path: '/opened/:id', element: <Landed /> },
+  ];
+  render(<Router history={createMemoryHistory(['/vaults'])} routes={routes} />);
   fireEvent.click(screen.getByRole('button', { name: 'New' }));
   return screen.getByPlaceholderText('Vault name...');
 }

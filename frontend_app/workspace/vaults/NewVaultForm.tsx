@@ -1,5 +1,5 @@
 import { useState, type ReactNode } from 'react';
-import { useNavigate } from 'react-router';
+import { useNavigate } from '../../app/routing/router';
 import { useAuthStore, type SessionKeys } from '../../app/stores/authStore';
 
 /**

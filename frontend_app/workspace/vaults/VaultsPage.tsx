@@ -1,5 +1,5 @@
 import { lazy, Suspense, useCallback, useEffect, useMemo, useRef, useState } from 'react';
-import { useLocation, useNavigate } from 'react-router';
+import { useLocation, useNavigate } from '../../app/routing/router';
 import { UnlockVaultModal } from '../../accounts/unlock/UnlockVaultModal';
 import { ConfirmDialog } from '../../app/components/ConfirmDialog';
 import { LogoWithName } from '../../app/components/VaultLogo';
