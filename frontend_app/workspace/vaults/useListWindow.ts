@@ -14,9 +14,9 @@ const sameRange = (a: LineRange, b: LineRange) => a.start === b.start && a.end =
 
 /**
  * Which lines of a long list in the window's scroll to draw: those within about a screen of the
- * viewport (see `nextDrawnRange`). Drawn lines are measured as they lay out; the rest count as the first line measured,
- * which stays the estimate: an estimate that moved would shift every line not yet drawn, and the
- * page would jump while it scrolls.
+ * viewport (see `nextDrawnRange`). Drawn lines are measured as they lay out; the rest count as the
+ * first line measured, which stays the estimate: an estimate that moved would shift every line not
+ * yet drawn, and the page would jump while it scrolls.
  * `measureScope` names what line heights depend on (view, column count, width): a change starts
  * the measuring afresh. `gap` is the space below each line that its element does not include.
  */
