@@ -11,7 +11,6 @@ import { seedVaults, signInBenchAccount } from '../common/seedVaults';
 import { mountVaultsPage } from '../common/vaultsPage';
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
-const percentile = (values, share) => [...values].sort((a, b) => a - b)[Math.min(values.length - 1, Math.floor(values.length * share))];
 
 function bigMap(nodes) {
   const root = { id: 'root', text: 'Bench map', children: [] };
@@ -86,7 +85,7 @@ async function seedVaultsWithPictures(count) {
   );
 }
 
-/** Records the time between animation frames from now until `stopFrames`. */
+/** Records the time between animation frames from now until `stopFrames`: one over 20 ms missed a 60 Hz refresh. */
 let frameLog = null;
 function startFrames() {
   const log = { deltas: [], last: 0, running: true };
@@ -102,7 +101,7 @@ function startFrames() {
 function stopFrames() {
   frameLog.running = false;
   const { deltas } = frameLog;
-  return { p95: percentile(deltas, 0.95), worst: Math.max(...deltas), frames: deltas.length, long: deltas.filter((delta) => delta > 20).length };
+  return { frames: deltas.length, missed: deltas.filter((delta) => delta > 20).length };
 }
 
 let mounted = null;

@@ -1,4 +1,4 @@
-import { gridColumns, groupLines, lineOffsets, linesBetween } from './listWindow';
+import { gridColumns, groupLines, lineOffsets, linesBetween, nextDrawnRange } from './listWindow';
 
 describe('list window', () => {
   it.each([
@@ -35,5 +35,18 @@ describe('list window', () => {
 
   it('an empty list draws nothing', () => {
     expect(linesBetween(lineOffsets([], new Map(), 100), 0, 900)).toEqual({ start: 0, end: 0 });
+  });
+
+  // A hundred lines of 100 px, a screen of 1,000 px: half a screen beyond the view is 5 lines.
+  const hundredLines = lineOffsets(Array.from({ length: 100 }, (_, i) => `l${i}`), new Map(), 100);
+  it.each([
+    ['the first view draws half a screen beyond it', { start: 0, end: 1 }, 0, { start: 0, end: 16 }],
+    ['a small scroll down adds only the lines that came near', { start: 0, end: 15 }, 120, { start: 0, end: 17 }],
+    ['lines above stay while they are within two screens', { start: 0, end: 30 }, 1900, { start: 0, end: 35 }],
+    ['once they are further, all beyond one and a half screens go', { start: 0, end: 30 }, 2100, { start: 6, end: 37 }],
+    ['scrolling back up adds lines above, one by one', { start: 30, end: 50 }, 3400, { start: 29, end: 50 }],
+    ['a jump far away draws the new place only', { start: 0, end: 20 }, 8000, { start: 75, end: 96 }],
+  ])('draws as the view moves: %s', (_name, current, top, next) => {
+    expect(nextDrawnRange(current, hundredLines, top, top + 1000, 1000)).toEqual(next);
   });
 });

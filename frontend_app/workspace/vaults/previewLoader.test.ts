@@ -59,6 +59,18 @@ describe('preview loader', () => {
     expect(fetches).toEqual(['a', 'b', 'c', 'd', 'e']);
   });
 
+  it('starts no fetch while paused, still shows the answers on their way, and resumes with the next drawn set', async () => {
+    const { loader, fetches, states, answer, running } = harness();
+    loader.want(['a', 'b', 'c']);
+    loader.pause();
+    await answer('a', picture());
+    expect(states.get('a')?.summary?.image_data_url).toMatch(/^blob:/);
+    expect(running()).toEqual(['b']);
+    loader.want(['c', 'd']);
+    expect(running()).toEqual(['b', 'c']);
+    expect(fetches).toEqual(['a', 'b', 'c']);
+  });
+
   it('keeps few pictures of vaults scrolled away as URLs, and draws them again without fetching', async () => {
     const { loader, fetches, states, answer } = harness();
     loader.want(['a', 'b']);

@@ -37,6 +37,7 @@ export class PreviewLoader {
   private readonly running = new Set<string>();
   private readonly urls = new Map<string, string>();
   private disposed = false;
+  private paused = false;
 
   constructor(
     private readonly fetchPreview: (id: string) => Promise<FetchedPreview>,
@@ -44,9 +45,10 @@ export class PreviewLoader {
     private readonly options: PreviewLoaderOptions = DEFAULT_LOADER_OPTIONS,
   ) {}
 
-  /** The vaults now drawn, in drawing order. */
+  /** The vaults now drawn, in drawing order; fetching resumes if it was paused. */
   want(ids: readonly string[]): void {
     if (this.disposed) return;
+    this.paused = false;
     this.wanted = [...ids];
     this.wantedSet = new Set(ids);
     const changes = new Map<string, VaultPreviewState | undefined>();
@@ -62,6 +64,11 @@ export class PreviewLoader {
     this.releaseUrls(changes);
     if (changes.size > 0) this.publish(changes);
     this.startFetches();
+  }
+
+  /** Starts no more fetches until the next `want`; answers already on their way are still shown. */
+  pause(): void {
+    this.paused = true;
   }
 
   dispose(): void {
@@ -110,7 +117,7 @@ export class PreviewLoader {
 
   private startFetches(): void {
     for (const id of this.wanted) {
-      if (this.running.size >= this.options.concurrency) return;
+      if (this.paused || this.running.size >= this.options.concurrency) return;
       if (this.fetched.has(id) || this.running.has(id)) continue;
       this.running.add(id);
       void this.fetchPreview(id)

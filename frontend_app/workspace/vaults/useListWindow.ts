@@ -1,5 +1,5 @@
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type RefObject } from 'react';
-import { lineOffsets, linesBetween, type LineRange } from './listWindow';
+import { lineOffsets, linesBetween, nextDrawnRange, type LineRange } from './listWindow';
 
 export interface ListWindow {
   range: LineRange;
@@ -14,9 +14,9 @@ const sameRange = (a: LineRange, b: LineRange) => a.start === b.start && a.end =
 
 /**
  * Which lines of a long list in the window's scroll to draw: those within about a screen of the
- * viewport. Drawn lines are measured as they lay out; the rest count as the first line measured,
- * which stays the estimate: an estimate that moved would shift every line not yet drawn, and the
- * page would jump while it scrolls.
+ * viewport (see `nextDrawnRange`). Drawn lines are measured as they lay out; the rest count as the
+ * first line measured, which stays the estimate: an estimate that moved would shift every line not
+ * yet drawn, and the page would jump while it scrolls.
  * `measureScope` names what line heights depend on (view, column count, width): a change starts
  * the measuring afresh. `gap` is the space below each line that its element does not include.
  */
@@ -50,15 +50,9 @@ export function useListWindow(
     const list = listRef.current;
     if (!list) return;
     const top = -list.getBoundingClientRect().top;
-    const bottom = top + window.innerHeight;
-    // Half a screen drawn beyond each edge at the least, so that a fast wheel or Tab to the next
-    // card finds it drawn; once that runs short, a screen and a half. Lines are drawn in batches
-    // every few frames rather than one or two in every frame.
     const screen = Math.max(400, window.innerHeight);
-    const needed = linesBetween(offsetsRef.current, top - screen / 2, bottom + screen / 2);
     setRange((current) => {
-      if (current.start <= needed.start && current.end >= needed.end && current.end - current.start <= 4 * (needed.end - needed.start)) return current;
-      const next = linesBetween(offsetsRef.current, top - 1.5 * screen, bottom + 1.5 * screen);
+      const next = nextDrawnRange(current, offsetsRef.current, top, top + window.innerHeight, screen);
       return sameRange(current, next) ? current : next;
     });
   }, [listRef]);

@@ -16,7 +16,7 @@ interface ListedVault {
   updated_at: string;
 }
 
-const SETTLE_MS = 80;
+const SETTLE_MS = 150;
 const pictureType = (type: string | undefined) => (type && type.startsWith('image/') ? type : 'image/webp');
 
 /** How large the list draws the pictures: whole on cards, as thumbnails in table rows. */
@@ -106,15 +106,31 @@ export function useVaultPreviewStates(
     };
   }, [listing, local, theme, keys !== null, user, size]);
 
-  // While the list flies by, the cards passing through are not worth fetching: the drawn set is
-  // handed over once it has held still for a moment.
+  // While the list scrolls, the cards passing through are not worth fetching: fetching pauses at
+  // every scroll, and the drawn set is handed over once the page has held still for a moment.
   const settle = useRef<ReturnType<typeof setTimeout>>();
-  useEffect(() => () => clearTimeout(settle.current), []);
-  const showFor = useCallback((ids: readonly string[]) => {
-    drawn.current = ids;
+  const handOverSoon = useCallback(() => {
     clearTimeout(settle.current);
     settle.current = setTimeout(() => loader.current?.want(drawn.current), SETTLE_MS);
   }, []);
+  useEffect(() => {
+    const pauseWhileScrolling = () => {
+      loader.current?.pause();
+      handOverSoon();
+    };
+    window.addEventListener('scroll', pauseWhileScrolling, { passive: true });
+    return () => {
+      window.removeEventListener('scroll', pauseWhileScrolling);
+      clearTimeout(settle.current);
+    };
+  }, [handOverSoon]);
+  const showFor = useCallback(
+    (ids: readonly string[]) => {
+      drawn.current = ids;
+      handOverSoon();
+    },
+    [handOverSoon],
+  );
 
   return { states, showFor };
 }
