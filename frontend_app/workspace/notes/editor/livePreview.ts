@@ -79,7 +79,7 @@ function decorate(view: EditorView, resolveImage: (address: string) => string | 
             return;
           case 'TaskMarker':
             out.push(
-              Decoration.replace({ widget: new TaskCheckboxWidget(/x/i.test(doc.sliceString(node.from + 1, node.from + 2)), node.from) }).range(
+              Decoration.replace({ widget: new TaskCheckboxWidget(/x/i.test(doc.sliceString(node.from + 1, node.from + 2))) }).range(
                 node.from,
                 node.to,
               ),
@@ -126,7 +126,7 @@ function decorate(view: EditorView, resolveImage: (address: string) => string | 
       const bare = bareTaskMarkerPattern.exec(line.text);
       if (bare && !insideCode(view, line.from)) {
         const start = line.from + bare[0].indexOf('[');
-        out.push(Decoration.replace({ widget: new TaskCheckboxWidget(bare[1] !== ' ', start) }).range(start, start + 3));
+        out.push(Decoration.replace({ widget: new TaskCheckboxWidget(bare[1] !== ' ') }).range(start, start + 3));
       }
       pos = line.to + 1;
     }

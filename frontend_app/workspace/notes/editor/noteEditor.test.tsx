@@ -92,6 +92,17 @@ describe('live preview', () => {
     expect(textOf(v).split('\n')[0]).toBe('[x] bare task');
   });
 
+  it('keeps the checkboxes below an edit as they are, and a press still ticks its own line', () => {
+    const v = editor('|intro\n\n- [ ] one\n- [ ] two\n[ ] bare');
+    const before = [...v.contentDOM.querySelectorAll('input.mm-cm-task')];
+    expect(before).toHaveLength(3);
+    v.dispatch({ changes: { from: 0, insert: 'a longer ' } });
+    const after = [...v.contentDOM.querySelectorAll('input.mm-cm-task')];
+    expect(after.every((box, index) => box === before[index])).toBe(true);
+    for (const index of [1, 2]) after[index].dispatchEvent(new MouseEvent('mousedown', { bubbles: true, cancelable: true }));
+    expect(textOf(v).split('\n').slice(2)).toEqual(['- [ ] one', '- [x] two', '[x] bare']);
+  });
+
   it('replaces a picture by its resolved address, and an unresolved one by its text', () => {
     const v = editor('![cat](pic.png)\n\n![dog](attachment://gone)\n\nend');
     expect(v.contentDOM.querySelector<HTMLImageElement>('img.mm-cm-image')!.getAttribute('src')).toBe('blob:pic');
