@@ -4,7 +4,7 @@ import { MARKDOWN_TOOLBAR, type MarkdownAction } from './markdownActions';
 import type { NoteEditorHandle, NoteEditorProps, NoteText } from './editor/NoteEditor';
 import { openClickedLink } from './noteLinks';
 import { TASK_INDEX_ATTRIBUTE } from './renderNotesHtml';
-import type { NotesSaveState } from './useNotesWindow';
+import { useNotesSaveState, type NotesSaveStatus } from './notesSaveStatus';
 import './notes.css';
 
 const NoteEditor = lazy(() => import('./editor/NoteEditor'));
@@ -29,7 +29,7 @@ export interface NotesModalProps {
   currentText: () => string;
   /** The note rendered for read mode (asked for only in read mode). */
   renderHtml: () => string;
-  saveState: NotesSaveState;
+  saveStatus: NotesSaveStatus;
   view: NotesViewState;
   onViewChange: (view: NotesViewState) => void;
   editorRef: React.MutableRefObject<NoteEditorHandle | null>;
@@ -82,6 +82,11 @@ function LoadingEditor({ text, onChange, onEscape }: { text: string; onChange: (
       />
     </div>
   );
+}
+
+function SaveStateLabel({ status }: { status: NotesSaveStatus }) {
+  const state = useNotesSaveState(status);
+  return <span className={`mm-notes-savestate mm-notes-savestate--${state}`}>{state === 'saving' ? 'Saving…' : 'Saved'}</span>;
 }
 
 const isAudio = (file: NodeAttachmentRef) => (file.content_type ?? '').startsWith('audio/');
@@ -147,7 +152,7 @@ export function NotesModal(props: NotesModalProps) {
             <span className="truncate">{props.nodeTitle}</span>
             {props.hasNote && <span className="mm-notes-flag">Note</span>}
           </div>
-          <span className={`mm-notes-savestate mm-notes-savestate--${props.saveState}`}>{props.saveState === 'saving' ? 'Saving…' : 'Saved'}</span>
+          <SaveStateLabel status={props.saveStatus} />
           <div className="mm-notes-modes" role="group" aria-label="Mode">
             <button type="button" title="Write (Ctrl+E)" aria-pressed={view.mode === 'write'} onClick={() => setMode('write')}>
               Write
