@@ -1,5 +1,5 @@
 // Node files and notes in headless Debian Chromium against the real vault service on loopback
-// (arguments upload, picture or notes run only those parts):
+// (arguments upload, picture or notes, or QLS_BENCH_PART, run only those parts):
 //  - seal and upload of a 50 MiB file (target: at least 0.5 of the raw Web Crypto AES-GCM seal
 //    of the same bytes, measured in the same run), with the progress reports it made;
 //  - a 4000 x 3000 JPEG to a node picture: thumbnail, preview, both sealed and uploaded
@@ -17,8 +17,9 @@ import { buildBenchPage, importFromApp, launchChromium, repo, startService } fro
 const here = path.dirname(fileURLToPath(import.meta.url));
 const react = (await importFromApp('@vitejs/plugin-react')).default;
 const RUNS = Number(process.env.QLS_BENCH_RUNS ?? 5);
-// Names given on the command line (upload, picture, notes) run only those parts.
-const PARTS = process.argv.slice(2);
+// Names given on the command line (upload, picture, notes), or one in QLS_BENCH_PART as the other
+// benches take it, run only those parts.
+const PARTS = process.argv.length > 2 ? process.argv.slice(2) : process.env.QLS_BENCH_PART ? [process.env.QLS_BENCH_PART] : [];
 const wanted = (part) => PARTS.length === 0 || PARTS.includes(part);
 const fixed = (n, digits = 1) => n.toFixed(digits);
 const verdict = (met) => (met ? 'met' : 'NOT met');
