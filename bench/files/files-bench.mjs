@@ -1,12 +1,14 @@
 // Node files and notes in headless Debian Chromium against the real vault service on loopback
-// (arguments upload, picture or notes run only those parts):
+// (arguments upload, picture or notes, or QLS_BENCH_PART, run only those parts):
 //  - seal and upload of a 50 MiB file (target: at least 0.5 of the raw Web Crypto AES-GCM seal
 //    of the same bytes, measured in the same run), with the progress reports it made, each step
 //    timed alone, and the floor that sending 50 MiB from the page to a sink that only drains it sets;
 //  - a 4000 x 3000 JPEG to a node picture: thumbnail, preview, both sealed and uploaded
 //    (target under 600 ms), with decoding the JPEG alone as yardstick;
-//  - the notes editor on a 1 MiB note: mount to an editable view (target under 150 ms) and the
-//    time per typed key (target under 16 ms), with a plain text area as yardstick.
+//  - the notes editor on a 1 MiB note: mount to an editable view (target under 150 ms), and keys
+//    typed into the notes window timed from their input event to the end of the frame that shows
+//    them (target under 16 ms), with a one-line text area typed the same way as yardstick; also under
+//    2x CPU throttling, which stands in for a slower or busier machine.
 import { closeSync, fdatasyncSync, mkdtempSync, openSync, rmSync, unlinkSync, writeSync } from 'node:fs';
 import { randomBytes } from 'node:crypto';
 import http from 'node:http';
@@ -18,11 +20,41 @@ import { buildBenchPage, importFromApp, launchChromium, repo, startService } fro
 const here = path.dirname(fileURLToPath(import.meta.url));
 const react = (await importFromApp('@vitejs/plugin-react')).default;
 const RUNS = Number(process.env.QLS_BENCH_RUNS ?? 5);
-// Names given on the command line (upload, picture, notes) run only those parts.
-const PARTS = process.argv.slice(2);
+// Names given on the command line (upload, picture, notes), or one in QLS_BENCH_PART as the other
+// benches take it, run only those parts.
+const PARTS = process.argv.length > 2 ? process.argv.slice(2) : process.env.QLS_BENCH_PART ? [process.env.QLS_BENCH_PART] : [];
 const wanted = (part) => PARTS.length === 0 || PARTS.includes(part);
 const fixed = (n, digits = 1) => n.toFixed(digits);
 const verdict = (met) => (met ? 'met' : 'NOT met');
+const sorted = (values) => [...values].sort((a, b) => a - b);
+const quantile = (values, q) => sorted(values)[Math.min(values.length - 1, Math.floor(values.length * q))];
+// Keys of a fast typist: a character every 40 ms, now and then a Backspace; half at the end of the
+// note, where the window opens, half at its start (every later position moves).
+const KEYS_PER_PLACE = 20;
+const KEY_GAP_MS = 40;
+
+async function typeKeys(page) {
+  for (const place of ['End', 'Home']) {
+    await page.keyboard.press(`Control+${place}`);
+    for (let k = 0; k < KEYS_PER_PLACE; k++) {
+      await page.keyboard.press(k % 8 === 7 ? 'Backspace' : 'a');
+      await new Promise((resolve) => setTimeout(resolve, KEY_GAP_MS));
+    }
+  }
+}
+
+/** Per-key times of real keys typed into the notes window and into a text area, `runs` openings each. */
+async function typedKeyTimes(page, runs) {
+  const times = { editor: [], textarea: [] };
+  for (let i = 0; i < runs; i++) {
+    for (const kind of ['editor', 'textarea']) {
+      await page.evaluate((which) => window.filesBench.startTyping(which), kind);
+      await typeKeys(page);
+      times[kind].push(...(await page.evaluate(() => window.filesBench.stopTyping())));
+    }
+  }
+  return times;
+}
 
 // A loopback HTTP endpoint that only drains what is sent to it: the floor of any upload from the page.
 async function startSink() {
@@ -126,7 +158,18 @@ try {
     const notes = await page.evaluate((count) => window.filesBench.notesRuns(count), RUNS);
     console.log(`notes editor on a 1 MiB note (median of ${RUNS}):`);
     console.log(`  open to an editable view ${fixed(notes.openMs)} ms  (target < 150: ${verdict(notes.openMs < 150)}); text area ${fixed(notes.textareaOpenMs)} ms`);
-    console.log(`  per typed key            ${fixed(notes.keyMs, 2)} ms, p95 ${fixed(notes.keyP95, 2)} ms  (target < 16: ${verdict(notes.keyP95 < 16)}); text area ${fixed(notes.textareaKeyMs, 2)} ms`);
+    console.log(`  editor's own work per key (change and layout, no frame) ${fixed(notes.keyMs, 2)} ms, p95 ${fixed(notes.keyP95, 2)} ms; text area ${fixed(notes.textareaKeyMs, 2)} ms`);
+    const cdp = await page.context().newCDPSession(page);
+    for (const rate of [1, 2]) {
+      await cdp.send('Emulation.setCPUThrottlingRate', { rate });
+      const keys = await typedKeyTimes(page, RUNS);
+      const p95 = quantile(keys.editor, 0.95);
+      const label = rate === 1 ? 'typed key to its frame' : `same, CPU ${rate}x slower`;
+      const target = rate === 1 ? `  (target < 16: ${verdict(p95 < 16)})` : '';
+      console.log(`  ${label.padEnd(24)} median ${fixed(quantile(keys.editor, 0.5))} ms, p95 ${fixed(p95)} ms over ${keys.editor.length} keys${target}`);
+      console.log(`  ${'yardstick one-line field'.padEnd(24)} median ${fixed(quantile(keys.textarea, 0.5))} ms, p95 ${fixed(quantile(keys.textarea, 0.95))} ms; p95 ratio ${fixed(p95 / quantile(keys.textarea, 0.95), 2)}`);
+    }
+    await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
   }
 } finally {
   await browser.close();

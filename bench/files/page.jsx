@@ -1,5 +1,5 @@
 // Page side of the files bench, through the modules the app ships.
-import { createRef } from 'react';
+import { createRef, useEffect, useRef, useState } from 'react';
 import { flushSync } from 'react-dom';
 import { createRoot } from 'react-dom/client';
 import { registerAccount } from '../../frontend_app/accounts/registration';
@@ -11,7 +11,10 @@ import { encryptAttachment, sealAttachment } from '../../frontend_app/crypto/att
 import { sha256Hex } from '../../frontend_app/crypto/digest';
 import { vaultApi } from '../../frontend_app/storage/vaultApi';
 import { sealAndUploadFile, uploadNodeFiles } from '../../frontend_app/workspace/files';
+import { createEditorState } from '../../frontend_app/workspace/editor/core/operations';
 import NoteEditor from '../../frontend_app/workspace/notes/editor/NoteEditor';
+import { NotesModal } from '../../frontend_app/workspace/notes/NotesModal';
+import { useNotesWindow } from '../../frontend_app/workspace/notes/useNotesWindow';
 import { makeNodePicture } from '../../frontend_app/workspace/pictures/pictureCanvas';
 import { storeNewMapVault } from '../../frontend_app/workspace/vaults/newVault';
 
@@ -175,7 +178,7 @@ function megabyteNote() {
   return lines.join('\n');
 }
 
-/** Mount to an editable view, then typed keys at the end, against a plain text area. */
+/** Mount to an editable view, then the editor's own work per key (no frame), against a plain text area. */
 async function notesRuns(runs) {
   const note = megabyteNote();
   const host = document.getElementById('root');
@@ -228,5 +231,128 @@ async function notesRuns(runs) {
   };
 }
 
-window.filesBench = { prepare, sealUpload, uploadSteps, registerUpload, pictureRuns, notesRuns };
+/**
+ * Times each key from its input event to the end of the frame that shows it (a message posted from
+ * the next animation frame runs after that frame's style, layout and paint). A character goes in
+ * on its keypress, Backspace acts on its keydown; keys that only move the cursor are not timed.
+ */
+function startKeyProbe() {
+  const samples = [];
+  let start = 0;
+  const untilFrameDone = () => {
+    const at = start;
+    requestAnimationFrame(() => {
+      const channel = new MessageChannel();
+      channel.port1.onmessage = () => samples.push(performance.now() - at);
+      channel.port2.postMessage(null);
+    });
+  };
+  const onKeyDown = (event) => {
+    if (event.key !== 'Backspace') return;
+    start = event.timeStamp;
+    untilFrameDone();
+  };
+  const onKeyPress = (event) => {
+    start = event.timeStamp;
+    untilFrameDone();
+  };
+  window.addEventListener('keydown', onKeyDown, true);
+  window.addEventListener('keypress', onKeyPress, true);
+  return () => {
+    window.removeEventListener('keydown', onKeyDown, true);
+    window.removeEventListener('keypress', onKeyPress, true);
+    return samples;
+  };
+}
+
+const noop = () => undefined;
+
+/** The notes window as the map page has it: its state hook, autosave and the lazily loaded editor. */
+function NotesWindowPage({ note }) {
+  const stateRef = useRef(createEditorState({ id: 'root', text: 'Notes bench', children: [{ id: 'n1', text: 'Long note', children: [], notes: note }] }));
+  const notes = useNotesWindow({
+    stateRef,
+    apply: (change) => {
+      stateRef.current = change(stateRef.current);
+    },
+    showToast: noop,
+    files: null,
+    loadPreview: noop,
+    forgetPreview: noop,
+  });
+  const [view, setView] = useState({ mode: 'write', detailsOpen: false });
+  useEffect(() => notes.openNotes('n1'), []);
+  if (!notes.nodeId) return null;
+  return (
+    <NotesModal
+      nodeId="n1"
+      nodeTitle="Long note"
+      hasNote
+      tags={[]}
+      files={[]}
+      previewAddresses={new Map()}
+      canDeleteFiles={false}
+      uploadBusy={false}
+      dropHighlight={false}
+      currentText={notes.currentText}
+      renderHtml={() => ''}
+      saveStatus={notes.saveStatus}
+      view={view}
+      onViewChange={setView}
+      editorRef={notes.editor}
+      resolveImageUrl={noop}
+      onClose={notes.closeNotes}
+      onDragOver={noop}
+      onDragLeave={noop}
+      onDrop={noop}
+      onPaste={noop}
+      onOpenFile={noop}
+      onOpenFileId={noop}
+      onDeleteFile={noop}
+      onAddFiles={noop}
+      onMarkdownAction={notes.runMarkdownAction}
+      onTextChange={notes.onTextChange}
+      onToggleTask={notes.toggleNoteTask}
+      onDeleteNote={notes.deleteNotes}
+    />
+  );
+}
+
+let typing = null;
+
+/**
+ * Opens the notes window on the 1 MiB note, or the yardstick: a text area holding one line, what
+ * a key costs to show on this machine at this moment. Then starts timing keys.
+ */
+async function startTyping(kind) {
+  const host = document.getElementById('root');
+  if (kind === 'editor') {
+    const root = createRoot(host);
+    root.render(<NotesWindowPage note={megabyteNote()} />);
+    while (!host.querySelector('.cm-content')) await nextFrame();
+    typing = { stop: startKeyProbe(), remove: () => root.unmount() };
+  } else {
+    const area = document.createElement('textarea');
+    area.style.cssText = 'width: 800px; height: 600px';
+    area.value = 'A short line.';
+    host.append(area);
+    area.focus();
+    typing = { stop: startKeyProbe(), remove: () => area.remove() };
+  }
+  // What opening leaves for the next frames is done before the first key.
+  await nextFrame();
+  await new Promise((resolve) => setTimeout(resolve, 200));
+}
+
+/** Stops timing, closes what was typed into, and answers the times per key. */
+async function stopTyping() {
+  await nextFrame();
+  await nextFrame();
+  const samples = typing.stop();
+  typing.remove();
+  typing = null;
+  return samples;
+}
+
+window.filesBench = { prepare, sealUpload, uploadSteps, registerUpload, pictureRuns, notesRuns, startTyping, stopTyping };
 window.filesBenchReady = true;

@@ -1,10 +1,10 @@
-import { forwardRef, lazy, Suspense, useEffect, useImperativeHandle, useLayoutEffect, useMemo, useRef, type ClipboardEvent, type DragEvent, type MouseEvent } from 'react';
+import { forwardRef, lazy, Suspense, useEffect, useImperativeHandle, useLayoutEffect, useMemo, useRef, useState, type ClipboardEvent, type DragEvent, type MouseEvent } from 'react';
 import type { NodeAttachmentRef } from '../document';
 import { MARKDOWN_TOOLBAR, type MarkdownAction } from './markdownActions';
 import type { NoteEditorHandle, NoteEditorProps, NoteText } from './editor/NoteEditor';
 import { openClickedLink } from './noteLinks';
 import { TASK_INDEX_ATTRIBUTE } from './renderNotesHtml';
-import type { NotesSaveState } from './useNotesWindow';
+import { useNotesSaveState, type NotesSaveStatus } from './notesSaveStatus';
 import './notes.css';
 
 const NoteEditor = lazy(() => import('./editor/NoteEditor'));
@@ -29,7 +29,7 @@ export interface NotesModalProps {
   currentText: () => string;
   /** The note rendered for read mode (asked for only in read mode). */
   renderHtml: () => string;
-  saveState: NotesSaveState;
+  saveStatus: NotesSaveStatus;
   view: NotesViewState;
   onViewChange: (view: NotesViewState) => void;
   editorRef: React.MutableRefObject<NoteEditorHandle | null>;
@@ -53,19 +53,24 @@ type EditorProps = Omit<NoteEditorProps, 'initialValue'> & { currentText: () => 
 
 /**
  * The editor, made with the text as it stands when its module has loaded; what was typed between
- * that render and the editor's creation is brought over too.
+ * that render and the editor's creation is brought over too. The text is read once per node: a
+ * render while typing copies nothing.
  */
 const LoadedNoteEditor = forwardRef<NoteEditorHandle, EditorProps>(function LoadedNoteEditor({ currentText, ...props }, ref) {
   const editor = useRef<NoteEditorHandle>(null);
   useImperativeHandle(ref, () => editor.current!, []);
+  const initialText = useMemo(() => currentText(), [currentText, props.docKey]);
   useLayoutEffect(() => {
-    editor.current?.replaceAll(currentText());
-  }, [currentText, props.docKey]);
-  return <NoteEditor ref={editor} {...props} initialValue={currentText()} />;
+    // The very same string unless keys came in between (then the editor takes them over).
+    const text = currentText();
+    if (text !== initialText) editor.current?.replaceAll(text);
+  }, [currentText, initialText]);
+  return <NoteEditor ref={editor} {...props} initialValue={initialText} />;
 });
 
 /** Takes what is typed while the editor's module loads, so no key press is lost. */
-function LoadingEditor({ text, onChange, onEscape }: { text: string; onChange: (text: NoteText) => void; onEscape: () => void }) {
+function LoadingEditor({ currentText, onChange, onEscape }: { currentText: () => string; onChange: (text: NoteText) => void; onEscape: () => void }) {
+  const [text] = useState(currentText);
   return (
     <div className="mm-notes-loading">
       <p>Loading editor…</p>
@@ -82,6 +87,11 @@ function LoadingEditor({ text, onChange, onEscape }: { text: string; onChange: (
       />
     </div>
   );
+}
+
+function SaveStateLabel({ status }: { status: NotesSaveStatus }) {
+  const state = useNotesSaveState(status);
+  return <span className={`mm-notes-savestate mm-notes-savestate--${state}`}>{state === 'saving' ? 'Saving…' : 'Saved'}</span>;
 }
 
 const isAudio = (file: NodeAttachmentRef) => (file.content_type ?? '').startsWith('audio/');
@@ -147,7 +157,7 @@ export function NotesModal(props: NotesModalProps) {
             <span className="truncate">{props.nodeTitle}</span>
             {props.hasNote && <span className="mm-notes-flag">Note</span>}
           </div>
-          <span className={`mm-notes-savestate mm-notes-savestate--${props.saveState}`}>{props.saveState === 'saving' ? 'Saving…' : 'Saved'}</span>
+          <SaveStateLabel status={props.saveStatus} />
           <div className="mm-notes-modes" role="group" aria-label="Mode">
             <button type="button" title="Write (Ctrl+E)" aria-pressed={view.mode === 'write'} onClick={() => setMode('write')}>
               Write
@@ -190,7 +200,7 @@ export function NotesModal(props: NotesModalProps) {
         )}
         <div className="mm-notes-surface">
           <div className="mm-notes-editor-pane" hidden={view.mode !== 'write'}>
-            <Suspense fallback={<LoadingEditor text={props.currentText()} onChange={props.onTextChange} onEscape={props.onClose} />}>
+            <Suspense fallback={<LoadingEditor currentText={props.currentText} onChange={props.onTextChange} onEscape={props.onClose} />}>
               <LoadedNoteEditor
                 ref={props.editorRef}
                 docKey={props.nodeId}

@@ -6,11 +6,10 @@ import { findNode } from '../editor/core/tree';
 import type { NodeFileService } from '../files/nodeFileServices';
 import type { NoteEditorHandle, NoteText } from './editor/NoteEditor';
 import { fileLinkLines, MARKDOWN_ACTIONS, newLinesOnly, withoutFileLines, type MarkdownAction } from './markdownActions';
+import { NotesSaveStatus } from './notesSaveStatus';
 import { toggleNthTask } from './taskLines';
 
 export const NOTES_AUTOSAVE_MS = 600;
-
-export type NotesSaveState = 'saving' | 'saved';
 
 export interface NotesWindowHost {
   stateRef: MutableRefObject<EditorState>;
@@ -25,15 +24,15 @@ export interface NotesWindowHost {
 const noteOf = (node: MapNode | undefined) => (typeof node?.notes === 'string' ? node.notes : '');
 
 /**
- * The notes window's state and operations. The text typed lives in a ref (a key press re-renders
- * nothing) and is turned into a string only when something reads it, so a key press in a long note
- * copies nothing; it is committed 600 ms after the last change, at once on closing and on demand.
+ * The notes window's state and operations. The text typed lives in a ref and the save state in a
+ * store of its own (a key press re-renders nothing but the save label); the text is turned into a
+ * string only when something reads it, so a key press in a long note copies nothing. It is committed 600 ms after the last change, at once on closing and on demand.
  */
 export function useNotesWindow(host: NotesWindowHost) {
   const hostRef = useRef(host);
   hostRef.current = host;
   const [nodeId, setNodeId] = useState<string | null>(null);
-  const [saveState, setSaveState] = useState<NotesSaveState>('saved');
+  const [saveStatus] = useState(() => new NotesSaveStatus());
   const [uploadBusy, setUploadBusy] = useState(false);
   const [dropHighlight, setDropHighlight] = useState(false);
   /** Bumped whenever the text changes other than by typing, so read mode renders it again. */
@@ -57,7 +56,7 @@ export function useNotesWindow(host: NotesWindowHost) {
     clearTimeout(timer.current);
     const id = nodeRef.current;
     if (id) hostRef.current.apply((s) => ops.commitNotes(s, currentText(), id));
-    setSaveState('saved');
+    saveStatus.set('saved');
   }, []);
 
   const onTextChange = useCallback(
@@ -67,10 +66,10 @@ export function useNotesWindow(host: NotesWindowHost) {
       clearTimeout(timer.current);
       const sameAsStored = (stored: string) => stored.length === value.length && stored === currentText();
       if (!id || !findNode(hostRef.current.stateRef.current.root, id) || sameAsStored(storedNote(id))) {
-        setSaveState('saved');
+        saveStatus.set('saved');
         return;
       }
-      setSaveState('saving');
+      saveStatus.set('saving');
       timer.current = setTimeout(commitNow, NOTES_AUTOSAVE_MS);
     },
     [commitNow, currentText],
@@ -84,7 +83,7 @@ export function useNotesWindow(host: NotesWindowHost) {
       typed.current = note;
       nodeRef.current = id;
       setNodeId(id);
-      setSaveState('saved');
+      saveStatus.set('saved');
       setTextVersion((v) => v + 1);
     },
     [commitNow],
@@ -104,7 +103,7 @@ export function useNotesWindow(host: NotesWindowHost) {
     typed.current = '';
     nodeRef.current = null;
     setNodeId(null);
-    setSaveState('saved');
+    saveStatus.set('saved');
   }, []);
 
   const runMarkdownAction = useCallback((action: MarkdownAction) => {
@@ -145,7 +144,7 @@ export function useNotesWindow(host: NotesWindowHost) {
       clearTimeout(timer.current);
       hostRef.current.apply((s) => ops.addFilesToNote(s, id, entries, note));
       typed.current = note;
-      setSaveState('saved');
+      saveStatus.set('saved');
       setTextVersion((v) => v + 1);
       for (const entry of entries) hostRef.current.loadPreview(entry);
       showToast(`${entries.length} ${entries.length === 1 ? 'file' : 'files'} added to notes`);
@@ -173,7 +172,7 @@ export function useNotesWindow(host: NotesWindowHost) {
     hostRef.current.apply((s) => ops.removeNoteFile(s, id, reference.attachment_id, note));
     typed.current = note;
     editor.current?.replaceAll(note);
-    setSaveState('saved');
+    saveStatus.set('saved');
     setTextVersion((v) => v + 1);
     hostRef.current.forgetPreview(reference.attachment_id);
     showToast('Attachment removed');
@@ -184,7 +183,7 @@ export function useNotesWindow(host: NotesWindowHost) {
   return {
     nodeId,
     open: nodeId !== null,
-    saveState,
+    saveStatus,
     uploadBusy,
     dropHighlight,
     setDropHighlight,

@@ -63,7 +63,7 @@ export function NodeMediaPanels({ media, root, layout, pan, zoom, labelColour, u
           dropHighlight={p.notes.dropHighlight}
           currentText={p.notes.currentText}
           renderHtml={p.renderNoteHtml}
-          saveState={p.notes.saveState}
+          saveStatus={p.notes.saveStatus}
           view={p.notesView}
           onViewChange={p.setNotesView}
           editorRef={p.notes.editor}

@@ -1,6 +1,7 @@
 import { syntaxTree } from '@codemirror/language';
 import { StateEffect, type Range } from '@codemirror/state';
 import { Decoration, ViewPlugin, type DecorationSet, type EditorView, type ViewUpdate } from '@codemirror/view';
+import { blocksToRedraw, mappedSpans, overlapsAny, sameSpans, within, type Span } from './redrawSpans';
 import { bareTaskMarkerPattern } from '../taskLines';
 import { NoteImageWidget, TaskCheckboxWidget } from './noteWidgets';
 
@@ -44,10 +45,11 @@ function insideCode(view: EditorView, pos: number): boolean {
   return false;
 }
 
-function decorate(view: EditorView, resolveImage: (address: string) => string | undefined): DecorationSet {
+/** The decorations of the given ranges (parts of the visible ranges). */
+function decorate(view: EditorView, resolveImage: (address: string) => string | undefined, ranges: readonly Span[]): Range<Decoration>[] {
   const out: Range<Decoration>[] = [];
   const doc = view.state.doc;
-  for (const { from, to } of view.visibleRanges) {
+  for (const { from, to } of ranges) {
     syntaxTree(view.state).iterate({
       from,
       to,
@@ -79,7 +81,7 @@ function decorate(view: EditorView, resolveImage: (address: string) => string | 
             return;
           case 'TaskMarker':
             out.push(
-              Decoration.replace({ widget: new TaskCheckboxWidget(/x/i.test(doc.sliceString(node.from + 1, node.from + 2)), node.from) }).range(
+              Decoration.replace({ widget: new TaskCheckboxWidget(/x/i.test(doc.sliceString(node.from + 1, node.from + 2))) }).range(
                 node.from,
                 node.to,
               ),
@@ -126,32 +128,51 @@ function decorate(view: EditorView, resolveImage: (address: string) => string | 
       const bare = bareTaskMarkerPattern.exec(line.text);
       if (bare && !insideCode(view, line.from)) {
         const start = line.from + bare[0].indexOf('[');
-        out.push(Decoration.replace({ widget: new TaskCheckboxWidget(bare[1] !== ' ', start) }).range(start, start + 3));
+        out.push(Decoration.replace({ widget: new TaskCheckboxWidget(bare[1] !== ' ') }).range(start, start + 3));
       }
       pos = line.to + 1;
     }
   }
-  return Decoration.set(out, true);
+  return out;
 }
 
 /**
  * Shows Markdown formatted while it stays Markdown: markup is hidden except where the selection
- * touches it, tasks become checkboxes and pictures show. Only the visible ranges are decorated.
+ * touches it, tasks become checkboxes and pictures show. Only the visible ranges are decorated. A
+ * key press redraws only the blocks it changed and those the selection left or entered; the rest
+ * is mapped through the change, so the work per key does not grow with what is on screen.
  */
 export function livePreview(resolveImage: () => (address: string) => string | undefined) {
   return ViewPlugin.fromClass(
     class {
       decorations: DecorationSet;
+      /** The ranges decorated, to tell whether a change kept them in view as they were. */
+      private decorated: readonly Span[];
 
       constructor(view: EditorView) {
-        this.decorations = decorate(view, resolveImage());
+        this.decorations = Decoration.set(decorate(view, resolveImage(), view.visibleRanges), true);
+        this.decorated = view.visibleRanges;
       }
 
       update(update: ViewUpdate) {
         const refreshed = update.transactions.some((tr) => tr.effects.some((effect) => effect.is(refreshPreview)));
-        if (update.docChanged || update.viewportChanged || update.selectionSet || refreshed || syntaxTree(update.startState) !== syntaxTree(update.state)) {
-          this.decorations = decorate(update.view, resolveImage());
+        const reparsed = syntaxTree(update.startState) !== syntaxTree(update.state);
+        if (!update.docChanged && !update.selectionSet && !update.viewportChanged && !refreshed && !reparsed) return;
+        const view = update.view;
+        const sameInView = sameSpans(mappedSpans(this.decorated, update.changes), view.visibleRanges);
+        const blocks = refreshed || !sameInView || (reparsed && !update.docChanged) ? null : blocksToRedraw(update);
+        this.decorated = view.visibleRanges;
+        if (!blocks) {
+          this.decorations = Decoration.set(decorate(view, resolveImage(), view.visibleRanges), true);
+          return;
         }
+        this.decorations = this.decorations.map(update.changes).update({
+          filterFrom: blocks[0].from,
+          filterTo: blocks[blocks.length - 1].to,
+          filter: (from, to) => !overlapsAny(blocks, from, to),
+          add: decorate(view, resolveImage(), within(blocks, view.visibleRanges)),
+          sort: true,
+        });
       }
     },
     { decorations: (plugin) => plugin.decorations },

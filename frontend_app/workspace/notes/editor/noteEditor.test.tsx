@@ -1,5 +1,5 @@
 // @vitest-environment jsdom
-import { EditorSelection, EditorState } from '@codemirror/state';
+import { EditorSelection, EditorState, type ChangeSpec } from '@codemirror/state';
 import { EditorView } from '@codemirror/view';
 import { afterEach, describe, expect, it } from 'vitest';
 import { livePreview } from './livePreview';
@@ -90,6 +90,87 @@ describe('live preview', () => {
     expect(boxes).toHaveLength(1);
     boxes[0].dispatchEvent(new MouseEvent('mousedown', { bubbles: true, cancelable: true }));
     expect(textOf(v).split('\n')[0]).toBe('[x] bare task');
+  });
+
+  it('keeps the checkboxes below an edit as they are, and a press still ticks its own line', () => {
+    const v = editor('|intro\n\n- [ ] one\n- [ ] two\n[ ] bare');
+    const before = [...v.contentDOM.querySelectorAll('input.mm-cm-task')];
+    expect(before).toHaveLength(3);
+    v.dispatch({ changes: { from: 0, insert: 'a longer ' } });
+    const after = [...v.contentDOM.querySelectorAll('input.mm-cm-task')];
+    expect(after.every((box, index) => box === before[index])).toBe(true);
+    for (const index of [1, 2]) after[index].dispatchEvent(new MouseEvent('mousedown', { bubbles: true, cancelable: true }));
+    expect(textOf(v).split('\n').slice(2)).toEqual(['- [ ] one', '- [x] two', '[x] bare']);
+  });
+
+  describe('redrawn block by block as it is edited, it shows what a fresh editor shows', () => {
+    // Blank lines between blocks, so that most blocks are parsed and redrawn on their own.
+    const note = [
+      '# Heading',
+      '',
+      'A paragraph with *emphasis that',
+      'runs on* and a [link](https://example.com).',
+      '',
+      'Tasks:',
+      '- [ ] first task',
+      '- [x] second task',
+      '',
+      '> a quote',
+      '',
+      '[ ] bare task',
+      '',
+      'Closing words with `code`.',
+      '',
+      '---',
+      'tail',
+    ].join('\n');
+    /** Each step edits (or only moves the cursor in) the text as the steps before left it. */
+    type Step = (text: string) => { changes?: ChangeSpec; cursor: number };
+    const typeAt = (before: string, insert: string, offset = 0): Step => (text) => {
+      const from = text.indexOf(before) + offset;
+      return { changes: { from, insert }, cursor: from + insert.length };
+    };
+    const deleteAt = (before: string): Step => (text) => {
+      const from = text.indexOf(before);
+      return { changes: { from, to: from + 1 }, cursor: from };
+    };
+    const moveTo = (before: string): Step => (text) => ({ cursor: text.indexOf(before) });
+    const steps: [string, Step][] = [
+      ['typing inside a paragraph', typeAt('paragraph', 'typed ')],
+      ['moving into the emphasis that spans two lines', moveTo('runs on')],
+      ['moving on to the heading', moveTo('Heading')],
+      ['opening a code block that swallows what follows', typeAt('> a quote', '```\n')],
+      ['closing it again', typeAt('[ ] bare', '```\n')],
+      ['underlining a paragraph into a heading', typeAt('Tasks:', '\n===', 6)],
+      ['splitting a list with a blank line', typeAt('\n- [x]', '\n')],
+      ['joining a paragraph and a rule into a heading', deleteAt('\n\n---')],
+      ['a line break dropped before the last line', deleteAt('\ntail')],
+      ['a bare task typed on a new line', (text) => typeAt(text.slice(-4), '\n[ ] new', 4)(text)],
+      ['a code block opened away from the cursor, on the heading', (text) => ({ ...typeAt('Tasks:', '```\n')(text), cursor: text.indexOf('Heading') })],
+    ];
+
+    const rendering = (v: EditorView) => ({
+      html: v.contentDOM.innerHTML,
+      boxes: [...v.contentDOM.querySelectorAll<HTMLInputElement>('input.mm-cm-task')].map((box) => box.checked),
+    });
+
+    it.each(steps.map((step, index) => [step[0], index] as const))('after %s', (_case, index) => {
+      const v = editor(note, 0);
+      for (const [, step] of steps.slice(0, index + 1)) {
+        const { changes, cursor } = step(textOf(v));
+        v.dispatch({ changes, selection: { anchor: cursor } });
+      }
+      const edited = rendering(v);
+      const fresh = new EditorView({
+        parent: document.body,
+        state: EditorState.create({ doc: v.state.doc, selection: v.state.selection, extensions: [viewportMarkdown(), livePreview(() => () => undefined)] }),
+      });
+      try {
+        expect(edited).toEqual(rendering(fresh));
+      } finally {
+        fresh.destroy();
+      }
+    });
   });
 
   it('replaces a picture by its resolved address, and an unresolved one by its text', () => {

@@ -1,17 +1,17 @@
 import { WidgetType, type EditorView } from '@codemirror/view';
 
-/** A task marker "[ ]" / "[x]" shown as a checkbox; pressing it flips the state character. */
+/**
+ * A task marker "[ ]" / "[x]" shown as a checkbox; pressing it flips the state character. The
+ * widget knows only its state, not its place: typing above a task then keeps its checkbox as it is
+ * instead of drawing it again, and the place is looked up when it is pressed.
+ */
 export class TaskCheckboxWidget extends WidgetType {
-  constructor(
-    readonly checked: boolean,
-    /** Position of the "[". */
-    readonly position: number,
-  ) {
+  constructor(readonly checked: boolean) {
     super();
   }
 
   override eq(other: TaskCheckboxWidget): boolean {
-    return other.checked === this.checked && other.position === this.position;
+    return other.checked === this.checked;
   }
 
   toDOM(view: EditorView): HTMLElement {
@@ -21,7 +21,8 @@ export class TaskCheckboxWidget extends WidgetType {
     box.checked = this.checked;
     box.addEventListener('mousedown', (event) => {
       event.preventDefault();
-      const at = this.position + 1;
+      // The widget replaces "[ ]", so its place is the "[" and the state character follows it.
+      const at = view.posAtDOM(box) + 1;
       view.dispatch({ changes: { from: at, to: at + 1, insert: this.checked ? ' ' : 'x' }, userEvent: 'input' });
     });
     return box;
