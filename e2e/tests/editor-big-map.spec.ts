@@ -19,20 +19,11 @@ function bigFreePlaneFile(size: number): Buffer {
     children[parent].push(node);
     children[node] = [];
   }
-  const lines: string[] = [];
-  // Written without recursion: the tree is as deep as a real big map may be, and Node's stack is not the point here.
-  const pending: Array<number | 'close'> = [0];
-  while (pending.length > 0) {
-    const next = pending.pop()!;
-    if (next === 'close') {
-      lines.push('</node>');
-      continue;
-    }
-    const position = next > 0 && next <= 8 ? ` POSITION="${next % 2 ? 'left' : 'right'}"` : '';
-    lines.push(`<node TEXT="${next === 0 ? 'Big plan' : `Topic ${next}`}"${position}>`);
-    pending.push('close', ...[...children[next]].reverse());
-  }
-  return Buffer.from(`<map version="1.0.1">\n${lines.join('\n')}\n</map>`);
+  const element = (node: number): string => {
+    const position = node > 0 && node <= 8 ? ` POSITION="${node % 2 ? 'left' : 'right'}"` : '';
+    return `<node TEXT="${node === 0 ? 'Big plan' : `Topic ${node}`}"${position}>${children[node].map(element).join('\n')}</node>`;
+  };
+  return Buffer.from(`<map version="1.0.1">\n${element(0)}\n</map>`);
 }
 
 /** How many pixels of the PNG differ from its top-left corner, which is the empty canvas' background. */
