@@ -74,8 +74,9 @@ export async function startService({ dataDir, webRoot }) {
   return { origin, stop: () => service.kill('SIGTERM') };
 }
 
-// Headless Debian Chromium; `playwrightFrom` names the package.json whose playwright-core drives it.
-export async function launchChromium({ args = [], playwrightFrom = path.join(repo, 'e2e/package.json') } = {}) {
+// Headless Debian Chromium; `playwrightFrom` names the package.json whose playwright-core drives it,
+// and `logger` (optional) is Playwright's logger, which also hears what the browser writes to stderr.
+export async function launchChromium({ args = [], playwrightFrom = path.join(repo, 'e2e/package.json'), logger } = {}) {
   const { chromium } = createRequire(playwrightFrom)('playwright-core');
-  return chromium.launch({ executablePath: '/usr/bin/chromium', args: ['--no-sandbox', '--disable-gpu', ...args] });
+  return chromium.launch({ executablePath: '/usr/bin/chromium', args: ['--no-sandbox', '--disable-gpu', ...args], logger });
 }

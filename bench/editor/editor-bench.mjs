@@ -12,6 +12,7 @@ import { rmSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { buildBenchPage, launchChromium, repo, serveFolder } from '../common/browser.mjs';
+import { createPageLossWatch } from '../common/pageLoss.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 
@@ -40,22 +41,28 @@ const outDir = await buildBenchPage(here, 'qls-editor-bench-', {
 const server = await serveFolder(outDir);
 const address = `${server.origin}/`;
 
+const pageLoss = createPageLossWatch();
 const browser = await launchChromium({
   // Frames are drawn as soon as they are asked for, so a time until the next frame holds no wait for the screen.
   args: ['--enable-precise-memory-info', '--disable-frame-rate-limit', '--disable-gpu-vsync'],
   playwrightFrom: path.join(here, 'package.json'),
+  logger: pageLoss.logger,
 });
+pageLoss.watchStopSignals();
 
 async function measure(editor, size) {
   const page = await browser.newPage({ viewport: { width: 1280, height: 860 } });
+  const crashed = pageLoss.watchPage(page);
   const devtools = await page.context().newCDPSession(page);
   await page.exposeFunction('benchCollectGarbage', () => devtools.send('HeapProfiler.collectGarbage'));
   try {
     await page.goto(address);
     await page.waitForFunction(() => 'runBench' in window);
     return await page.evaluate(([e, s]) => window.runBench(e, s), [editor, size]);
+  } catch (error) {
+    throw pageLoss.explain(`${editor} at ${size} nodes`, error, { crashed: crashed(), browserConnected: browser.isConnected() });
   } finally {
-    await page.close();
+    if (browser.isConnected()) await page.close();
   }
 }
 

@@ -36,7 +36,9 @@ function base64Bytes(base64: string): Uint8Array {
 /** The map as a one-page A4 landscape PDF around a JPEG rendering. */
 export async function exportPdfBlob(paint: PaintMapPicture, title: string, versionLabel: string, dateText: string): Promise<Blob> {
   const canvas = await paint(versionLabel, dateText);
+  // A canvas the browser could not back with pixels encodes as an empty address; that is no picture to write.
   const jpeg = base64Bytes(canvas.toDataURL('image/jpeg', JPEG_QUALITY).split(',')[1] ?? '');
+  if (jpeg.length === 0) throw new Error('JPEG encoding failed');
   const pdf = writeOnePagePdf(jpeg, canvas.width, canvas.height, title);
   return new Blob([pdf as Uint8Array<ArrayBuffer>], { type: 'application/pdf' });
 }
