@@ -56,21 +56,23 @@ const zoomSteps = (x: number, y: number, multiplier: number, count: number) => A
 
 const cases = [
   { name: 'zoomed in close, with shadows, text and labels', camera: { x: -300, y: -200, zoom: 1 }, steps: zoomSteps(450, 300, 1.14, 4), scale: 1 },
-  { name: 'zoomed out far, with items and strings drawn in batches', camera: { x: 100, y: 60, zoom: 0.4 }, steps: zoomSteps(450, 300, 1 / 1.14, 6), scale: 1 },
+  { name: 'zoomed out far, with items and strings drawn in batches, dark', camera: { x: 100, y: 60, zoom: 0.4 }, steps: zoomSteps(450, 300, 1 / 1.14, 6), scale: 1, light: false },
   { name: 'on a screen of two device pixels a CSS pixel', camera: { x: -300, y: -200, zoom: 1 }, steps: zoomSteps(300, 200, 1.14, 3), scale: 2 },
-  { name: 'panned while the sharp picture is drawn', camera: { x: -300, y: -200, zoom: 1 }, steps: zoomSteps(450, 300, 1.14, 3), scale: 1, pan: { after: 0, dx: 37, dy: -23 } },
+  { name: 'panned while the sharp picture is drawn', camera: { x: -300, y: -200, zoom: 1 }, steps: zoomSteps(450, 300, 1.14, 3), scale: 1, during: { after: 0, pan: { dx: 37, dy: -23 } } },
+  { name: 'captured while the sharp picture is drawn', camera: { x: -300, y: -200, zoom: 1 }, steps: zoomSteps(450, 300, 1 / 1.14, 3), scale: 1, during: { after: 0, capture: true } },
 ];
 
-for (const { name, camera, steps, scale, pan } of cases) {
+for (const { name, camera, steps, scale, during, light = true } of cases) {
   test(`after a zoom the world drawn tile by tile equals a direct redraw: ${name}`, async ({ browser }) => {
     const context = await browser.newContext({ viewport: { width: 900, height: 600 }, deviceScaleFactor: scale });
     const page = await context.newPage();
     try {
       await openHarness(page);
-      await page.evaluate(([b, c, s]) => (window as any).boardDrawingHarness.open(b, c, s), [board, camera, selected] as const);
-      const frames: number = await page.evaluate(([s, p]) => (window as any).boardDrawingHarness.zoomAndSettle(s, p), [steps, pan] as const);
-      // The sharp picture came in tiles after the camera rested, not at once.
+      await page.evaluate(([b, c, s, l]) => (window as any).boardDrawingHarness.open(b, c, s, l), [board, camera, selected, light] as const);
+      const frames: number = await page.evaluate(([s, p]) => (window as any).boardDrawingHarness.zoomAndSettle(s, p), [steps, during] as const);
+      // The sharp picture came in tiles after the camera rested, not at once; a capture finishes it there and then.
       expect(frames).toBeGreaterThan(0);
+      if (during && 'capture' in during) expect(frames).toBe(during.after + 1);
       const differing: number = await page.evaluate(() => (window as any).boardDrawingHarness.compareWithFullRedraw(8));
       expect(differing).toBeLessThan(0.0004);
     } finally {

@@ -199,7 +199,7 @@ export const BoardCanvas = forwardRef<BoardCanvasHandle, BoardCanvasProps>(funct
           resolve(null);
           return;
         }
-        engineRef.current.render();
+        engineRef.current.render(true);
         try {
           canvas.toBlob((blob) => resolve(blob), 'image/webp', 0.75);
         } catch {

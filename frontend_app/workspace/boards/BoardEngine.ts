@@ -310,8 +310,12 @@ export class BoardEngine {
     return camera;
   }
 
-  /** Draws one frame now: the background, the world (drawn once, then copied while only the camera moves), then the overlay. */
-  render() {
+  /**
+   * Draws one frame now: the background, the world (drawn once, then copied while only the camera
+   * moves), then the overlay. `sharp` finishes at once a sharp world being drawn in tiles, for a
+   * picture taken of the canvas.
+   */
+  render(sharp = false) {
     const ctx = this.ctx;
     this.needsDraw = false;
     if (!ctx) return;
@@ -325,7 +329,7 @@ export class BoardEngine {
     if (!layer.canShow(view, this.pixelRatio, moving, content)) {
       if (!moving && layer.canShow(view, this.pixelRatio, true, content)) {
         // At rest after a motion: the scaled picture stays until the sharp one is drawn, tile by tile.
-        tilesFinished = layer.redrawInTiles(this.camera, view, this.pixelRatio, this.paintLayer);
+        tilesFinished = layer.redrawInTiles(this.camera, view, this.pixelRatio, this.paintLayer, sharp);
       } else {
         const heading = moving ? this.headingCamera() : this.camera;
         const redrawFor = heading !== this.camera && layerShows(heading, view, true, content) ? heading : this.camera;

@@ -244,10 +244,12 @@ export class WorldLayer {
   }
 
   /**
-   * Draws the next tiles of a sharp picture for `camera`, starting one unless one for this zoom
-   * already covers the screen; answers whether the picture is complete and shown.
+   * Draws the next tiles of a sharp picture for `camera` (all of them when `complete`), starting
+   * one unless one for this zoom already covers the screen; answers whether the picture is
+   * complete and shown.
    */
-  redrawInTiles(camera: BoardCamera, view: ScreenView, pixelRatio: number, paint: PaintLayer): boolean {
+  redrawInTiles(camera: BoardCamera, view: ScreenView, pixelRatio: number, paint: PaintLayer, complete = false): boolean {
+    const started = performance.now();
     let tiled = this.tiled;
     if (!tiled || tiled.paint !== paint || !tiled.picture.fits(view, pixelRatio) || !layerShows(tiled.camera, view, false, () => null)) {
       tiled = this.startTiles(camera, view, pixelRatio, paint);
@@ -256,9 +258,8 @@ export class WorldLayer {
         return true;
       }
     }
-    const started = performance.now();
     let count = 0;
-    while (tiled.waiting.length > 0 && this.budget.roomFor(count, performance.now() - started)) {
+    while (tiled.waiting.length > 0 && (complete || this.budget.roomFor(count, performance.now() - started))) {
       const tile = tiled.waiting.shift() as Tile;
       tiled.picture.paintArea(tiled.camera, tile, paint);
       tiled.done.push(tile);

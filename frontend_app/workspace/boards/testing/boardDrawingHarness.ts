@@ -8,7 +8,7 @@ let scene: BoardScene | null = null;
 
 const nextFrame = () => new Promise((resolve) => requestAnimationFrame(resolve));
 
-function open(document: unknown, camera: { x: number; y: number; zoom: number }, selected: { items?: string[]; strings?: string[] } = {}) {
+function open(document: unknown, camera: { x: number; y: number; zoom: number }, selected: { items?: string[]; strings?: string[] } = {}, lightMode = true) {
   engine?.destroy();
   const stage = window.document.getElementById('stage') as HTMLElement;
   stage.replaceChildren();
@@ -19,7 +19,7 @@ function open(document: unknown, camera: { x: number; y: number; zoom: number },
   for (const node of scene.nodes) node.selected = selected.items?.includes(node.id) ?? false;
   for (const connection of scene.connections) connection.selected = selected.strings?.includes(connection.id) ?? false;
   const board = scene;
-  engine = new BoardEngine(canvas, true);
+  engine = new BoardEngine(canvas, lightMode);
   engine.onDraw = (ctx, view, visible) => board.draw(ctx, view.zoom, visible);
   engine.contentBounds = () => board.contentBounds();
   engine.setView(camera.x, camera.y, camera.zoom);
@@ -32,12 +32,15 @@ function pixels(): Uint8ClampedArray {
   return ctx.getImageData(0, 0, canvas.width, canvas.height).data;
 }
 
+/** Something done `after` frames into drawing the sharp picture: a pan by (dx, dy), or a picture taken of the canvas. */
+type DuringRedraw = { after: number } & ({ pan: { dx: number; dy: number } } | { capture: true });
+
 /**
  * Wheel steps at a point, one a frame, then frames until the camera rests and the sharp picture
- * is complete; `pan.after` frames into that redraw the board is panned by (dx, dy). Answers the
- * number of frames the sharp picture took.
+ * is complete, with `during` done on the way. Answers the number of frames the sharp picture
+ * was being drawn.
  */
-async function zoomAndSettle(steps: { x: number; y: number; multiplier: number }[], pan?: { after: number; dx: number; dy: number }) {
+async function zoomAndSettle(steps: { x: number; y: number; multiplier: number }[], during?: DuringRedraw) {
   const board = engine as BoardEngine;
   for (const step of steps) {
     board.zoomAt(step.x, step.y, step.multiplier);
@@ -46,7 +49,10 @@ async function zoomAndSettle(steps: { x: number; y: number; multiplier: number }
   while (board.animating) await nextFrame();
   let redrawFrames = 0;
   while (board.redrawing) {
-    if (pan && redrawFrames === pan.after) board.panBy(pan.dx, pan.dy);
+    if (during && redrawFrames === during.after) {
+      if ('pan' in during) board.panBy(during.pan.dx, during.pan.dy);
+      else board.render(true);
+    }
     redrawFrames += 1;
     await nextFrame();
   }
