@@ -334,6 +334,7 @@ export class BoardEngine {
         const heading = moving ? this.headingCamera() : this.camera;
         const redrawFor = heading !== this.camera && layerShows(heading, view, true, content) ? heading : this.camera;
         layer.redraw(redrawFor, view, this.pixelRatio, this.paintLayer);
+        if (!moving) layer.reserveTilePicture(view, this.pixelRatio);
       }
     }
     ctx.clearRect(0, 0, this.width, this.height);

@@ -238,6 +238,17 @@ export class WorldLayer {
     this.stale = false;
   }
 
+  /**
+   * Makes the second picture that a redraw in tiles draws into, ahead of the first one: a new
+   * canvas's store is made on its first drawing, which would otherwise cost that frame.
+   */
+  reserveTilePicture(view: ScreenView, pixelRatio: number) {
+    if (this.spare?.fits(view, pixelRatio)) return;
+    this.spare ??= LayerPicture.create(this.opaque);
+    this.spare?.sizeFor(view, pixelRatio);
+    this.spare?.ctx.clearRect(0, 0, 1, 1);
+  }
+
   /** Stops a drawing in tiles; the scaled picture stays. */
   cancelTiles() {
     this.tiled = null;
