@@ -36,13 +36,14 @@ function pixels(): Uint8ClampedArray {
 type DuringRedraw = { after: number } & ({ pan: { dx: number; dy: number } } | { capture: true });
 
 /**
- * Wheel steps at a point, one a frame, then frames until the camera rests and the sharp picture
- * is complete, with `during` done on the way. Answers the number of frames the sharp picture
- * was being drawn.
+ * Wheel steps at a point, one a frame (or a flight that fits the board), then frames until the
+ * camera rests and the sharp picture is complete, with `during` done on the way. Answers the
+ * number of frames the sharp picture was being drawn.
  */
-async function zoomAndSettle(steps: { x: number; y: number; multiplier: number }[], during?: DuringRedraw) {
+async function zoomAndSettle(steps: { x: number; y: number; multiplier: number }[] | 'fit', during?: DuringRedraw) {
   const board = engine as BoardEngine;
-  for (const step of steps) {
+  if (steps === 'fit') board.fitToContent((scene as BoardScene).nodes);
+  for (const step of steps === 'fit' ? [] : steps) {
     board.zoomAt(step.x, step.y, step.multiplier);
     await nextFrame();
   }
