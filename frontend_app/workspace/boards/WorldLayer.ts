@@ -200,7 +200,7 @@ export class WorldLayer {
   /** The scene changed: nothing drawn may be shown again. */
   invalidate() {
     if (this.shown) this.shown.camera = null;
-    this.tiled = null;
+    this.dropTiles();
     this.stale = false;
   }
 
@@ -228,7 +228,7 @@ export class WorldLayer {
 
   /** Draws the layer again for `camera` at once, for a screen of the view's size. */
   redraw(camera: BoardCamera, view: ScreenView, pixelRatio: number, paint: PaintLayer) {
-    this.tiled = null;
+    this.dropTiles();
     this.shown ??= LayerPicture.create(this.opaque);
     const picture = this.shown;
     if (!picture) return;
@@ -249,8 +249,13 @@ export class WorldLayer {
     this.spare?.ctx.clearRect(0, 0, 1, 1);
   }
 
-  /** Stops a drawing in tiles; the scaled picture stays. */
+  /** Stops a drawing in tiles; the scaled picture stays, and the unfinished one is kept for the next. */
   cancelTiles() {
+    this.dropTiles();
+  }
+
+  private dropTiles() {
+    if (this.tiled) this.spare = this.tiled.picture;
     this.tiled = null;
   }
 
@@ -287,6 +292,7 @@ export class WorldLayer {
   }
 
   private startTiles(camera: BoardCamera, view: ScreenView, pixelRatio: number, paint: PaintLayer): TiledRedraw | null {
+    this.dropTiles();
     const picture = this.spare ?? LayerPicture.create(this.opaque);
     this.spare = null;
     if (!picture) return null;
