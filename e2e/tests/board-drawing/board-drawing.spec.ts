@@ -60,7 +60,7 @@ const cases = [
   { name: 'on a screen of two device pixels a CSS pixel', camera: { x: -300, y: -200, zoom: 1 }, steps: zoomSteps(300, 200, 1.14, 3), scale: 2 },
   { name: 'after a flight that fits the board', camera: { x: 700, y: 450, zoom: 0.15 }, steps: 'fit' as const, scale: 1 },
   { name: 'panned while the sharp picture is drawn', camera: { x: -300, y: -200, zoom: 1 }, steps: zoomSteps(450, 300, 1.14, 3), scale: 1, during: { after: 0, pan: { dx: 37, dy: -23 } } },
-  { name: 'captured while the sharp picture is drawn', camera: { x: -300, y: -200, zoom: 1 }, steps: zoomSteps(450, 300, 1 / 1.14, 3), scale: 1, during: { after: 0, capture: true } },
+  { name: 'captured while the sharp picture is drawn', camera: { x: -300, y: -200, zoom: 1 }, steps: zoomSteps(200, 150, 1.14, 2), scale: 1, during: { after: 0, capture: true } },
 ];
 
 for (const { name, camera, steps, scale, during, light = true } of cases) {

@@ -213,7 +213,7 @@ export class BoardEngine {
       this.placeFocus();
       this.zoomVelocity = 0;
       this.zoomSpringActive = false;
-      this.worldLayer.markStale();
+      this.worldLayer.markStale(this.camera);
       this.onZoomChange?.(this.camera.zoom);
       return;
     }
@@ -248,7 +248,7 @@ export class BoardEngine {
     if (settled) {
       this.camera = { ...target };
       this.stopMotion();
-      this.worldLayer.markStale();
+      this.worldLayer.markStale(this.camera);
     }
     this.onZoomChange?.(this.camera.zoom);
   }

@@ -204,9 +204,14 @@ export class WorldLayer {
     this.stale = false;
   }
 
-  /** The camera came to rest: the picture may still be scaled until a sharp one replaces it. */
-  markStale() {
-    this.stale = true;
+  /**
+   * The camera came to rest at `camera`: unless the picture was drawn for exactly that camera
+   * (as for a zoom out drawn where it was heading), it may still be scaled until a sharp one
+   * replaces it.
+   */
+  markStale(camera: BoardCamera) {
+    const drawn = this.shown?.camera;
+    this.stale = !drawn || drawn.x !== camera.x || drawn.y !== camera.y || drawn.zoom !== camera.zoom;
   }
 
   /** The zoom the layer was drawn at, or null when nothing is drawn. */
