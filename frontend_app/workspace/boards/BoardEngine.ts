@@ -1,9 +1,9 @@
 import { MAX_ZOOM, MIN_ZOOM, type BoardBackground } from './boardDocument';
-import { clamp, type Point, type Rect } from './boardGeometry';
+import { clamp, worldRect, type Point, type Rect } from './boardGeometry';
 import type { BoardItem } from './boardItems';
 import { paintTextureTile } from './boardTextures';
 import { drawGrid, gridColours } from './boardGrid';
-import { layerShows, WorldLayer, worldRect, type ScreenView } from './WorldLayer';
+import { layerShows, WorldLayer, type ScreenView } from './WorldLayer';
 
 export interface BoardCamera {
   /** Screen position of the world origin, CSS pixels. */
