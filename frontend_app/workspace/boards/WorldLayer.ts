@@ -1,16 +1,15 @@
 import type { BoardCamera } from './BoardEngine';
 import { rectIntersection, worldRect, type Rect } from './boardGeometry';
 import { LayerPicture, MARGIN, type PaintLayer, type ScreenView } from './LayerPicture';
-import { quarterTiles, TileBudget, tilesNearestFirst, type Tile } from './layerTiles';
+import { TileBudget, tilesNearestFirst, type Tile } from './layerTiles';
 
 export type { ScreenView } from './LayerPicture';
 
 /** While the camera is moving, the drawn world is scaled within these ratios rather than drawn again. */
 const MIN_MOVING_SCALE = 0.25;
 const MAX_MOVING_SCALE = 4;
-/** Tiles of a layer drawn again over several frames, CSS pixels a side, and the smallest they are cut to. */
+/** Tiles of a layer drawn again over several frames, CSS pixels a side. */
 const TILE_SIZE = 256;
-const MIN_TILE_SIZE = 128;
 /** The part of a frame given to drawing tiles, in ms. */
 const TILE_FRAME_SHARE_MS = 6;
 
@@ -151,15 +150,9 @@ export class WorldLayer {
     let count = 0;
     while (tiled.waiting.length > 0 && (complete || this.budget.roomFor(count, performance.now() - started))) {
       const tile = tiled.waiting.shift() as Tile;
-      const tileStarted = performance.now();
       tiled.picture.paintArea(tiled.camera, tile, paint);
       tiled.done.push(tile);
       count += 1;
-      // Where the world is dense a tile may outgrow the frame: the tiles still to come are cut smaller.
-      const minimum = MIN_TILE_SIZE * pixelRatio;
-      if (this.budget.tooLarge(performance.now() - tileStarted) && tile.width > minimum && tile.height > minimum) {
-        tiled.waiting = quarterTiles(tiled.waiting, minimum);
-      }
     }
     this.tileDrawMs = performance.now() - started;
     if (tiled.waiting.length > 0) return false;

@@ -1,31 +1,22 @@
 import { describe, expect, it } from 'vitest';
-import { quarterTiles, TileBudget, tilesNearestFirst, type Tile } from './layerTiles';
+import { TileBudget, tilesNearestFirst } from './layerTiles';
 
 describe('cutting a layer into tiles', () => {
   it.each([
     ['a store of whole tiles', 1024, 768, 256],
     ['edges narrower than a tile', 1000, 530, 256],
     ['a store smaller than one tile', 90, 40, 256],
-  ])('covers %s exactly once, nearest the centre first, and again once cut into quarters', (_, width, height, size) => {
-    const coversOnce = (tiles: Tile[]) => {
-      const covered = new Uint8Array(width * height);
-      for (const tile of tiles) {
-        for (let y = tile.y; y < tile.y + tile.height; y += 1) for (let x = tile.x; x < tile.x + tile.width; x += 1) covered[y * width + x] += 1;
-      }
-      return covered.every((count) => count === 1);
-    };
+  ])('covers %s exactly once, nearest the centre first', (_, width, height, size) => {
     const tiles = tilesNearestFirst(width, height, size, width / 2, height / 2);
-    expect(tiles.every((tile) => tile.width <= size && tile.height <= size)).toBe(true);
-    expect(coversOnce(tiles)).toBe(true);
+    const covered = new Uint8Array(width * height);
+    for (const tile of tiles) {
+      expect(tile.width).toBeLessThanOrEqual(size);
+      expect(tile.height).toBeLessThanOrEqual(size);
+      for (let y = tile.y; y < tile.y + tile.height; y += 1) for (let x = tile.x; x < tile.x + tile.width; x += 1) covered[y * width + x] += 1;
+    }
+    expect(covered.every((count) => count === 1)).toBe(true);
     const distances = tiles.map((tile) => Math.hypot(tile.x + tile.width / 2 - width / 2, tile.y + tile.height / 2 - height / 2));
     expect(distances).toEqual([...distances].sort((a, b) => a - b));
-    // Quartered twice, tiles 64 pixels across or less kept whole: still every pixel once, the first tile's pieces first.
-    const quartered = quarterTiles(quarterTiles(tiles, 64), 64);
-    expect(coversOnce(quartered)).toBe(true);
-    const first = tiles[0];
-    const inFirst = (tile: Tile) => tile.x >= first.x && tile.y >= first.y && tile.x + tile.width <= first.x + first.width && tile.y + tile.height <= first.y + first.height;
-    const piecesOfFirst = quartered.filter(inFirst).length;
-    expect(quartered.slice(0, piecesOfFirst).every(inFirst)).toBe(true);
   });
 });
 

@@ -23,21 +23,6 @@ export function tilesNearestFirst(backingWidth: number, backingHeight: number, s
   return tiles.sort((a, b) => a.distance - b.distance).map(({ x, y, width, height }) => ({ x, y, width, height }));
 }
 
-/** Each tile cut into four, in the same order; those no wider or taller than `minimum` are kept whole. */
-export function quarterTiles(tiles: readonly Tile[], minimum: number): Tile[] {
-  return tiles.flatMap((tile) => {
-    if (tile.width <= Math.max(1, minimum) || tile.height <= Math.max(1, minimum)) return [tile];
-    const left = Math.ceil(tile.width / 2);
-    const top = Math.ceil(tile.height / 2);
-    return [
-      { x: tile.x, y: tile.y, width: left, height: top },
-      { x: tile.x + left, y: tile.y, width: tile.width - left, height: top },
-      { x: tile.x, y: tile.y + top, width: left, height: tile.height - top },
-      { x: tile.x + left, y: tile.y + top, width: tile.width - left, height: tile.height - top },
-    ];
-  });
-}
-
 /** How much of each new measurement goes into the running estimate. */
 const WEIGHT = 0.5;
 
@@ -57,11 +42,6 @@ export class TileBudget {
     if (tilesSoFar === 0) return true;
     const perTile = drawMs / tilesSoFar;
     return (drawMs + perTile) * (1 + this.copyPerDrawMs) <= this.frameShareMs;
-  }
-
-  /** Whether one tile that took `drawMs` to issue costs more than a frame's share, copy included. */
-  tooLarge(drawMs: number): boolean {
-    return drawMs * (1 + this.copyPerDrawMs) > this.frameShareMs;
   }
 
   /** What a frame's tiles cost: the time spent issuing them and the copy that followed. */
