@@ -2,8 +2,10 @@
 // 1,000 strings, beside Excalidraw showing 1,000 rectangles and 1,000 arrows in the same run.
 // Targets: open under 500 ms; pan and zoom frame time p95 under 16 ms; per frame at least as
 // fast as Excalidraw. Two views: the whole board fitted on screen, and a close view at zoom 1.
-// While the camera moves the drawn world is reused; "settle ms" is the longest frame once a zoom
-// comes to rest and the world is drawn again sharp (shown, not a target).
+// While the camera moves the drawn world is reused; once a zoom comes to rest the world is drawn
+// again sharp a few tiles a frame: "settle max" is the longest frame from the last wheel step
+// until it is sharp (target under 16 ms like any frame), "sharp ms" how long that took after
+// the camera rested (shown, not a target).
 import { rmSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -54,7 +56,7 @@ try {
   await measure('ours', 'fit');
   await measure('excalidraw', 'fit');
   console.log('1,000 items and 1,000 strings/arrows; medians of 3 rounds; frame times are intervals between animation frames, one step each.');
-  console.log('view   editor       open ms   pan p50   pan p95  zoom p50  zoom p95  settle ms');
+  console.log('view   editor       open ms   pan p50   pan p95  zoom p50  zoom p95 settle max  sharp ms');
   for (const view of ['fit', 'close']) {
     const rounds = { ours: [], excalidraw: [] };
     for (let round = 0; round < ROUNDS; round += 1) {
@@ -69,10 +71,11 @@ try {
         panP95: median(runs.map((r) => r.pan.p95)),
         zoomP50: median(runs.map((r) => r.zoom.p50)),
         zoomP95: median(runs.map((r) => r.zoom.p95)),
-        settle: runs[0].settleMs === undefined ? undefined : median(runs.map((r) => r.settleMs)),
+        settleMax: runs[0].settleWorstMs === undefined ? undefined : median(runs.map((r) => r.settleWorstMs)),
+        sharp: runs[0].sharpMs === undefined ? undefined : median(runs.map((r) => r.sharpMs)),
       };
       const f = figures[name];
-      const settle = f.settle === undefined ? '' : `  ${fixed(f.settle)}`;
+      const settle = f.settleMax === undefined ? '' : `   ${fixed(f.settleMax)}  ${fixed(f.sharp)}`;
       console.log(`${view.padEnd(6)} ${name.padEnd(11)} ${fixed(f.open)}  ${fixed(f.panP50)}  ${fixed(f.panP95)}  ${fixed(f.zoomP50)}  ${fixed(f.zoomP95)}${settle}`);
     }
     const ours = figures.ours;
@@ -81,6 +84,7 @@ try {
       check(`${view}: open < 500 ms`, ours.open < 500),
       check(`${view}: pan p95 < 16 ms`, ours.panP95 < 16),
       check(`${view}: zoom p95 < 16 ms`, ours.zoomP95 < 16),
+      check(`${view}: every settling frame < 16 ms`, ours.settleMax < 16),
       check(`${view}: pan frame at least as fast as Excalidraw`, ours.panP95 <= theirs.panP95),
       check(`${view}: zoom frame at least as fast as Excalidraw`, ours.zoomP95 <= theirs.zoomP95),
     ].join('');

@@ -1,7 +1,7 @@
 // Runs inside Chromium. Each call opens one generated board of 1,000 cards and 1,000 strings,
 // in our board canvas or in Excalidraw (1,000 rectangles and 1,000 arrows), on a fresh page,
-// then times open (until the first frame is drawn) and 120 frames each of panning and of
-// zooming, driven one step per animation frame.
+// then times open (until the first frame is drawn), 120 frames each of panning and of zooming,
+// driven one step per animation frame, and the frames while the zoom settles.
 import { createElement as h } from 'react';
 import { createRoot } from 'react-dom/client';
 import { Excalidraw, convertToExcalidrawElements } from '@excalidraw/excalidraw';
@@ -79,6 +79,28 @@ async function frameTimes(step) {
   return times;
 }
 
+/**
+ * Frame intervals from the last wheel step until the zoom has come to rest and the world is
+ * sharp again, and the time from the rest until then (at most 600 frames).
+ */
+async function settleFrames(engine) {
+  let last = performance.now();
+  const times = [];
+  let restedAt = null;
+  for (let i = 0; i < 600 && (engine.animating || engine.redrawing || i < 2); i += 1) {
+    await nextFrame();
+    const now = performance.now();
+    times.push(now - last);
+    last = now;
+    if (restedAt === null && !engine.animating) restedAt = now;
+  }
+  // The frame after the world is sharp draws the background's layer again.
+  await nextFrame();
+  const end = performance.now();
+  times.push(end - last);
+  return { times, restToSharpMs: last - (restedAt ?? last) };
+}
+
 function summary(times) {
   const sorted = [...times].sort((a, b) => a - b);
   return { p50: sorted[Math.floor(sorted.length * 0.5)], p95: sorted[Math.floor(sorted.length * 0.95)] };
@@ -104,23 +126,16 @@ async function runOurs(view) {
     engine.panBy(i % 40 < 20 ? 9 : -9, i % 60 < 30 ? 5 : -5);
     engine.render();
   });
+  // One wheel step a frame, as the board's wheel handler gives them; the engine's own frame loop
+  // advances the zoom spring and draws.
   const zoom = await frameTimes((i) => {
     engine.zoomAt(640, 400, wheelMultiplier({ deltaY: i % 40 < 20 ? -30 : 30, deltaMode: 0, ctrlKey: false }));
-    engine.advance();
-    engine.render();
   });
-  // The zoom comes to rest and the world is drawn again sharp: the longest of those frames.
-  let settleMs = 0;
-  for (let i = 0; i < 600 && engine.animating; i += 1) {
-    const t = performance.now();
-    engine.advance();
-    engine.render();
-    await nextFrame();
-    settleMs = Math.max(settleMs, performance.now() - t);
-  }
+  // The zoom comes to rest and the world is drawn again sharp: every frame until the engine is idle.
+  const settle = await settleFrames(engine);
   engine.destroy();
   canvas.remove();
-  return { openMs, pan: summary(pan), zoom: summary(zoom), settleMs };
+  return { openMs, pan: summary(pan), zoom: summary(zoom), settleWorstMs: Math.max(...settle.times), sharpMs: settle.restToSharpMs };
 }
 
 async function runExcalidraw(view) {

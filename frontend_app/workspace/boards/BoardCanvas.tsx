@@ -13,6 +13,7 @@ import { boardStringColors } from './boardPalette';
 import { BoardScene } from './BoardScene';
 import { BoardToolbar } from './BoardToolbar';
 import { BoardToolController, type BoardTool } from './BoardToolController';
+import { BoardZoomReadout, ZoomPercent } from './BoardZoomReadout';
 import './board.css';
 
 export interface PickedImage {
@@ -71,7 +72,7 @@ export const BoardCanvas = forwardRef<BoardCanvasHandle, BoardCanvasProps>(funct
 
   const [tool, setToolState] = useState<BoardTool>('select');
   const [connColor, setConnColor] = useState<string>(boardStringColors[0].name);
-  const [zoom, setZoom] = useState(1);
+  const [zoomPercent] = useState(() => new ZoomPercent());
   const [uploading, setUploading] = useState(false);
   const [backgroundOpen, setBackgroundOpen] = useState(false);
   const [background, setBackground] = useState<BoardBackground | null>(backgroundRef.current);
@@ -150,10 +151,10 @@ export const BoardCanvas = forwardRef<BoardCanvasHandle, BoardCanvasProps>(funct
     engineRef.current = engine;
     sceneRef.current = scene;
     controllerRef.current = controller;
-    engine.onZoomChange = (value) => setZoom((shown) => (Math.round(shown * 100) === Math.round(value * 100) ? shown : value));
+    engine.onZoomChange = (value) => zoomPercent.set(value);
     if (data.view) engine.setView(data.view.panX, data.view.panY, data.view.zoom);
     else engine.fitToContent(scene.nodes, 80, true);
-    setZoom(engine.camera.zoom);
+    zoomPercent.set(engine.camera.zoom);
     engine.onDraw = (ctx, camera, visible) => scene.draw(ctx, camera.zoom, visible);
     engine.contentBounds = () => scene.contentBounds();
     engine.onDrawUI = (ctx) => controller.drawOverlay(ctx);
@@ -198,7 +199,7 @@ export const BoardCanvas = forwardRef<BoardCanvasHandle, BoardCanvasProps>(funct
           resolve(null);
           return;
         }
-        engineRef.current.render();
+        engineRef.current.render(true);
         try {
           canvas.toBlob((blob) => resolve(blob), 'image/webp', 0.75);
         } catch {
@@ -333,7 +334,7 @@ export const BoardCanvas = forwardRef<BoardCanvasHandle, BoardCanvasProps>(funct
         onTool={(next) => controllerRef.current?.setTool(next)}
         connColor={connColor}
         onConnColor={setConnColor}
-        zoom={zoom}
+        zoomReadout={<BoardZoomReadout zoom={zoomPercent} />}
         onFit={() => sceneRef.current && engineRef.current?.fitToContent(sceneRef.current.nodes)}
         background={
           <BoardBackgroundPicker

@@ -8,6 +8,8 @@ import { LABEL_BOX_FILL, labelBoxWidth, labelFont, labelFontSize } from './board
 /** How close (world units) a point must be to a label point to hit the string. */
 export const STRING_HIT_RADIUS = 24;
 const ARROW_ANGLE = 0.38;
+/** The selected string's halo blur at zoom 1, canvas pixels. */
+const SELECTED_HALO_BLUR = 18;
 
 /** A coloured string from one item's pin to another's, sagging under its own weight. */
 export class BoardConnection {
@@ -54,6 +56,21 @@ export class BoardConnection {
     };
   }
 
+  /**
+   * The world rectangle that drawing at the zoom can paint: the curve, the selected string's
+   * halo (blurred in canvas pixels, so wider in world units the further out) and the label box
+   * (its text taken generously as 1.5 font sizes a character, so no measuring is needed).
+   */
+  drawnBounds(source: BoardItem, target: BoardItem, zoom: number): Rect {
+    const bounds = this.bounds(source, target);
+    let grow = this.selected ? (1.5 * SELECTED_HALO_BLUR) / zoom / zoom : 0;
+    if (this.label) {
+      const size = labelFontSize(zoom);
+      grow = Math.max(grow, (this.label.length * 1.5 * size + 10 / zoom) / 2, size);
+    }
+    return { left: bounds.left - grow, top: bounds.top - grow, right: bounds.right + grow, bottom: bounds.bottom + grow };
+  }
+
   draw(ctx: CanvasRenderingContext2D, source: BoardItem, target: BoardItem, zoom: number) {
     const a = source.pinAnchor();
     const b = target.pinAnchor();
@@ -75,7 +92,7 @@ export class BoardConnection {
       // rasteriser pass over its whole bounding box, which a board of many strings cannot pay.
       if (this.selected) {
         ctx.shadowColor = stroke;
-        ctx.shadowBlur = 18 / zoom;
+        ctx.shadowBlur = SELECTED_HALO_BLUR / zoom;
       }
       curve();
       ctx.stroke();

@@ -1,9 +1,9 @@
 import { MAX_ZOOM, MIN_ZOOM, type BoardBackground } from './boardDocument';
-import { clamp, type Point, type Rect } from './boardGeometry';
+import { clamp, worldRect, type Point, type Rect } from './boardGeometry';
 import type { BoardItem } from './boardItems';
 import { paintTextureTile } from './boardTextures';
 import { drawGrid, gridColours } from './boardGrid';
-import { layerShows, WorldLayer, worldRect, type ScreenView } from './WorldLayer';
+import { layerShows, WorldLayer, type ScreenView } from './WorldLayer';
 
 export interface BoardCamera {
   /** Screen position of the world origin, CSS pixels. */
@@ -113,6 +113,11 @@ export class BoardEngine {
     return this.zoomSpringActive || this.flight !== null;
   }
 
+  /** True while the world is drawn again sharp, a few tiles a frame, after the camera came to rest. */
+  get redrawing() {
+    return this.worldLayer.redrawing;
+  }
+
   screenToWorld(x: number, y: number): Point {
     return { x: (x - this.camera.x) / this.camera.zoom, y: (y - this.camera.y) / this.camera.zoom };
   }
@@ -208,7 +213,7 @@ export class BoardEngine {
       this.placeFocus();
       this.zoomVelocity = 0;
       this.zoomSpringActive = false;
-      this.worldLayer.invalidate();
+      this.worldLayer.markStale(this.camera);
       this.onZoomChange?.(this.camera.zoom);
       return;
     }
@@ -243,7 +248,7 @@ export class BoardEngine {
     if (settled) {
       this.camera = { ...target };
       this.stopMotion();
-      this.worldLayer.invalidate();
+      this.worldLayer.markStale(this.camera);
     }
     this.onZoomChange?.(this.camera.zoom);
   }
@@ -286,7 +291,7 @@ export class BoardEngine {
       if (this.destroyed) return;
       if (this.advance()) this.needsDraw = true;
       if (this.needsDraw) this.render();
-      if (this.animating) this.scheduleFrame();
+      if (this.animating || this.redrawing) this.scheduleFrame();
     });
   }
 
@@ -305,8 +310,12 @@ export class BoardEngine {
     return camera;
   }
 
-  /** Draws one frame now: the background, the world (drawn once, then copied while only the camera moves), then the overlay. */
-  render() {
+  /**
+   * Draws one frame now: the background, the world (drawn once, then copied while only the camera
+   * moves), then the overlay. `sharp` finishes at once a sharp world being drawn in tiles, for a
+   * picture taken of the canvas.
+   */
+  render(sharp = false) {
     const ctx = this.ctx;
     this.needsDraw = false;
     if (!ctx) return;
@@ -315,15 +324,25 @@ export class BoardEngine {
     const moving = this.animating;
     const content = () => this.paddedContentBounds();
     const layer = this.worldLayer;
+    if (moving) layer.cancelTiles();
+    let tilesFinished = false;
     if (!layer.canShow(view, this.pixelRatio, moving, content)) {
-      const heading = moving ? this.headingCamera() : this.camera;
-      const redrawFor = heading !== this.camera && layerShows(heading, view, true, content) ? heading : this.camera;
-      layer.redraw(redrawFor, view, this.pixelRatio, this.paintLayer);
+      if (!moving && layer.canShow(view, this.pixelRatio, true, content)) {
+        // At rest after a motion: the scaled picture stays until the sharp one is drawn, tile by tile.
+        tilesFinished = layer.redrawInTiles(this.camera, view, this.pixelRatio, this.paintLayer, sharp);
+      } else {
+        const heading = moving ? this.headingCamera() : this.camera;
+        const redrawFor = heading !== this.camera && layerShows(heading, view, true, content) ? heading : this.camera;
+        layer.redraw(redrawFor, view, this.pixelRatio, this.paintLayer);
+        if (!moving) layer.reserveTilePicture(view, this.pixelRatio);
+      }
     }
     ctx.clearRect(0, 0, this.width, this.height);
-    this.drawBackgroundLayer(ctx, view, moving);
-    if (!layer.copyOnto(ctx, view)) this.drawWorld(ctx, this.camera, this.width, this.height);
+    this.drawBackgroundLayer(ctx, view, moving ? 'moving' : layer.redrawing || tilesFinished ? 'live' : 'rest');
+    if (!layer.copyOnto(ctx, view)) this.drawWorld(ctx, this.camera, worldRect(this.camera, this.width, this.height, 0));
     this.onDrawUI?.(ctx, this.camera);
+    // The background's layer is drawn again once the world is sharp, in a frame of its own.
+    if (layer.redrawing || tilesFinished) this.requestFrame();
   }
 
   /** The content's bounds widened by a screen margin, so labels drawn at screen size stay inside. */
@@ -336,9 +355,15 @@ export class BoardEngine {
 
   /**
    * The background from its layer: copied while panning, scaled a little while zooming (its lines
-   * keep their look), drawn live beyond that, and drawn again once the camera rests.
+   * keep their look), drawn live beyond that and while the world is drawn again in tiles (which
+   * has the frame's time), and its layer drawn again once the camera rests.
    */
-  private drawBackgroundLayer(ctx: CanvasRenderingContext2D, view: ScreenView, moving: boolean) {
+  private drawBackgroundLayer(ctx: CanvasRenderingContext2D, view: ScreenView, phase: 'moving' | 'live' | 'rest') {
+    if (phase === 'live') {
+      this.drawBackground(ctx, this.camera, this.width, this.height);
+      return;
+    }
+    const moving = phase === 'moving';
     const layer = this.backgroundLayer;
     const scale = this.camera.zoom / (layer.drawnZoom ?? Number.NaN);
     const mildlyScaled = scale >= 1 / MAX_BACKGROUND_SCALE && scale <= MAX_BACKGROUND_SCALE;
@@ -350,15 +375,15 @@ export class BoardEngine {
   private readonly paintBackground = (ctx: CanvasRenderingContext2D, camera: BoardCamera, width: number, height: number) =>
     this.drawBackground(ctx, camera, width, height);
 
-  private readonly paintLayer = (ctx: CanvasRenderingContext2D, camera: BoardCamera, width: number, height: number) =>
-    this.drawWorld(ctx, camera, width, height);
+  private readonly paintLayer = (ctx: CanvasRenderingContext2D, camera: BoardCamera, _width: number, _height: number, visible: Rect) =>
+    this.drawWorld(ctx, camera, visible);
 
-  /** The world through the camera, for a screen of the given size. */
-  private drawWorld(ctx: CanvasRenderingContext2D, camera: BoardCamera, width: number, height: number) {
+  /** The world through the camera, what reaches into `visible` (world units). */
+  private drawWorld(ctx: CanvasRenderingContext2D, camera: BoardCamera, visible: Rect) {
     ctx.save();
     ctx.translate(camera.x, camera.y);
     ctx.scale(camera.zoom, camera.zoom);
-    this.onDraw?.(ctx, camera, worldRect(camera, width, height, 0));
+    this.onDraw?.(ctx, camera, visible);
     ctx.restore();
   }
 
@@ -385,9 +410,10 @@ export class BoardEngine {
       ctx.fillRect(0, 0, width, height);
       return;
     }
-    ctx.fillStyle = background?.type === 'color' ? background.color : defaultFill;
+    const fill = background?.type === 'color' ? background.color : defaultFill;
+    ctx.fillStyle = fill;
     ctx.fillRect(0, 0, width, height);
-    drawGrid(ctx, camera, width, height, gridColours(background?.type === 'color', this.lightModeValue));
+    drawGrid(ctx, camera, width, height, gridColours(background?.type === 'color', this.lightModeValue), fill);
   }
 
   destroy() {

@@ -43,7 +43,7 @@ interface Props extends SaveState {
   onTool: (tool: BoardTool) => void;
   connColor: string;
   onConnColor: (color: string) => void;
-  zoom: number;
+  zoomReadout: ReactNode;
   onFit: () => void;
   background: ReactNode;
   lightMode: boolean;
@@ -96,7 +96,7 @@ export function BoardToolbar(props: Props) {
       <button type="button" className="board-btn" title="Fit to content (F)" aria-label="Fit to content" onClick={props.onFit}>
         <Maximize size={15} />
       </button>
-      <span className="board-zoom">{Math.round(props.zoom * 100)}%</span>
+      {props.zoomReadout}
       {props.background}
       <span className="board-toolbar__spacer" />
       <button

@@ -1,41 +1,21 @@
 import type { BoardCamera } from './BoardEngine';
-import type { Rect } from './boardGeometry';
+import { rectIntersection, worldRect, type Rect } from './boardGeometry';
+import { LayerPicture, MARGIN, type PaintLayer, type ScreenView } from './LayerPicture';
+import { TileBudget, tilesNearestFirst, type Tile } from './layerTiles';
 
-/** How far beyond the screen (CSS pixels, each side) the world is drawn, so that panning reuses it. */
-const MARGIN = 384;
+export type { ScreenView } from './LayerPicture';
+
 /** While the camera is moving, the drawn world is scaled within these ratios rather than drawn again. */
 const MIN_MOVING_SCALE = 0.25;
 const MAX_MOVING_SCALE = 4;
+/** Tiles of a layer drawn again over several frames, CSS pixels a side. */
+const TILE_SIZE = 256;
+/** The part of a frame given to drawing tiles, in ms. */
+const TILE_FRAME_SHARE_MS = 6;
 
-/**
- * Paints the world into the layer. `camera` is in the layer's own CSS pixels, and `width` and
- * `height` are the layer's CSS size.
- */
-export type PaintLayer = (ctx: CanvasRenderingContext2D, camera: BoardCamera, width: number, height: number) => void;
-
-export interface ScreenView {
-  camera: BoardCamera;
-  width: number;
-  height: number;
-}
-
-/** The world rectangle under a screen rectangle widened by `margin` on each side. */
-export function worldRect(camera: BoardCamera, width: number, height: number, margin: number): Rect {
-  return {
-    left: (-margin - camera.x) / camera.zoom,
-    top: (-margin - camera.y) / camera.zoom,
-    right: (width + margin - camera.x) / camera.zoom,
-    bottom: (height + margin - camera.y) / camera.zoom,
-  };
-}
 
 const contains = (outer: Rect, inner: Rect) =>
   inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right && inner.bottom <= outer.bottom;
-
-function intersection(a: Rect, b: Rect): Rect | null {
-  const rect = { left: Math.max(a.left, b.left), top: Math.max(a.top, b.top), right: Math.min(a.right, b.right), bottom: Math.min(a.bottom, b.bottom) };
-  return rect.left < rect.right && rect.top < rect.bottom ? rect : null;
-}
 
 /**
  * Whether a layer drawn for `drawn` (on a screen of the view's size) can stand in for the view.
@@ -51,97 +31,193 @@ export function layerShows(drawn: BoardCamera, view: ScreenView, moving: boolean
   if (contains(held, screen)) return true;
   const bounds = moving ? content() : null;
   if (!bounds) return false;
-  const shown = intersection(screen, bounds);
+  const shown = rectIntersection(screen, bounds);
   return !shown || contains(held, shown);
 }
 
-/** A source offset that is a whole pixel up to rounding noise is copied as one, without filtering. */
-const snapped = (value: number) => (Math.abs(value - Math.round(value)) < 1e-3 ? Math.round(value) : value);
+/** A picture being drawn again tile by tile, for one camera. */
+interface TiledRedraw {
+  picture: LayerPicture;
+  camera: BoardCamera;
+  paint: PaintLayer;
+  waiting: Tile[];
+  done: Tile[];
+}
 
 /**
  * The world, drawn once into an offscreen canvas a margin larger than the screen. Frames copy it
  * over the background shifted while the camera pans, and scaled while a zoom or a flight runs,
- * so a moving camera costs one copy a frame; the world is drawn again, sharp, when the scene
- * changes, the camera leaves the drawn part, or the motion settles.
+ * so a moving camera costs one copy a frame. When the scene changes or the camera leaves the
+ * drawn part the world is drawn again at once; when a motion settles it is drawn again sharp
+ * over several frames, a few tiles a frame nearest the centre first, the scaled picture showing
+ * wherever the sharp one is not drawn yet.
  */
 export class WorldLayer {
   /** An opaque layer (one that paints every pixel) is copied without blending. */
   constructor(private readonly opaque = false) {}
 
-  private canvas: HTMLCanvasElement | null = null;
-  private ctx: CanvasRenderingContext2D | null = null;
-  private camera: BoardCamera | null = null;
-  private cssWidth = 0;
-  private cssHeight = 0;
-  private pixelRatio = 1;
+  private shown: LayerPicture | null = null;
+  private spare: LayerPicture | null = null;
+  private tiled: TiledRedraw | null = null;
+  /** The shown picture may stand in while the camera moves, but not at rest. */
+  private stale = false;
+  private readonly budget = new TileBudget(TILE_FRAME_SHARE_MS);
+  /** Time spent issuing this frame's tiles, until the copy that follows them. */
+  private tileDrawMs = 0;
 
+  /** The scene changed: nothing drawn may be shown again. */
   invalidate() {
-    this.camera = null;
+    if (this.shown) this.shown.camera = null;
+    this.dropTiles();
+    this.stale = false;
+  }
+
+  /**
+   * The camera came to rest at `camera`: unless the picture was drawn for exactly that camera
+   * (as for a zoom out drawn where it was heading), it may still be scaled until a sharp one
+   * replaces it.
+   */
+  markStale(camera: BoardCamera) {
+    const drawn = this.shown?.camera;
+    this.stale = !drawn || drawn.x !== camera.x || drawn.y !== camera.y || drawn.zoom !== camera.zoom;
   }
 
   /** The zoom the layer was drawn at, or null when nothing is drawn. */
   get drawnZoom(): number | null {
-    return this.camera?.zoom ?? null;
+    return this.shown?.camera?.zoom ?? null;
+  }
+
+  /** Whether a sharp picture is being drawn tile by tile. */
+  get redrawing(): boolean {
+    return this.tiled !== null;
   }
 
   /** Whether the drawn layer can stand in for the view (see `layerShows`). */
   canShow(view: ScreenView, pixelRatio: number, moving: boolean, content: () => Rect | null): boolean {
-    if (!this.camera || !this.canvas || pixelRatio !== this.pixelRatio) return false;
-    if (this.cssWidth !== view.width + 2 * MARGIN || this.cssHeight !== view.height + 2 * MARGIN) return false;
-    return layerShows(this.camera, view, moving, content);
+    const shown = this.shown;
+    if (!shown?.camera || !shown.fits(view, pixelRatio) || (this.stale && !moving)) return false;
+    return layerShows(shown.camera, view, moving, content);
   }
 
-  /** Draws the layer again for `camera`, for a screen of the view's size. */
+  /** Draws the layer again for `camera` at once, for a screen of the view's size. */
   redraw(camera: BoardCamera, view: ScreenView, pixelRatio: number, paint: PaintLayer) {
-    if (typeof document === 'undefined') return;
-    this.canvas ??= document.createElement('canvas');
-    this.ctx ??= this.canvas.getContext('2d', { alpha: !this.opaque });
-    const ctx = this.ctx;
-    if (!ctx) {
-      this.canvas = null;
-      return;
-    }
-    this.cssWidth = view.width + 2 * MARGIN;
-    this.cssHeight = view.height + 2 * MARGIN;
-    this.pixelRatio = pixelRatio;
-    const backingWidth = Math.round(this.cssWidth * pixelRatio);
-    const backingHeight = Math.round(this.cssHeight * pixelRatio);
-    if (this.canvas.width !== backingWidth || this.canvas.height !== backingHeight) {
-      this.canvas.width = backingWidth;
-      this.canvas.height = backingHeight;
-    }
-    ctx.setTransform(1, 0, 0, 1, 0, 0);
-    ctx.clearRect(0, 0, backingWidth, backingHeight);
-    ctx.setTransform(pixelRatio, 0, 0, pixelRatio, 0, 0);
-    paint(ctx, { x: camera.x + MARGIN, y: camera.y + MARGIN, zoom: camera.zoom }, this.cssWidth, this.cssHeight);
-    this.camera = { ...camera };
+    this.dropTiles();
+    this.shown ??= LayerPicture.create(this.opaque);
+    const picture = this.shown;
+    if (!picture) return;
+    picture.sizeFor(view, pixelRatio);
+    picture.paintArea(camera, { x: 0, y: 0, width: picture.canvas.width, height: picture.canvas.height }, paint);
+    picture.camera = { ...camera };
+    this.stale = false;
   }
 
-  /** Copies the part of the layer that lands on the screen; false when there is no layer to copy. */
+  /**
+   * Makes the second picture that a redraw in tiles draws into, ahead of the first one: a new
+   * canvas's store is made on its first drawing, which would otherwise cost that frame.
+   */
+  reserveTilePicture(view: ScreenView, pixelRatio: number) {
+    if (this.spare?.fits(view, pixelRatio)) return;
+    this.spare ??= LayerPicture.create(this.opaque);
+    this.spare?.sizeFor(view, pixelRatio);
+    this.spare?.ctx.clearRect(0, 0, 1, 1);
+  }
+
+  /** Stops a drawing in tiles; the scaled picture stays, and the unfinished one is kept for the next. */
+  cancelTiles() {
+    this.dropTiles();
+  }
+
+  private dropTiles() {
+    if (this.tiled) this.spare = this.tiled.picture;
+    this.tiled = null;
+  }
+
+  /**
+   * Draws the next tiles of a sharp picture for `camera` (all of them when `complete`), starting
+   * one unless one for this zoom already covers the screen; answers whether the picture is
+   * complete and shown.
+   */
+  redrawInTiles(camera: BoardCamera, view: ScreenView, pixelRatio: number, paint: PaintLayer, complete = false): boolean {
+    const started = performance.now();
+    let tiled = this.tiled;
+    if (!tiled || tiled.paint !== paint || !tiled.picture.fits(view, pixelRatio) || !layerShows(tiled.camera, view, false, () => null)) {
+      tiled = this.startTiles(camera, view, pixelRatio, paint);
+      if (!tiled) {
+        this.redraw(camera, view, pixelRatio, paint);
+        return true;
+      }
+    }
+    let count = 0;
+    while (tiled.waiting.length > 0 && (complete || this.budget.roomFor(count, performance.now() - started))) {
+      const tile = tiled.waiting.shift() as Tile;
+      tiled.picture.paintArea(tiled.camera, tile, paint);
+      tiled.done.push(tile);
+      count += 1;
+    }
+    this.tileDrawMs = performance.now() - started;
+    if (tiled.waiting.length > 0) return false;
+    tiled.picture.camera = tiled.camera;
+    this.spare = this.shown;
+    this.shown = tiled.picture;
+    this.tiled = null;
+    this.stale = false;
+    return true;
+  }
+
+  private startTiles(camera: BoardCamera, view: ScreenView, pixelRatio: number, paint: PaintLayer): TiledRedraw | null {
+    this.dropTiles();
+    const picture = this.spare ?? LayerPicture.create(this.opaque);
+    this.spare = null;
+    if (!picture) return null;
+    picture.sizeFor(view, pixelRatio);
+    picture.camera = null;
+    const centre = (MARGIN + view.width / 2) * pixelRatio;
+    const middle = (MARGIN + view.height / 2) * pixelRatio;
+    const waiting = tilesNearestFirst(picture.canvas.width, picture.canvas.height, Math.round(TILE_SIZE * pixelRatio), centre, middle);
+    this.tiled = { picture, camera: { ...camera }, paint, waiting, done: [] };
+    return this.tiled;
+  }
+
+  /**
+   * Copies the part of the layer that lands on the screen: the sharp tiles drawn so far over the
+   * scaled picture; false when there is nothing to copy.
+   */
   copyOnto(target: CanvasRenderingContext2D, view: ScreenView): boolean {
-    const layer = this.canvas;
-    const drawn = this.camera;
-    if (!layer || !drawn) return false;
-    const scale = view.camera.zoom / drawn.zoom;
-    // Where the layer's top-left corner lands on the screen, in CSS pixels.
-    const left = view.camera.x - (drawn.x + MARGIN) * scale;
-    const top = view.camera.y - (drawn.y + MARGIN) * scale;
-    const layerPixels = this.pixelRatio;
-    if (Math.abs(scale - 1) < 1e-9) {
-      // Panning: a plain copy, pixel for pixel.
-      const sx = snapped(-left * layerPixels);
-      const sy = snapped(-top * layerPixels);
-      target.save();
-      target.setTransform(1, 0, 0, 1, 0, 0);
-      target.drawImage(layer, sx, sy, view.width * layerPixels, view.height * layerPixels, 0, 0, view.width * layerPixels, view.height * layerPixels);
-      target.restore();
+    const shown = this.shown?.camera ? this.shown : null;
+    const tiled = this.tiled;
+    if (!tiled || tiled.done.length === 0) {
+      if (!shown?.camera) return false;
+      this.copyTimed(() => shown.copyOnto(target, view, shown.camera as BoardCamera));
       return true;
     }
-    // Scaled only while the camera moves, and drawn again sharp when it rests: the cheapest sampling will do.
+    const { left, top } = tiled.picture.placement(view, tiled.camera);
+    const ratio = tiled.picture.pixelRatio;
+    const addDoneTiles = () => {
+      for (const tile of tiled.done) target.rect(left + tile.x / ratio, top + tile.y / ratio, tile.width / ratio, tile.height / ratio);
+    };
+    if (shown?.camera) {
+      target.save();
+      target.beginPath();
+      target.rect(0, 0, view.width, view.height);
+      addDoneTiles();
+      target.clip('evenodd');
+      shown.copyOnto(target, view, shown.camera);
+      target.restore();
+    }
     target.save();
-    target.imageSmoothingEnabled = false;
-    target.drawImage(layer, left, top, this.cssWidth * scale, this.cssHeight * scale);
+    target.beginPath();
+    addDoneTiles();
+    target.clip();
+    this.copyTimed(() => tiled.picture.copyOnto(target, view, tiled.camera));
     target.restore();
     return true;
+  }
+
+  /** Copies the picture that holds this frame's new tiles, feeding the time into the budget. */
+  private copyTimed(copy: () => void) {
+    const started = performance.now();
+    copy();
+    if (this.tileDrawMs > 0) this.budget.record(this.tileDrawMs, performance.now() - started);
+    this.tileDrawMs = 0;
   }
 }

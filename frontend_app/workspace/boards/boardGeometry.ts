@@ -1,5 +1,7 @@
 /** World-space geometry shared by items, strings and the camera. */
 
+import type { BoardCamera } from './BoardEngine';
+
 export interface Point {
   x: number;
   y: number;
@@ -36,3 +38,19 @@ export function stringLabelPoint(a: Point, b: Point): Point {
 export const rectsOverlap = (a: Rect, b: Rect) => a.left <= b.right && a.right >= b.left && a.top <= b.bottom && a.bottom >= b.top;
 
 export const clamp = (low: number, high: number, value: number) => Math.max(low, Math.min(high, value));
+
+/** The overlap of two rectangles, or null where they do not overlap. */
+export function rectIntersection(a: Rect, b: Rect): Rect | null {
+  const rect = { left: Math.max(a.left, b.left), top: Math.max(a.top, b.top), right: Math.min(a.right, b.right), bottom: Math.min(a.bottom, b.bottom) };
+  return rect.left < rect.right && rect.top < rect.bottom ? rect : null;
+}
+
+/** The world rectangle under a screen rectangle widened by `margin` on each side. */
+export function worldRect(camera: BoardCamera, width: number, height: number, margin: number): Rect {
+  return {
+    left: (-margin - camera.x) / camera.zoom,
+    top: (-margin - camera.y) / camera.zoom,
+    right: (width + margin - camera.x) / camera.zoom,
+    bottom: (height + margin - camera.y) / camera.zoom,
+  };
+}

@@ -25,27 +25,54 @@ export function gridLinePositions(cameraPosition: number, cell: number, length: 
   return positions;
 }
 
-function strokeLines(ctx: CanvasRenderingContext2D, camera: BoardCamera, cell: number, width: number, height: number, colour: string) {
-  ctx.beginPath();
-  for (const x of gridLinePositions(camera.x, cell, width)) {
-    ctx.moveTo(x, 0);
-    ctx.lineTo(x, height);
-  }
-  for (const y of gridLinePositions(camera.y, cell, height)) {
-    ctx.moveTo(0, y);
-    ctx.lineTo(width, y);
-  }
-  ctx.strokeStyle = colour;
-  ctx.stroke();
-}
-
 /** Closer than this (screen pixels) minor lines merge into a faint tint, and are left out. */
 export const MIN_MINOR_CELL = 6;
 
-/** Minor lines every 40 world units and major lines every 160, each set in one path. */
-export function drawGrid(ctx: CanvasRenderingContext2D, camera: BoardCamera, width: number, height: number, colours: GridColours) {
+// A path of hundreds of screen-long lines makes the rasteriser sweep the whole screen with every
+// line's edges, which costs a zooming frame most of its time. Each line is drawn as a one pixel
+// wide rectangle instead, the fastest thing a canvas fills. Rectangles crossing each other would
+// darken the crossings of translucent lines, so each line is filled with the opaque colour that
+// its translucent colour makes over the background (lines lie over nothing else).
+const blendCache = new Map<string, string>();
+let blendContext: CanvasRenderingContext2D | null | undefined;
+
+/** The colour seen where `layers` are painted in order over nothing; the last layer when no canvas can tell. */
+function seenColour(layers: readonly string[]): string {
+  const key = layers.join('|');
+  const cached = blendCache.get(key);
+  if (cached) return cached;
+  if (blendContext === undefined) {
+    const canvas = typeof document === 'undefined' ? null : document.createElement('canvas');
+    if (canvas) canvas.width = canvas.height = 1;
+    blendContext = canvas?.getContext('2d', { alpha: false, willReadFrequently: true }) ?? null;
+  }
+  let colour = layers[layers.length - 1];
+  if (blendContext) {
+    blendContext.clearRect(0, 0, 1, 1);
+    for (const layer of layers) {
+      blendContext.fillStyle = layer;
+      blendContext.fillRect(0, 0, 1, 1);
+    }
+    const [r, g, b] = blendContext.getImageData(0, 0, 1, 1).data;
+    colour = `rgb(${r},${g},${b})`;
+  }
+  blendCache.set(key, colour);
+  return colour;
+}
+
+function fillLines(ctx: CanvasRenderingContext2D, camera: BoardCamera, cell: number, width: number, height: number, colour: string) {
+  ctx.fillStyle = colour;
+  for (const x of gridLinePositions(camera.x, cell, width)) ctx.fillRect(x - 0.5, 0, 1, height);
+  for (const y of gridLinePositions(camera.y, cell, height)) ctx.fillRect(0, y - 0.5, width, 1);
+}
+
+/**
+ * Minor lines every 40 world units and major lines every 160 over a background already filled
+ * with `fill`; a major line lies over a minor one where both are drawn.
+ */
+export function drawGrid(ctx: CanvasRenderingContext2D, camera: BoardCamera, width: number, height: number, colours: GridColours, fill: string) {
   const cell = 40 * camera.zoom;
-  ctx.lineWidth = 1;
-  if (cell >= MIN_MINOR_CELL) strokeLines(ctx, camera, cell, width, height, colours.minor);
-  strokeLines(ctx, camera, cell * 4, width, height, colours.major);
+  const minorDrawn = cell >= MIN_MINOR_CELL;
+  if (minorDrawn) fillLines(ctx, camera, cell, width, height, seenColour([fill, colours.minor]));
+  fillLines(ctx, camera, cell * 4, width, height, seenColour(minorDrawn ? [fill, colours.minor, colours.major] : [fill, colours.major]));
 }

@@ -1,0 +1,83 @@
+import { mkdtempSync, rmSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { fileURLToPath, pathToFileURL } from 'node:url';
+import { expect, test, type Page } from '@playwright/test';
+
+// The board engine in Chromium: once a zoom comes to rest the world is drawn again sharp over
+// several frames, tile by tile, and the result must be the picture a direct redraw gives.
+
+const frontendApp = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../../frontend_app');
+const harnessSource = path.join(frontendApp, 'workspace/boards/testing');
+const ORIGIN = 'http://board-drawing.test';
+let outDir = '';
+let workDir = '';
+
+test.describe.configure({ mode: 'serial' });
+
+test.beforeAll(async () => {
+  workDir = mkdtempSync(path.join(tmpdir(), 'qls-board-drawing-'));
+  outDir = path.join(workDir, 'out');
+  const vite = await import(pathToFileURL(createRequire(path.join(frontendApp, 'package.json')).resolve('vite')).href);
+  await vite.build({ configFile: false, root: harnessSource, logLevel: 'error', css: { postcss: { plugins: [] } }, build: { outDir, emptyOutDir: true, target: 'es2022' } });
+});
+
+test.afterAll(() => rmSync(workDir, { recursive: true, force: true }));
+
+async function openHarness(page: Page) {
+  await page.route(`${ORIGIN}/**`, (route) => route.fulfill({ path: path.join(outDir, new URL(route.request().url()).pathname) }));
+  await page.goto(`${ORIGIN}/index.html`);
+  await page.waitForFunction(() => 'boardDrawingHarness' in window);
+}
+
+// Cards in a grid with pictures and documents among them, strings between neighbours and across,
+// some labelled (one label long), and a selected card and string with their glows.
+const COLUMNS = 6;
+const board = {
+  version: 'board',
+  cards: Array.from({ length: 36 }, (_, i) => {
+    const at = { id: `item-${i}`, x: (i % COLUMNS) * 300, y: Math.floor(i / COLUMNS) * 230 };
+    if (i % 7 === 3) return { ...at, type: 'image', src: '', label: `Photo ${i}`, width: 200, height: 150 };
+    if (i % 7 === 5) return { ...at, type: 'pdf', src: '', label: `Report ${i}`, pageCount: i, width: 200, height: 200 };
+    return { ...at, type: 'card', title: `Witness ${i}`, body: `Saw the lamp lit at ${i} past nine, then the door close twice.`, color: ['default', 'red', 'blue', 'green'][i % 4] };
+  }),
+  connections: Array.from({ length: 40 }, (_, i) => ({
+    id: `string-${i}`,
+    sourceId: `item-${i % 36}`,
+    targetId: `item-${(i * 7 + 1) % 36}`,
+    color: ['red', 'blue', 'green', 'yellow', 'purple', 'white'][i % 6],
+    label: i === 4 ? 'the long way round by the harbour wall, past the lighthouse and back along the quay' : i % 3 === 0 ? 'met' : '',
+  })),
+};
+const selected = { items: ['item-14'], strings: ['string-4'] };
+
+const zoomSteps = (x: number, y: number, multiplier: number, count: number) => Array.from({ length: count }, () => ({ x, y, multiplier }));
+
+const cases = [
+  { name: 'zoomed in close, with shadows, text and labels', camera: { x: -300, y: -200, zoom: 1 }, steps: zoomSteps(450, 300, 1.14, 4), scale: 1 },
+  { name: 'zoomed out far, with items and strings drawn in batches, dark', camera: { x: 100, y: 60, zoom: 0.4 }, steps: zoomSteps(450, 300, 1 / 1.14, 6), scale: 1, light: false },
+  { name: 'on a screen of two device pixels a CSS pixel', camera: { x: -300, y: -200, zoom: 1 }, steps: zoomSteps(300, 200, 1.14, 3), scale: 2 },
+  { name: 'after a flight that fits the board', camera: { x: 700, y: 450, zoom: 0.15 }, steps: 'fit' as const, scale: 1 },
+  { name: 'panned while the sharp picture is drawn', camera: { x: -300, y: -200, zoom: 1 }, steps: zoomSteps(450, 300, 1.14, 3), scale: 1, during: { after: 0, pan: { dx: 37, dy: -23 } } },
+  { name: 'captured while the sharp picture is drawn', camera: { x: -300, y: -200, zoom: 1 }, steps: zoomSteps(200, 150, 1.14, 2), scale: 1, during: { after: 0, capture: true } },
+];
+
+for (const { name, camera, steps, scale, during, light = true } of cases) {
+  test(`after a zoom the world drawn tile by tile equals a direct redraw: ${name}`, async ({ browser }) => {
+    const context = await browser.newContext({ viewport: { width: 900, height: 600 }, deviceScaleFactor: scale });
+    const page = await context.newPage();
+    try {
+      await openHarness(page);
+      await page.evaluate(([b, c, s, l]) => (window as any).boardDrawingHarness.open(b, c, s, l), [board, camera, selected, light] as const);
+      const frames: number = await page.evaluate(([s, p]) => (window as any).boardDrawingHarness.zoomAndSettle(s, p), [steps, during] as const);
+      // The sharp picture came in tiles after the camera rested, not at once; a capture finishes it there and then.
+      expect(frames).toBeGreaterThan(0);
+      if (during && 'capture' in during) expect(frames).toBe(during.after + 1);
+      const differing: number = await page.evaluate(() => (window as any).boardDrawingHarness.compareWithFullRedraw(8));
+      expect(differing).toBeLessThan(0.0004);
+    } finally {
+      await context.close();
+    }
+  });
+}

@@ -1,0 +1,125 @@
+import type { BoardCamera } from './BoardEngine';
+import { rectIntersection, worldRect, type Rect } from './boardGeometry';
+import type { Tile } from './layerTiles';
+
+/** How far beyond the screen (CSS pixels, each side) the world is drawn, so that panning reuses it. */
+export const MARGIN = 384;
+/**
+ * Screen pixels beyond a tile that an item's shadow, selection glow or pin may reach into it
+ * (strings know their own reach).
+ */
+const TILE_BLEED = 64;
+
+/**
+ * Paints the world into the layer. `camera` is in the layer's own CSS pixels, `width` and
+ * `height` are the layer's CSS size, and only what reaches into `visible` (world units) needs
+ * painting.
+ */
+export type PaintLayer = (ctx: CanvasRenderingContext2D, camera: BoardCamera, width: number, height: number, visible: Rect) => void;
+
+export interface ScreenView {
+  camera: BoardCamera;
+  width: number;
+  height: number;
+}
+
+/** A source offset that is a whole pixel up to rounding noise is copied as one, without filtering. */
+const snapped = (value: number) => (Math.abs(value - Math.round(value)) < 1e-3 ? Math.round(value) : value);
+
+/** One offscreen picture of the world and the camera it was drawn for. */
+export class LayerPicture {
+  camera: BoardCamera | null = null;
+  cssWidth = 0;
+  cssHeight = 0;
+  pixelRatio = 1;
+
+  private constructor(
+    readonly canvas: HTMLCanvasElement,
+    readonly ctx: CanvasRenderingContext2D,
+  ) {}
+
+  static create(opaque: boolean): LayerPicture | null {
+    if (typeof document === 'undefined') return null;
+    const canvas = document.createElement('canvas');
+    const ctx = canvas.getContext('2d', { alpha: !opaque });
+    return ctx ? new LayerPicture(canvas, ctx) : null;
+  }
+
+  /** Sizes the backing store for a screen of the view's size plus the margin. */
+  sizeFor(view: ScreenView, pixelRatio: number) {
+    this.cssWidth = view.width + 2 * MARGIN;
+    this.cssHeight = view.height + 2 * MARGIN;
+    this.pixelRatio = pixelRatio;
+    const backingWidth = Math.round(this.cssWidth * pixelRatio);
+    const backingHeight = Math.round(this.cssHeight * pixelRatio);
+    if (this.canvas.width !== backingWidth || this.canvas.height !== backingHeight) {
+      this.canvas.width = backingWidth;
+      this.canvas.height = backingHeight;
+    }
+  }
+
+  fits(view: ScreenView, pixelRatio: number) {
+    return pixelRatio === this.pixelRatio && this.cssWidth === view.width + 2 * MARGIN && this.cssHeight === view.height + 2 * MARGIN;
+  }
+
+  /** The camera in the picture's own CSS pixels. */
+  layerCamera(camera: BoardCamera): BoardCamera {
+    return { x: camera.x + MARGIN, y: camera.y + MARGIN, zoom: camera.zoom };
+  }
+
+  /** Paints the world for `camera` into one rectangle of the backing store, cleared first. */
+  paintArea(camera: BoardCamera, area: Tile, paint: PaintLayer) {
+    const ctx = this.ctx;
+    const ratio = this.pixelRatio;
+    const layerCamera = this.layerCamera(camera);
+    const whole = worldRect(layerCamera, this.cssWidth, this.cssHeight, 0);
+    ctx.save();
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.clearRect(area.x, area.y, area.width, area.height);
+    const everything = area.x === 0 && area.y === 0 && area.width === this.canvas.width && area.height === this.canvas.height;
+    let visible = whole;
+    if (!everything) {
+      ctx.beginPath();
+      ctx.rect(area.x, area.y, area.width, area.height);
+      ctx.clip();
+      // What the whole picture would draw, less what cannot reach into the area: the same pixels.
+      const reach = worldRect(
+        { x: layerCamera.x - area.x / ratio, y: layerCamera.y - area.y / ratio, zoom: camera.zoom },
+        area.width / ratio,
+        area.height / ratio,
+        TILE_BLEED,
+      );
+      visible = rectIntersection(whole, reach) ?? { left: Infinity, top: Infinity, right: -Infinity, bottom: -Infinity };
+    }
+    ctx.setTransform(ratio, 0, 0, ratio, 0, 0);
+    paint(ctx, layerCamera, this.cssWidth, this.cssHeight, visible);
+    ctx.restore();
+  }
+
+  /** Where the picture's top-left corner lands on the screen (CSS pixels), and its scale. */
+  placement(view: ScreenView, drawn: BoardCamera) {
+    const scale = view.camera.zoom / drawn.zoom;
+    return { scale, left: view.camera.x - (drawn.x + MARGIN) * scale, top: view.camera.y - (drawn.y + MARGIN) * scale };
+  }
+
+  /** Copies the part of the picture that lands on the screen. */
+  copyOnto(target: CanvasRenderingContext2D, view: ScreenView, drawn: BoardCamera) {
+    const { scale, left, top } = this.placement(view, drawn);
+    const ratio = this.pixelRatio;
+    if (Math.abs(scale - 1) < 1e-9) {
+      // Panning: a plain copy, pixel for pixel.
+      const sx = snapped(-left * ratio);
+      const sy = snapped(-top * ratio);
+      target.save();
+      target.setTransform(1, 0, 0, 1, 0, 0);
+      target.drawImage(this.canvas, sx, sy, view.width * ratio, view.height * ratio, 0, 0, view.width * ratio, view.height * ratio);
+      target.restore();
+      return;
+    }
+    // Scaled only while the camera moves or a sharp picture is on its way: the cheapest sampling will do.
+    target.save();
+    target.imageSmoothingEnabled = false;
+    target.drawImage(this.canvas, left, top, this.cssWidth * scale, this.cssHeight * scale);
+    target.restore();
+  }
+}

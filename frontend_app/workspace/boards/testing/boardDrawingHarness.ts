@@ -1,0 +1,115 @@
+// Draws a board with the board engine in a real browser, for the browser tests of what only a
+// real canvas shows: the pixels of a picture drawn tile by tile against one drawn at once.
+import { BoardEngine } from '../BoardEngine';
+import { BoardScene } from '../BoardScene';
+
+let engine: BoardEngine | null = null;
+let scene: BoardScene | null = null;
+
+const nextFrame = () => new Promise((resolve) => requestAnimationFrame(resolve));
+
+function open(document: unknown, camera: { x: number; y: number; zoom: number }, selected: { items?: string[]; strings?: string[] } = {}, lightMode = true) {
+  engine?.destroy();
+  const stage = window.document.getElementById('stage') as HTMLElement;
+  stage.replaceChildren();
+  const canvas = window.document.createElement('canvas');
+  stage.appendChild(canvas);
+  scene = new BoardScene();
+  scene.loadData(document);
+  for (const node of scene.nodes) node.selected = selected.items?.includes(node.id) ?? false;
+  for (const connection of scene.connections) connection.selected = selected.strings?.includes(connection.id) ?? false;
+  const board = scene;
+  engine = new BoardEngine(canvas, lightMode);
+  engine.onDraw = (ctx, view, visible) => board.draw(ctx, view.zoom, visible);
+  engine.contentBounds = () => board.contentBounds();
+  engine.setView(camera.x, camera.y, camera.zoom);
+  engine.render();
+}
+
+function pixels(): Uint8ClampedArray {
+  const canvas = window.document.querySelector('#stage canvas') as HTMLCanvasElement;
+  const ctx = canvas.getContext('2d') as CanvasRenderingContext2D;
+  return ctx.getImageData(0, 0, canvas.width, canvas.height).data;
+}
+
+/** Something done `after` frames into drawing the sharp picture: a pan by (dx, dy), or a picture taken of the canvas. */
+type DuringRedraw = { after: number } & ({ pan: { dx: number; dy: number } } | { capture: true });
+
+/**
+ * Wheel steps at a point, one a frame (or a flight that fits the board), then frames until the
+ * camera rests and the sharp picture is complete, with `during` done on the way. Answers the
+ * number of frames the sharp picture was being drawn.
+ */
+async function zoomAndSettle(steps: { x: number; y: number; multiplier: number }[] | 'fit', during?: DuringRedraw) {
+  const board = engine as BoardEngine;
+  if (steps === 'fit') board.fitToContent((scene as BoardScene).nodes);
+  for (const step of steps === 'fit' ? [] : steps) {
+    board.zoomAt(step.x, step.y, step.multiplier);
+    await nextFrame();
+  }
+  while (board.animating) await nextFrame();
+  let redrawFrames = 0;
+  while (board.redrawing) {
+    if (during && redrawFrames === during.after) {
+      if ('pan' in during) board.panBy(during.pan.dx, during.pan.dy);
+      else board.render(true);
+    }
+    redrawFrames += 1;
+    await nextFrame();
+  }
+  await nextFrame();
+  await nextFrame();
+  return redrawFrames;
+}
+
+/** Each channel of each pixel averaged with its eight neighbours. */
+function blurred(data: Uint8ClampedArray, width: number, height: number): Float32Array {
+  const out = new Float32Array(data.length);
+  for (let y = 0; y < height; y += 1) {
+    for (let x = 0; x < width; x += 1) {
+      for (let channel = 0; channel < 3; channel += 1) {
+        let sum = 0;
+        let count = 0;
+        for (let dy = -1; dy <= 1; dy += 1) {
+          for (let dx = -1; dx <= 1; dx += 1) {
+            const nx = x + dx;
+            const ny = y + dy;
+            if (nx < 0 || ny < 0 || nx >= width || ny >= height) continue;
+            sum += data[(ny * width + nx) * 4 + channel];
+            count += 1;
+          }
+        }
+        out[(y * width + x) * 4 + channel] = sum / count;
+      }
+    }
+  }
+  return out;
+}
+
+/**
+ * The canvas after settling against the same view drawn again at once. Curves cut at different
+ * places (at a tile's edge rather than the picture's) are rasterised a little differently, so
+ * their edge pixels may differ; averaged over 3 × 3 pixels such differences fade, while anything
+ * missing or misplaced stays. Answers the share of pixels whose averages differ by more than
+ * `tolerance` in a channel.
+ */
+function compareWithFullRedraw(tolerance: number) {
+  const board = engine as BoardEngine;
+  const canvas = window.document.querySelector('#stage canvas') as HTMLCanvasElement;
+  const settled = blurred(pixels(), canvas.width, canvas.height);
+  board.invalidate();
+  board.render();
+  const direct = blurred(pixels(), canvas.width, canvas.height);
+  let differing = 0;
+  for (let i = 0; i < direct.length; i += 4) {
+    for (let channel = i; channel < i + 3; channel += 1) {
+      if (Math.abs(direct[channel] - settled[channel]) > tolerance) {
+        differing += 1;
+        break;
+      }
+    }
+  }
+  return differing / (direct.length / 4);
+}
+
+Object.assign(window, { boardDrawingHarness: { open, zoomAndSettle, compareWithFullRedraw } });
