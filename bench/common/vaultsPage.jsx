@@ -1,6 +1,6 @@
 // The vault list page as the app mounts it, for the bench pages that time it.
 import { createRoot } from 'react-dom/client';
-import { createMemoryRouter, RouterProvider } from 'react-router';
+import { createMemoryHistory, Router } from '../../frontend_app/app/routing/router';
 import { getStorageBackend } from '../../frontend_app/storage/storageBackend';
 import { VaultsPage } from '../../frontend_app/workspace/vaults/VaultsPage';
 
@@ -10,8 +10,8 @@ export async function mountVaultsPage(container) {
   await getStorageBackend('server').listVaults();
   const listMs = performance.now() - started;
   const root = createRoot(container);
-  const router = createMemoryRouter([{ path: '/vaults', element: <VaultsPage /> }], { initialEntries: ['/vaults'] });
+  const history = createMemoryHistory(['/vaults']);
   started = performance.now();
-  root.render(<RouterProvider router={router} />);
+  root.render(<Router history={history} routes={[{ path: '/vaults', element: <VaultsPage /> }]} />);
   return { listMs, started, root };
 }
