@@ -32,6 +32,8 @@ const VAULTS = 1000;
 const WHEEL_STEPS = 150;
 // QLS_BENCH_PART=preview or list runs one half only.
 const PARTS = process.env.QLS_BENCH_PART ? [process.env.QLS_BENCH_PART] : ['preview', 'list'];
+// QLS_BENCH_VIEWS=grid or table scrolls that view of the list only.
+const VIEWS = process.env.QLS_BENCH_VIEWS ? process.env.QLS_BENCH_VIEWS.split(',') : ['grid', 'table'];
 const WHEEL_STEP = 120;
 
 const percentile = (values, share) => [...values].sort((a, b) => a - b)[Math.min(values.length - 1, Math.floor(values.length * share))];
@@ -87,7 +89,7 @@ async function listPart(browser, page) {
   console.log('  plain boxes (yardstick):');
   printFrames('down', plain.down);
   printFrames('back up', plain.up);
-  for (const view of ['grid', 'table']) {
+  for (const view of VIEWS) {
     let mounted;
     const frames = await wheelFrames(browser, page, async () => {
       mounted = await page.evaluate((view) => window.vaultCardsBench.mountList(view), view);
