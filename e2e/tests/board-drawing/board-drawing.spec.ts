@@ -1,35 +1,10 @@
-import { mkdtempSync, rmSync } from 'node:fs';
-import { createRequire } from 'node:module';
-import { tmpdir } from 'node:os';
-import path from 'node:path';
-import { fileURLToPath, pathToFileURL } from 'node:url';
-import { expect, test, type Page } from '@playwright/test';
+import { expect, test } from '@playwright/test';
+import { useDrawingHarness } from '../../fixtures/drawingHarness';
 
 // The board engine in Chromium: once a zoom comes to rest the world is drawn again sharp over
 // several frames, tile by tile, and the result must be the picture a direct redraw gives.
 
-const frontendApp = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../../frontend_app');
-const harnessSource = path.join(frontendApp, 'workspace/boards/testing');
-const ORIGIN = 'http://board-drawing.test';
-let outDir = '';
-let workDir = '';
-
-test.describe.configure({ mode: 'serial' });
-
-test.beforeAll(async () => {
-  workDir = mkdtempSync(path.join(tmpdir(), 'qls-board-drawing-'));
-  outDir = path.join(workDir, 'out');
-  const vite = await import(pathToFileURL(createRequire(path.join(frontendApp, 'package.json')).resolve('vite')).href);
-  await vite.build({ configFile: false, root: harnessSource, logLevel: 'error', css: { postcss: { plugins: [] } }, build: { outDir, emptyOutDir: true, target: 'es2022' } });
-});
-
-test.afterAll(() => rmSync(workDir, { recursive: true, force: true }));
-
-async function openHarness(page: Page) {
-  await page.route(`${ORIGIN}/**`, (route) => route.fulfill({ path: path.join(outDir, new URL(route.request().url()).pathname) }));
-  await page.goto(`${ORIGIN}/index.html`);
-  await page.waitForFunction(() => 'boardDrawingHarness' in window);
-}
+const openHarness = useDrawingHarness('workspace/boards/testing', 'boardDrawingHarness');
 
 // Cards in a grid with pictures and documents among them, strings between neighbours and across,
 // some labelled (one label long), and a selected card and string with their glows.

@@ -1,37 +1,11 @@
-import { mkdtempSync, rmSync } from 'node:fs';
-import { createRequire } from 'node:module';
-import { tmpdir } from 'node:os';
-import path from 'node:path';
-import { fileURLToPath, pathToFileURL } from 'node:url';
-import { expect, test, type Page } from '@playwright/test';
+import { expect, test } from '@playwright/test';
+import { useDrawingHarness } from '../../fixtures/drawingHarness';
 
 // The editor's map drawing in Chromium: what the canvas style sheet and the
 // SVG engine decide (outlines, text placement, band colours, geometry),
 // which a DOM emulation cannot show.
 
-const frontendApp = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../../frontend_app');
-const harnessSource = path.join(frontendApp, 'workspace/editor/render/testing');
-const ORIGIN = 'http://map-drawing.test';
-let outDir = '';
-let workDir = '';
-
-test.describe.configure({ mode: 'serial' });
-
-test.beforeAll(async () => {
-  workDir = mkdtempSync(path.join(tmpdir(), 'qls-map-drawing-'));
-  outDir = path.join(workDir, 'out');
-  const vite = await import(pathToFileURL(createRequire(path.join(frontendApp, 'package.json')).resolve('vite')).href);
-  // No config file: the app's own build settings would also write its service worker.
-  await vite.build({ configFile: false, root: harnessSource, logLevel: 'error', css: { postcss: { plugins: [] } }, build: { outDir, emptyOutDir: true, target: 'es2022' } });
-});
-
-test.afterAll(() => rmSync(workDir, { recursive: true, force: true }));
-
-async function openHarness(page: Page) {
-  await page.route(`${ORIGIN}/**`, (route) => route.fulfill({ path: path.join(outDir, new URL(route.request().url()).pathname) }));
-  await page.goto(`${ORIGIN}/index.html`);
-  await page.waitForFunction(() => 'mapDrawingHarness' in window);
-}
+const openHarness = useDrawingHarness('workspace/editor/render/testing', 'mapDrawingHarness');
 
 type Box = { x: number; y: number; w: number; h: number };
 
