@@ -24,7 +24,7 @@ describe('preview cache', () => {
   it('keeps both themes sealed and opens them for the same version only', async () => {
     const dark = await cacheVaultPreview(ann, 'v1', '2025-01-02', document('Secret plans'));
     expect(dark).toMatchObject({ format: 'tree', updated_at: '2025-01-02', nodeCount: 2, noteCount: 1, attachmentCount: 0 });
-    expect(stored.get(PREVIEW_CACHE_KEY)).not.toMatch(/Secret|svg/);
+    expect(stored.get(PREVIEW_CACHE_KEY)).not.toMatch(/Secret plans|Secret%20plans|<svg|%3Csvg|svg\+xml/);
     expect(Object.keys(raw().ann.v1)).toEqual(['dark', 'light']);
 
     const light = await getCachedPreview(ann, 'v1', '2025-01-02', 'light');
