@@ -48,12 +48,13 @@ async function filesUnder(dir: string): Promise<string[]> {
 }
 
 function boardWrites(page: Page, id: string) {
-  const writes: { kind: 'record' | 'blob'; at: number }[] = [];
+  // `at` is when the browser sent the request, on the page's clock.
+  const writes: { kind: 'record' | 'blob'; at: () => number }[] = [];
   const record = `/api/mindmaps/${encodeURIComponent(id)}`;
   page.on('request', (request: Request) => {
     const url = new URL(request.url());
-    if (request.method() === 'PUT' && url.pathname === record) writes.push({ kind: 'record', at: Date.now() });
-    if (request.method() === 'POST' && url.pathname === `${record}/upload`) writes.push({ kind: 'blob', at: Date.now() });
+    if (request.method() === 'PUT' && url.pathname === record) writes.push({ kind: 'record', at: () => request.timing().startTime });
+    if (request.method() === 'POST' && url.pathname === `${record}/upload`) writes.push({ kind: 'blob', at: () => request.timing().startTime });
   });
   return writes;
 }
@@ -124,12 +125,15 @@ test('main road: a detective board with a card, a photo, a PDF and a string is s
   writes.length = 0;
   // After the save, a capture of the canvas is sealed as the board's dark preview.
   const previewInit = page.waitForRequest((r) => r.url().endsWith('/attachments/init') && (r.postData() ?? '').includes('"vault_preview"'));
+  // The last edit is the dialog's Save, timed in the page: a clock started after click() returns
+  // starts late by however long the test runner took to hear back.
+  await page.evaluate(() => document.addEventListener('click', () => ((window as unknown as { lastEdit: number }).lastEdit = Date.now()), { capture: true, once: true }));
   await dialog(page).getByRole('button', { name: 'Save' }).click();
-  const lastEdit = Date.now();
   await expect(saveControl(page)).toHaveText('Save');
   await expect(saveControl(page)).toHaveText('Saved', { timeout: 15_000 });
   expect(writes.map((w) => w.kind)).toEqual(['record', 'blob']);
-  expect(writes[0]!.at - lastEdit).toBeGreaterThanOrEqual(1900);
+  const lastEdit = await page.evaluate(() => (window as unknown as { lastEdit: number }).lastEdit);
+  expect(writes[0]!.at() - lastEdit).toBeGreaterThanOrEqual(1900);
   const preview = (await previewInit).postDataJSON();
   expect(preview).toMatchObject({ name: '__vault_preview_dark.webp', content_type: 'image/webp' });
   expect(preview.encryption_meta).toMatchObject({ preview_theme: 'dark', node_count: 4, note_count: 0, attachment_count: 1 });
