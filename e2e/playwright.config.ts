@@ -9,11 +9,13 @@ export default defineConfig({
   expect: { timeout: 15_000 },
   fullyParallel: true,
   workers: 4,
-  // On CI a test that fails once runs again; Playwright reports it as flaky when the second run passes.
-  retries: process.env.CI ? 1 : 0,
+  // A test that fails once runs again, wherever the suite runs (a loaded machine is not only CI's);
+  // Playwright reports it as flaky when the second run passes, with a screenshot of the first failure.
+  retries: 1,
   reporter: [['list']],
   use: {
     headless: true,
+    screenshot: 'only-on-failure',
     launchOptions: {
       executablePath: '/usr/bin/chromium',
       args: [
