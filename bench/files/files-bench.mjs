@@ -7,8 +7,9 @@
 //    (target under 600 ms), with decoding the JPEG alone as yardstick;
 //  - the notes editor on a 1 MiB note: mount to an editable view (target under 150 ms), and keys
 //    typed into the notes window timed from their input event to the end of the frame that shows
-//    them (target under 16 ms), with a one-line text area typed the same way as yardstick; also under
-//    2x CPU throttling, which stands in for a slower or busier machine.
+//    them (target under 16 ms), with a one-line text area typed the same way as yardstick, and a
+//    bare CodeMirror editor on the same note (what the editor itself costs, none of our extensions);
+//    also under 2x CPU throttling, which stands in for a slower or busier machine.
 import { closeSync, fdatasyncSync, mkdtempSync, openSync, rmSync, unlinkSync, writeSync } from 'node:fs';
 import { randomBytes } from 'node:crypto';
 import http from 'node:http';
@@ -43,11 +44,14 @@ async function typeKeys(page) {
   }
 }
 
-/** Per-key times of real keys typed into the notes window and into a text area, `runs` openings each. */
+/**
+ * Per-key times of real keys typed into the notes window, into a text area and into a bare
+ * CodeMirror editor holding the same note, `runs` openings each, taken in turns.
+ */
 async function typedKeyTimes(page, runs) {
-  const times = { editor: [], textarea: [] };
+  const times = { editor: [], textarea: [], bare: [] };
   for (let i = 0; i < runs; i++) {
-    for (const kind of ['editor', 'textarea']) {
+    for (const kind of Object.keys(times)) {
       await page.evaluate((which) => window.filesBench.startTyping(which), kind);
       await typeKeys(page);
       times[kind].push(...(await page.evaluate(() => window.filesBench.stopTyping())));
@@ -109,7 +113,7 @@ async function serviceAlone(page, runs) {
 const outDir = await buildBenchPage(here, 'qls-files-bench-', {
   plugins: [react()],
   resolve: {
-    alias: [{ find: /^(react|react-dom)(\/.*)?$/, replacement: path.join(repo, 'frontend_app/node_modules/$1$2') }],
+    alias: [{ find: /^(react|react-dom|@codemirror\/view)(\/.*)?$/, replacement: path.join(repo, 'frontend_app/node_modules/$1$2') }],
     dedupe: ['react', 'react-dom', 'zustand'],
   },
 });
@@ -168,6 +172,7 @@ try {
       const target = rate === 1 ? `  (target < 16: ${verdict(p95 < 16)})` : '';
       console.log(`  ${label.padEnd(24)} median ${fixed(quantile(keys.editor, 0.5))} ms, p95 ${fixed(p95)} ms over ${keys.editor.length} keys${target}`);
       console.log(`  ${'yardstick one-line field'.padEnd(24)} median ${fixed(quantile(keys.textarea, 0.5))} ms, p95 ${fixed(quantile(keys.textarea, 0.95))} ms; p95 ratio ${fixed(p95 / quantile(keys.textarea, 0.95), 2)}`);
+      console.log(`  ${'bare CodeMirror, 1 MiB'.padEnd(24)} median ${fixed(quantile(keys.bare, 0.5))} ms, p95 ${fixed(quantile(keys.bare, 0.95))} ms; p95 ratio ${fixed(p95 / quantile(keys.bare, 0.95), 2)}`);
     }
     await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
   }

@@ -1,4 +1,5 @@
 // Page side of the files bench, through the modules the app ships.
+import { EditorView } from '@codemirror/view';
 import { createRef, useEffect, useRef, useState } from 'react';
 import { flushSync } from 'react-dom';
 import { createRoot } from 'react-dom/client';
@@ -321,8 +322,9 @@ function NotesWindowPage({ note }) {
 let typing = null;
 
 /**
- * Opens the notes window on the 1 MiB note, or the yardstick: a text area holding one line, what
- * a key costs to show on this machine at this moment. Then starts timing keys.
+ * Opens the notes window on the 1 MiB note, or a yardstick: a text area holding one line (what a
+ * key costs to show on this machine at this moment), or a bare CodeMirror editor holding the same
+ * note. Then starts timing keys.
  */
 async function startTyping(kind) {
   const host = document.getElementById('root');
@@ -331,6 +333,21 @@ async function startTyping(kind) {
     root.render(<NotesWindowPage note={megabyteNote()} />);
     while (!host.querySelector('.cm-content')) await nextFrame();
     typing = { stop: startKeyProbe(), remove: () => root.unmount() };
+  } else if (kind === 'bare') {
+    // CodeMirror's own floor: the same note in an editor with nothing of ours but line wrapping.
+    const box = document.createElement('div');
+    box.style.cssText = 'width: 800px; height: 600px';
+    host.append(box);
+    const view = new EditorView({ parent: box, doc: megabyteNote(), extensions: [EditorView.lineWrapping, EditorView.theme({ '&': { height: '100%' } })] });
+    view.dispatch({ selection: { anchor: view.state.doc.length }, scrollIntoView: true });
+    view.focus();
+    typing = {
+      stop: startKeyProbe(),
+      remove: () => {
+        view.destroy();
+        box.remove();
+      },
+    };
   } else {
     const area = document.createElement('textarea');
     area.style.cssText = 'width: 800px; height: 600px';

@@ -1,6 +1,6 @@
 import { defaultKeymap, history, historyKeymap } from '@codemirror/commands';
 import { EditorSelection, EditorState } from '@codemirror/state';
-import { drawSelection, EditorView, keymap, placeholder as placeholderText } from '@codemirror/view';
+import { EditorView, keymap, placeholder as placeholderText } from '@codemirror/view';
 import { forwardRef, useEffect, useImperativeHandle, useLayoutEffect, useRef } from 'react';
 import { livePreview, refreshPreview } from './livePreview';
 import { markdownKeymap } from './markdownKeymap';
@@ -54,7 +54,6 @@ const NoteEditor = forwardRef<NoteEditorHandle, NoteEditorProps>(function NoteEd
         selection: EditorSelection.cursor(initial.length),
         extensions: [
           history(),
-          drawSelection(),
           EditorView.lineWrapping,
           viewportMarkdown(),
           livePreview(() => latest.current.resolveImageUrl),

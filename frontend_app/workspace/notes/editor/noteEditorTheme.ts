@@ -8,8 +8,14 @@ export const noteEditorTheme = EditorView.theme({
   '&.cm-focused': { outline: 'none' },
   '.cm-scroller': { fontFamily: 'inherit', lineHeight: '1.7' },
   '.cm-content': { padding: '18px 28px 40px', fontSize: '14px', caretColor: 'var(--accent)' },
-  '.cm-cursor, .cm-dropCursor': { borderLeft: '2px solid var(--accent)' },
-  '.cm-selectionBackground, &.cm-focused .cm-selectionBackground, ::selection': { backgroundColor: '#7c3aed40 !important' },
+  // Each line paints on its own: a key press repaints its line, and the browser reuses what it
+  // recorded for every other line instead of walking them all again. Not lines whose background
+  // or border runs on into the next one: a line painted apart lands on whole pixels, which would
+  // leave a seam inside a code block or a quote.
+  '.cm-line:not(.mm-cm-codeblock, .mm-cm-quote)': { contain: 'paint' },
+  // The browser's own caret and selection: drawing them as layers of the editor restyled and
+  // recomposited the window on every key.
+  '::selection': { backgroundColor: '#7c3aed40' },
   '.cm-placeholder': { color: 'var(--mm-statusbar-text, #94a3b8)' },
   '.mm-cm-h1': { fontSize: '1.6em', fontWeight: '680' },
   '.mm-cm-h2': { fontSize: '1.32em', fontWeight: '660' },

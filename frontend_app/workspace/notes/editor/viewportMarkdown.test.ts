@@ -4,7 +4,7 @@ import { EditorState, Text, type ChangeSpec } from '@codemirror/state';
 import type { Tree } from '@lezer/common';
 import { describe, expect, it } from 'vitest';
 import { fenceLines, openFenceBefore } from './fenceLines';
-import { blockRuns, parseWindow, viewportMarkdown } from './viewportMarkdown';
+import { blockRuns, parsedOver, parseWindow, viewportMarkdown } from './viewportMarkdown';
 
 const docOf = (lines: string[]) => Text.of(lines);
 const lineNumbers = (doc: Text, spans: { from: number; to: number }[]) =>
@@ -109,5 +109,17 @@ describe('parsing around the viewport', () => {
     check();
     state = state.update({ changes: { from: note.indexOf('task one'), insert: '**bold** ' } }).state;
     check();
+  });
+
+  it.each<[string, (length: number) => [number, number], boolean]>([
+    ['the start, around which it was parsed', () => [0, 200], true],
+    ['the end, far past the parsed runs', (length) => [length - 200, length], false],
+    ['a range running out of them', (length) => [0, length - 200], false],
+  ])('tells whether the parse reaches over %s', (_case, range, parsed) => {
+    const lines = Array.from({ length: 20000 }, (_, i) => (i % 12 === 0 ? `## Section ${i}` : `Line ${i}, some *emphasis*`));
+    const state = EditorState.create({ doc: lines.join('\n'), extensions: viewportMarkdown() });
+    const tree = ensureSyntaxTree(state, 100, 5000)!;
+    const [from, to] = range(state.doc.length);
+    expect(parsedOver(tree, from, to)).toBe(parsed);
   });
 });

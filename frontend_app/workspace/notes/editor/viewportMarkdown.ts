@@ -1,6 +1,7 @@
 import { markdown, markdownLanguage } from '@codemirror/lang-markdown';
-import { Language, LanguageSupport, ParseContext } from '@codemirror/language';
+import { forceParsing, Language, LanguageSupport, ParseContext, syntaxTree } from '@codemirror/language';
 import type { Text } from '@codemirror/state';
+import { ViewPlugin, type EditorView, type ViewUpdate } from '@codemirror/view';
 import { Parser, Tree, type Input, type PartialParse, type TreeFragment } from '@lezer/common';
 import { fenceLines, openFenceBefore } from './fenceLines';
 
@@ -60,6 +61,8 @@ export function blockRuns(doc: Text, window: Span, insideFence: (lineFrom: numbe
 class ViewportParser extends Parser {
   /** Trees of the runs of the last parse, by their text. */
   private runTrees = new Map<string, Tree>();
+  /** The view's viewport while it forces a parse (which claims the whole note is in view). */
+  shownViewport: Span | null = null;
 
   constructor(private readonly inner: Parser) {
     super();
@@ -72,7 +75,7 @@ class ViewportParser extends Parser {
     const { doc } = context.state;
     const fences = context.state.field(fenceLines, false) ?? [];
     const openFenceStart = (pos: number) => openFenceBefore(fences, pos);
-    const window = parseWindow(doc, context.viewport, openFenceStart);
+    const window = parseWindow(doc, this.shownViewport ?? context.viewport, openFenceStart);
     skipOnce(context, 0, window.from);
     skipOnce(context, window.to, input.length);
     return new DoneParse(() => this.parseRuns(input, blockRuns(doc, window, (from) => openFenceStart(from) !== null)));
@@ -118,9 +121,60 @@ class DoneParse implements PartialParse {
   }
 }
 
+/** Whether the runs of the last parse reach over all of from..to (outside them the note is skipped). */
+export function parsedOver(tree: Tree, from: number, to: number): boolean {
+  const count = tree.children.length;
+  if (count === 0) return false;
+  const end = tree.positions[count - 1] + tree.children[count - 1].length;
+  return tree.positions[0] <= from && end >= to;
+}
+
+/**
+ * Parses a part of the note that came into view (a jump to its start, a scroll) right after the
+ * view moved, where the editor would wait for the browser to be idle: else the first key typed
+ * there parses it and redraws the whole screen before it shows.
+ */
+function parseShownPart(parser: ViewportParser) {
+  return ViewPlugin.fromClass(
+    class {
+      private queued = false;
+      private destroyed = false;
+
+      constructor(private readonly view: EditorView) {}
+
+      update(update: ViewUpdate) {
+        // Typing moves the viewport too; its own transaction parses what it changed.
+        if (!update.viewportChanged || update.docChanged || this.queued) return;
+        // What is on screen, not the margin the editor draws around it.
+        const visible = update.view.visibleRanges;
+        if (visible.length === 0 || parsedOver(syntaxTree(update.state), visible[0].from, visible[visible.length - 1].to)) return;
+        this.queued = true;
+        // After the update in progress, which may not dispatch.
+        queueMicrotask(() => {
+          this.queued = false;
+          if (this.destroyed) return;
+          // Up to the end: a parse stopped short would leave the rest to parse again after every
+          // key. Only the runs around what the view shows are parsed.
+          parser.shownViewport = this.view.viewport;
+          try {
+            forceParsing(this.view, this.view.state.doc.length);
+          } finally {
+            parser.shownViewport = null;
+          }
+        });
+      }
+
+      destroy() {
+        this.destroyed = true;
+      }
+    },
+  );
+}
+
 /** Markdown support (GFM base, its keymap and link pasting) whose parsing follows the viewport. */
 export function viewportMarkdown(): LanguageSupport {
   const full = markdown({ base: markdownLanguage });
-  const language = new Language(full.language.data, new ViewportParser(full.language.parser), [], 'markdown');
-  return new LanguageSupport(language, [full.support, fenceLines]);
+  const parser = new ViewportParser(full.language.parser);
+  const language = new Language(full.language.data, parser, [], 'markdown');
+  return new LanguageSupport(language, [full.support, fenceLines, parseShownPart(parser)]);
 }
