@@ -60,21 +60,23 @@ export function WindowedVaultList({ view, rows, renderCard, renderRow, onDrawn }
     return (
       <div ref={listRef} data-view="grid" style={LIST_STYLE}>
         {drawn.before > 0 && <div aria-hidden style={{ height: drawn.before }} />}
-        <div className="grid" style={{ gridTemplateColumns: `repeat(${columns}, minmax(0, 1fr))`, gap: GRID_GAP, paddingBottom: GRID_GAP }}>
-          {drawnLines.map((line, index) =>
-            line.map((row, column) => (
-              // The grid stretches a line's cards to one height: its first card measures the line.
-              <div
-                key={row.id}
-                ref={column === 0 ? drawn.lineRef(drawnKeys[index]) : undefined}
-                data-line-key={drawnKeys[index]}
-                className="flex min-w-0 flex-col [&>*]:flex-1"
-              >
+        {drawnLines.map((line, index) => (
+          // A grid of its own per line: a line drawn or dropped leaves the other lines' layout and
+          // painting as they were, where one grid for all would lay out and paint every card again.
+          <div
+            key={line[0].id}
+            ref={drawn.lineRef(drawnKeys[index])}
+            data-line-key={drawnKeys[index]}
+            className="grid"
+            style={{ gridTemplateColumns: `repeat(${columns}, minmax(0, 1fr))`, gap: GRID_GAP, marginBottom: GRID_GAP }}
+          >
+            {line.map((row) => (
+              <div key={row.id} className="flex min-w-0 flex-col [&>*]:flex-1">
                 {renderCard(row)}
               </div>
-            )),
-          )}
-        </div>
+            ))}
+          </div>
+        ))}
         {drawn.after > 0 && <div aria-hidden style={{ height: drawn.after }} />}
       </div>
     );
