@@ -1,4 +1,5 @@
 import { useEffect, useLayoutEffect, useMemo, useRef, useState, type ReactNode, type RefObject } from 'react';
+import { CardLine } from './CardLine';
 import { GRID_GAP, gridColumns, groupLines } from './listWindow';
 import { useListWindow } from './useListWindow';
 import type { VaultListItem } from './vaultDrafts';
@@ -61,21 +62,7 @@ export function WindowedVaultList({ view, rows, renderCard, renderRow, onDrawn }
       <div ref={listRef} data-view="grid" style={LIST_STYLE}>
         {drawn.before > 0 && <div aria-hidden style={{ height: drawn.before }} />}
         {drawnLines.map((line, index) => (
-          // A grid of its own per line: a line drawn or dropped leaves the other lines' layout and
-          // painting as they were, where one grid for all would lay out and paint every card again.
-          <div
-            key={line[0].id}
-            ref={drawn.lineRef(drawnKeys[index])}
-            data-line-key={drawnKeys[index]}
-            className="grid"
-            style={{ gridTemplateColumns: `repeat(${columns}, minmax(0, 1fr))`, gap: GRID_GAP, marginBottom: GRID_GAP }}
-          >
-            {line.map((row) => (
-              <div key={row.id} className="flex min-w-0 flex-col [&>*]:flex-1">
-                {renderCard(row)}
-              </div>
-            ))}
-          </div>
+          <CardLine key={line[0].id} line={line} columns={columns} lineKey={drawnKeys[index]} lineRef={drawn.lineRef(drawnKeys[index])} renderCard={renderCard} />
         ))}
         {drawn.after > 0 && <div aria-hidden style={{ height: drawn.after }} />}
       </div>
