@@ -202,6 +202,19 @@ test('a long list draws only the cards near the screen; the wheel reaches a card
   expect(await cards(page).count()).toBeLessThan(40);
   await expect(lighthouse.getByRole('img', { name: 'Preview of Lighthouse' })).toBeVisible();
   await expect(lighthouse).toContainText('2 nodes');
+
+  // Typed straight after the wheel brought the card in, while the cards around it are still being
+  // drawn and measured: no key is lost, and a little more wheel leaves the half-typed note alone.
+  await lighthouse.getByPlaceholder('Optional note for this vault').click();
+  await page.keyboard.type('Beam turns at dusk');
+  await lighthouse.getByLabel('Add label').click();
+  await page.keyboard.type('Coast');
+  await page.keyboard.press('Enter');
+  await page.mouse.wheel(0, 200);
+  await page.mouse.wheel(0, -200);
+  await expect(lighthouse.getByPlaceholder('Optional note for this vault')).toHaveValue('Beam turns at dusk');
+  await expect(lighthouse.getByText('coast', { exact: true })).toBeVisible();
+  await expect(lighthouse.getByText('Unsaved settings')).toBeVisible();
   await lighthouse.getByRole('button', { name: /^Lighthouse/ }).click();
   await expect(page).toHaveURL(new RegExp(`/vaults/${lighthouseId}$`));
   await expect(page.locator('[data-node]')).toHaveCount(2);
