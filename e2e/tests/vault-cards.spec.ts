@@ -81,7 +81,7 @@ test('saves leave one sealed preview per theme, the card shows it, and the light
 
   // A table row draws a small copy of the picture, not the whole picture scaled down per row.
   await page.getByTitle('Table view').click();
-  const thumbnail = page.locator(`tr[data-vault-id="${id}"] img`);
+  const thumbnail = page.locator(`[role="row"][data-vault-id="${id}"] img`);
   await expect.poll(() => thumbnail.evaluate((img: HTMLImageElement) => img.naturalWidth)).toBe(160);
   await page.getByTitle('Grid view').click();
 
@@ -202,6 +202,19 @@ test('a long list draws only the cards near the screen; the wheel reaches a card
   expect(await cards(page).count()).toBeLessThan(40);
   await expect(lighthouse.getByRole('img', { name: 'Preview of Lighthouse' })).toBeVisible();
   await expect(lighthouse).toContainText('2 nodes');
+
+  // Typed straight after the wheel brought the card in, while the cards around it are still being
+  // drawn and measured: no key is lost, and a little more wheel leaves the half-typed note alone.
+  await lighthouse.getByPlaceholder('Optional note for this vault').click();
+  await page.keyboard.type('Beam turns at dusk');
+  await lighthouse.getByLabel('Add label').click();
+  await page.keyboard.type('Coast');
+  await page.keyboard.press('Enter');
+  await page.mouse.wheel(0, 200);
+  await page.mouse.wheel(0, -200);
+  await expect(lighthouse.getByPlaceholder('Optional note for this vault')).toHaveValue('Beam turns at dusk');
+  await expect(lighthouse.getByText('coast', { exact: true })).toBeVisible();
+  await expect(lighthouse.getByText('Unsaved settings')).toBeVisible();
   await lighthouse.getByRole('button', { name: /^Lighthouse/ }).click();
   await expect(page).toHaveURL(new RegExp(`/vaults/${lighthouseId}$`));
   await expect(page.locator('[data-node]')).toHaveCount(2);
@@ -209,23 +222,23 @@ test('a long list draws only the cards near the screen; the wheel reaches a card
   // The table draws rows near the screen too; the end of the list is one key away.
   await backToList(page);
   await page.getByTitle('Table view').click();
-  const rows = page.locator('tr[data-vault-id]');
+  const rows = page.locator('[role="row"][data-vault-id]');
   await expect(rows.first()).toBeVisible();
   expect(await rows.count()).toBeLessThan(100);
   await page.keyboard.press('End');
-  await expect(page.locator(`tr[data-vault-id="${fillerId}"]`)).toBeInViewport();
-  await expect(page.locator(`tr[data-vault-id="${lighthouseId}"]`)).toBeAttached();
+  await expect(page.locator(`[role="row"][data-vault-id="${fillerId}"]`)).toBeInViewport();
+  await expect(page.locator(`[role="row"][data-vault-id="${lighthouseId}"]`)).toBeAttached();
 
   // Shift+Tab walks up past the rows drawn at first: each row it reaches is drawn and on screen.
-  await page.locator(`tr[data-vault-id="${fillerId}"]`).getByTitle('Delete vault').focus();
+  await page.locator(`[role="row"][data-vault-id="${fillerId}"]`).getByTitle('Delete vault').focus();
   for (let press = 0; press < 90; press += 1) await page.keyboard.press('Shift+Tab');
-  const focusedRow = page.locator('tr[data-vault-id]:focus-within');
+  const focusedRow = page.locator('[role="row"][data-vault-id]:focus-within');
   await expect(focusedRow).toBeInViewport();
   const reached = await focusedRow.getAttribute('data-vault-id');
   const order = await callService<Array<{ id: string }>>(page, '/api/mindmaps');
   // Seven stops a row: the far end of the list is now well above the last row.
   expect(order.length - 1 - order.findIndex((vault) => vault.id === reached)).toBeGreaterThanOrEqual(12);
 
-  await page.locator(`tr[data-vault-id="${lighthouseId}"]`).getByTitle('Open Lighthouse').click();
+  await page.locator(`[role="row"][data-vault-id="${lighthouseId}"]`).getByTitle('Open Lighthouse').click();
   await expect(page).toHaveURL(new RegExp(`/vaults/${lighthouseId}$`));
 });

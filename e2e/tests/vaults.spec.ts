@@ -42,7 +42,7 @@ test('vault list: empty state, create, search, table view kept, rename, delete',
   await page.reload();
   await page.getByPlaceholder('Enter your passphrase').fill(PASSPHRASE);
   await page.getByRole('button', { name: 'Unlock' }).click();
-  await expect(page.locator('table[data-view="table"]')).toBeVisible({ timeout: 90_000 });
+  await expect(page.locator('[role="table"][data-view="table"]')).toBeVisible({ timeout: 90_000 });
   await expect(page.getByRole('columnheader')).toHaveText(['', 'Preview', 'Name', 'Updated', 'Stats', 'Actions']);
 
   const recipes = rows(page).filter({ hasText: 'Recipes' });

@@ -127,16 +127,14 @@ describe('vault card', () => {
 describe('vault table row', () => {
   const renderRow = (overrides: Partial<VaultCardProps>) =>
     render(
-      <table>
-        <tbody>
-          <VaultTableRow {...props(overrides)} />
-        </tbody>
-      </table>,
+      <div role="table">
+        <VaultTableRow {...props(overrides)} />
+      </div>,
     );
 
   it('shows labels and the note in a card while the pointer is over the name', () => {
     renderRow({ map: map({ vault_labels: ['__imported__', 'work'] }, 'remember this') });
-    const name = screen.getByText('Garden').closest('td')!;
+    const name = screen.getByText('Garden').closest('[role="cell"]')!;
     expect(screen.queryByRole('tooltip')).toBeNull();
     fireEvent.mouseEnter(name);
     const card = within(screen.getByRole('tooltip'));
@@ -149,7 +147,7 @@ describe('vault table row', () => {
 
   it('shows no card for a row without labels or note, and a tinted box without a picture', () => {
     renderRow({});
-    fireEvent.mouseEnter(screen.getByText('Garden').closest('td')!);
+    fireEvent.mouseEnter(screen.getByText('Garden').closest('[role="cell"]')!);
     expect(screen.queryByRole('tooltip')).toBeNull();
     expect(screen.getByTitle('Open Garden').querySelector('img')).toBeNull();
     expect(screen.getByText('—')).toBeTruthy();

@@ -6,6 +6,7 @@ import { VaultActionButtons } from './VaultActionButtons';
 import { VaultRenameField } from './VaultRenameField';
 import { sameRowInputs, type UserLabel, type VaultTableRowProps } from './vaultCardProps';
 import { nodeCountText } from './vaultCardText';
+import { TABLE_COLUMNS } from './vaultTableColumns';
 import { vaultCardFlags, withoutReservedLabels } from './vaultDrafts';
 import { formatUpdatedDate } from './vaultRows';
 
@@ -32,11 +33,11 @@ export const VaultTableRow = memo(function VaultTableRow(props: VaultTableRowPro
   return (
     // Positioned, so that each row paints on its own: a row added or a picture arriving leaves the
     // other rows' painting as it was.
-    <tr className="vault-row relative border-b border-slate-800 align-middle" data-vault-id={map.id}>
-      <td className="w-1 p-0">
+    <div role="row" className={`vault-row relative ${TABLE_COLUMNS} items-center border-b border-slate-800`} data-vault-id={map.id}>
+      <div role="cell" className="p-0">
         <div className="h-12 w-1 rounded" style={{ backgroundColor: map.draftColor }} />
-      </td>
-      <td className="px-2 py-1">
+      </div>
+      <div role="cell" className="px-2 py-1">
         <button type="button" title={`Open ${name}`} className="block overflow-hidden rounded" onClick={() => props.onNavigate(flags.path)}>
           {summary ? (
             <img
@@ -53,8 +54,9 @@ export const VaultTableRow = memo(function VaultTableRow(props: VaultTableRowPro
             </span>
           )}
         </button>
-      </td>
-      <td
+      </div>
+      <div
+        role="cell"
         className="overflow-hidden px-2 py-1"
         onMouseEnter={(event) => {
           // Rows slide under a still pointer while the list scrolls: only a row with a card to show redraws.
@@ -108,13 +110,15 @@ export const VaultTableRow = memo(function VaultTableRow(props: VaultTableRowPro
             </div>,
             document.body,
           )}
-      </td>
-      <td className="hidden whitespace-nowrap px-2 py-1 text-xs text-secondary md:table-cell">{formatUpdatedDate(map.updated_at)}</td>
-      <td className="hidden whitespace-nowrap px-2 py-1 text-xs text-secondary lg:table-cell">
+      </div>
+      <div role="cell" className="hidden whitespace-nowrap px-2 py-1 text-xs text-secondary md:block">
+        {formatUpdatedDate(map.updated_at)}
+      </div>
+      <div role="cell" className="hidden whitespace-nowrap px-2 py-1 text-xs text-secondary lg:block">
         {summary ? nodeCountText(summary) : '—'}
         {!isLocalMode && versions > 0 && ` · ${versions} ver`}
-      </td>
-      <td className="px-2 py-1">
+      </div>
+      <div role="cell" className="px-2 py-1">
         <span data-tour="vault-actions" className="flex flex-wrap justify-end gap-0.5">
           <button type="button" className={ACTION} title="Open vault" aria-label="Open vault" onClick={() => props.onNavigate(flags.path)}>
             <ExternalLink size={16} />
@@ -131,7 +135,7 @@ export const VaultTableRow = memo(function VaultTableRow(props: VaultTableRowPro
             <Trash2 size={16} />
           </button>
         </span>
-      </td>
-    </tr>
+      </div>
+    </div>
   );
 }, sameRowInputs);

@@ -1,11 +1,18 @@
 import { useEffect, useLayoutEffect, useMemo, useRef, useState, type ReactNode, type RefObject } from 'react';
+import { CardLine } from './CardLine';
 import { GRID_GAP, gridColumns, groupLines } from './listWindow';
 import { useListWindow } from './useListWindow';
+import { TABLE_COLUMNS } from './vaultTableColumns';
 import type { VaultListItem } from './vaultDrafts';
 
 // What a line takes before any was measured; measured lines replace it at once.
 const CARD_LINE_GUESS = 640;
 const TABLE_ROW_GUESS = 58;
+// How far away drawn lines stay drawn, in screens. Every drawn table row is painted again in each
+// frame of a scroll, and rows are cheap to draw anew: the table keeps fewer than the grid, whose
+// cards cost more to draw than to keep.
+const CARD_KEEP_SCREENS = 2;
+const TABLE_KEEP_SCREENS = 1;
 
 export interface WindowedVaultListProps {
   view: 'grid' | 'table';
@@ -47,7 +54,14 @@ export function WindowedVaultList({ view, rows, renderCard, renderRow, onDrawn }
   const lines = useMemo(() => groupLines(rows, columns), [rows, columns]);
   const lineKeys = useMemo(() => lines.map(keyOf), [lines]);
   const gap = view === 'grid' ? GRID_GAP : 0;
-  const drawn = useListWindow(listRef, lineKeys, view === 'grid' ? CARD_LINE_GUESS : TABLE_ROW_GUESS, `${view}:${columns}:${Math.round(width)}`, gap);
+  const drawn = useListWindow(
+    listRef,
+    lineKeys,
+    view === 'grid' ? CARD_LINE_GUESS : TABLE_ROW_GUESS,
+    `${view}:${columns}:${Math.round(width)}`,
+    gap,
+    view === 'grid' ? CARD_KEEP_SCREENS : TABLE_KEEP_SCREENS,
+  );
   const drawnLines = lines.slice(drawn.range.start, drawn.range.end);
   const drawnKeys = lineKeys.slice(drawn.range.start, drawn.range.end);
   const drawnIds = drawnLines.flat().map((row) => row.id).join('\u0001');
@@ -60,54 +74,34 @@ export function WindowedVaultList({ view, rows, renderCard, renderRow, onDrawn }
     return (
       <div ref={listRef} data-view="grid" style={LIST_STYLE}>
         {drawn.before > 0 && <div aria-hidden style={{ height: drawn.before }} />}
-        <div className="grid" style={{ gridTemplateColumns: `repeat(${columns}, minmax(0, 1fr))`, gap: GRID_GAP, paddingBottom: GRID_GAP }}>
-          {drawnLines.map((line, index) =>
-            line.map((row, column) => (
-              // The grid stretches a line's cards to one height: its first card measures the line.
-              <div
-                key={row.id}
-                ref={column === 0 ? drawn.lineRef(drawnKeys[index]) : undefined}
-                data-line-key={drawnKeys[index]}
-                className="flex min-w-0 flex-col [&>*]:flex-1"
-              >
-                {renderCard(row)}
-              </div>
-            )),
-          )}
-        </div>
+        {drawnLines.map((line, index) => (
+          <CardLine key={line[0].id} line={line} columns={columns} lineKey={drawnKeys[index]} lineRef={drawn.lineRef(drawnKeys[index])} renderCard={renderCard} />
+        ))}
         {drawn.after > 0 && <div aria-hidden style={{ height: drawn.after }} />}
       </div>
     );
   }
   return (
     <div ref={listRef} style={LIST_STYLE}>
-      <table className="w-full table-fixed border-collapse text-left text-sm" data-view="table">
-        <thead className="text-xs text-muted">
-          <tr className="border-b border-slate-800">
-            <th className="w-1 p-0" aria-label="Colour" />
-            <th className="w-[6.5rem] px-2 py-1 font-medium">Preview</th>
-            <th className="px-2 py-1 font-medium">Name</th>
-            <th className="hidden w-32 px-2 py-1 font-medium md:table-cell">Updated</th>
-            <th className="hidden w-36 px-2 py-1 font-medium lg:table-cell">Stats</th>
-            <th className="w-32 px-2 py-1 text-right font-medium sm:w-44">Actions</th>
-          </tr>
-        </thead>
-        {drawn.before > 0 && (
-          <tbody aria-hidden>
-            <tr style={{ height: drawn.before }} />
-          </tbody>
-        )}
+      <div role="table" className="w-full text-left text-sm" data-view="table">
+        <div role="rowgroup">
+          <div role="row" className={`${TABLE_COLUMNS} items-center border-b border-slate-800 text-xs text-muted`}>
+            <div role="columnheader" className="p-0" aria-label="Colour" />
+            <div role="columnheader" className="px-2 py-1 font-medium">Preview</div>
+            <div role="columnheader" className="px-2 py-1 font-medium">Name</div>
+            <div role="columnheader" className="hidden px-2 py-1 font-medium md:block">Updated</div>
+            <div role="columnheader" className="hidden px-2 py-1 font-medium lg:block">Stats</div>
+            <div role="columnheader" className="px-2 py-1 text-right font-medium">Actions</div>
+          </div>
+        </div>
+        {drawn.before > 0 && <div aria-hidden style={{ height: drawn.before }} />}
         {drawnLines.map(([row], index) => (
-          <tbody key={row.id} ref={drawn.lineRef(drawnKeys[index])} data-line-key={drawnKeys[index]}>
+          <div key={row.id} role="rowgroup" ref={drawn.lineRef(drawnKeys[index])} data-line-key={drawnKeys[index]}>
             {renderRow(row)}
-          </tbody>
+          </div>
         ))}
-        {drawn.after > 0 && (
-          <tbody aria-hidden>
-            <tr style={{ height: drawn.after }} />
-          </tbody>
-        )}
-      </table>
+        {drawn.after > 0 && <div aria-hidden style={{ height: drawn.after }} />}
+      </div>
     </div>
   );
 }

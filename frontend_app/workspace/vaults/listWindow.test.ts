@@ -49,4 +49,12 @@ describe('list window', () => {
   ])('draws as the view moves: %s', (_name, current, top, next) => {
     expect(nextDrawnRange(current, hundredLines, top, top + 1000, 1000)).toEqual(next);
   });
+
+  it.each([
+    ['lines above stay while they are within one screen', { start: 0, end: 25 }, 950, { start: 0, end: 25 }],
+    ['once they are further, all beyond three quarters of a screen go', { start: 0, end: 25 }, 1100, { start: 3, end: 27 }],
+    ['lines below go the same way when scrolling back up', { start: 30, end: 60 }, 3500, { start: 30, end: 53 }],
+  ])('a list that keeps lines for one screen: %s', (_name, current, top, next) => {
+    expect(nextDrawnRange(current, hundredLines, top, top + 1000, 1000, 1)).toEqual(next);
+  });
 });

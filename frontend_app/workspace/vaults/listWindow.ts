@@ -50,14 +50,15 @@ export function linesBetween(offsets: Float64Array, top: number, bottom: number)
  * The lines to draw for a view of [top, bottom] (list coordinates), given those drawn now: every
  * line within half a screen of the view, the nearer edge grown only by the lines that just came
  * that close, so that a scroll adds a line or two per frame rather than a screenful at once.
- * Lines already drawn stay until they are two screens away, then all beyond one and a half
- * screens go together; a view that jumped away starts afresh.
+ * Lines already drawn stay until they are `keepScreens` screens away (two unless told), then all
+ * beyond three quarters of that go together; a view that jumped away starts afresh.
  */
-export function nextDrawnRange(current: LineRange, offsets: Float64Array, top: number, bottom: number, screen: number): LineRange {
+export function nextDrawnRange(current: LineRange, offsets: Float64Array, top: number, bottom: number, screen: number, keepScreens = 2): LineRange {
   const needed = linesBetween(offsets, top - screen / 2, bottom + screen / 2);
-  const kept = linesBetween(offsets, top - 2 * screen, bottom + 2 * screen);
+  const keep = keepScreens * screen;
+  const kept = linesBetween(offsets, top - keep, bottom + keep);
   if (current.end <= kept.start || current.start >= kept.end) return needed;
-  const trimmed = linesBetween(offsets, top - 1.5 * screen, bottom + 1.5 * screen);
+  const trimmed = linesBetween(offsets, top - 0.75 * keep, bottom + 0.75 * keep);
   const start = current.start < kept.start ? trimmed.start : Math.min(current.start, needed.start);
   const end = current.end > kept.end ? trimmed.end : Math.max(current.end, needed.end);
   return { start: Math.min(start, needed.start), end: Math.max(end, needed.end) };

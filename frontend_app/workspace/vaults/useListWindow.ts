@@ -19,6 +19,7 @@ const sameRange = (a: LineRange, b: LineRange) => a.start === b.start && a.end =
  * yet drawn, and the page would jump while it scrolls.
  * `measureScope` names what line heights depend on (view, column count, width): a change starts
  * the measuring afresh. `gap` is the space below each line that its element does not include.
+ * `keepScreens` is how far away, in screens, drawn lines stay drawn (see `nextDrawnRange`).
  */
 export function useListWindow(
   listRef: RefObject<HTMLElement | null>,
@@ -26,6 +27,7 @@ export function useListWindow(
   fallbackHeight: number,
   measureScope: string,
   gap = 0,
+  keepScreens = 2,
 ): ListWindow {
   const heights = useRef(new Map<string, number>());
   const estimate = useRef<number | null>(null);
@@ -52,10 +54,10 @@ export function useListWindow(
     const top = -list.getBoundingClientRect().top;
     const screen = Math.max(400, window.innerHeight);
     setRange((current) => {
-      const next = nextDrawnRange(current, offsetsRef.current, top, top + window.innerHeight, screen);
+      const next = nextDrawnRange(current, offsetsRef.current, top, top + window.innerHeight, screen, keepScreens);
       return sameRange(current, next) ? current : next;
     });
-  }, [listRef]);
+  }, [listRef, keepScreens]);
   const schedule = useCallback(() => {
     if (!frame.current) frame.current = requestAnimationFrame(update);
   }, [update]);
