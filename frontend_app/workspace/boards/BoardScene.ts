@@ -143,7 +143,7 @@ export class BoardScene {
     for (const connection of this.connections) {
       const ends = this.ends(connection);
       if (!ends) continue;
-      if (visible && !rectsOverlap(connection.drawnBounds(ends[0], ends[1], zoom), visible)) continue;
+      if (visible && !connection.reaches(visible, ends[0], ends[1], zoom)) continue;
       strings.push([connection, ends[0], ends[1]]);
     }
     if (zoom >= SHADOW_MIN_ZOOM) {

@@ -197,6 +197,42 @@ describe('string geometry', () => {
   });
 });
 
+describe('what a string reaches, for drawing a tile', () => {
+  // Cards 240 wide, so the pins are at (120, 5) and beyond; a long diagonal string and a long
+  // vertical one, at zoom 1.
+  const scene = new BoardScene();
+  scene.loadData({
+    cards: [
+      { id: 'a', type: 'card', x: 0, y: 0 },
+      { id: 'b', type: 'card', x: 6000, y: 3000 },
+      { id: 'c', type: 'card', x: 0, y: 3000 },
+    ],
+    connections: [
+      { id: 'diagonal', sourceId: 'a', targetId: 'b' },
+      { id: 'vertical', sourceId: 'a', targetId: 'c', label: 'the long way round by the harbour wall' },
+    ],
+  });
+  const rect = (left: number, top: number, right: number, bottom: number) => ({ left, top, right, bottom });
+  const reaches = (id: string, visible: ReturnType<typeof rect>, selected = false) => {
+    const connection = scene.connections.find((c) => c.id === id);
+    if (!connection) throw new Error(id);
+    connection.selected = selected;
+    const [source, target] = scene.ends(connection) ?? [];
+    return source && target ? connection.reaches(visible, source, target, 1) : null;
+  };
+
+  it.each([
+    ['the middle of the diagonal curve', 'diagonal', rect(3050, 1500, 3200, 1600), false, true],
+    ['inside its rectangle but far from the curve', 'diagonal', rect(5000, 200, 5100, 300), false, false],
+    ['the same place when the string is selected (its halo spreads)', 'diagonal', rect(5000, 200, 5100, 300), true, true],
+    ['just beside the target pin, where the round end and arrow head reach', 'diagonal', rect(6122, 2990, 6200, 3100), false, true],
+    ['beside the vertical curve, where only its wide label reaches', 'vertical', rect(300, 1500, 350, 1600), false, true],
+    ['beside the vertical curve, beyond its label', 'vertical', rect(300, 600, 350, 700), false, false],
+  ] as const)('%s', (_, id, visible, selected, expected) => {
+    expect(reaches(id, visible, selected)).toBe(expected);
+  });
+});
+
 describe('text fitting', () => {
   const measurer = { measureText: (text: string) => ({ width: text.length * 10 }) as TextMetrics };
 
