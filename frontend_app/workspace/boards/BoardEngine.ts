@@ -34,6 +34,8 @@ const clampZoom = (zoom: number) => clamp(MIN_ZOOM, MAX_ZOOM, zoom);
 export class BoardEngine {
   camera: BoardCamera = { x: 0, y: 0, zoom: 1 };
   onDraw: WorldDrawHook | null = null;
+  /** Draws, in world units over the world, what moves apart from it (items being dragged). */
+  onDrawFloating: DrawHook | null = null;
   onDrawUI: DrawHook | null = null;
   onZoomChange: ((zoom: number) => void) | null = null;
   /** The world rectangle that holds anything to draw, or null when unknown. */
@@ -367,6 +369,7 @@ export class BoardEngine {
     ctx.clearRect(0, 0, this.width, this.height);
     this.drawBackgroundLayer(ctx, view, moving ? 'moving' : tiling ? 'live' : 'rest');
     if (!layer.copyOnto(ctx, view)) this.drawWorld(ctx, this.camera, worldRect(this.camera, this.width, this.height, 0));
+    this.drawFloating(ctx);
     this.onDrawUI?.(ctx, this.camera);
     if (tiling && tilesUnderWay && this.redrawing) this.drawNextTiles();
   }
@@ -387,6 +390,7 @@ export class BoardEngine {
       ctx.setTransform(this.pixelRatio, 0, 0, this.pixelRatio, 0, 0);
       this.drawBackground(ctx, this.camera, this.width, this.height);
       copy(ctx);
+      this.drawFloating(ctx);
       this.onDrawUI?.(ctx, this.camera);
       ctx.restore();
     });
@@ -429,6 +433,15 @@ export class BoardEngine {
 
   private readonly paintLayer = (ctx: CanvasRenderingContext2D, camera: BoardCamera, _width: number, _height: number, visible: Rect) =>
     this.drawWorld(ctx, camera, visible);
+
+  private drawFloating(ctx: CanvasRenderingContext2D) {
+    if (!this.onDrawFloating) return;
+    ctx.save();
+    ctx.translate(this.camera.x, this.camera.y);
+    ctx.scale(this.camera.zoom, this.camera.zoom);
+    this.onDrawFloating(ctx, this.camera);
+    ctx.restore();
+  }
 
   /** The world through the camera, what reaches into `visible` (world units). */
   private drawWorld(ctx: CanvasRenderingContext2D, camera: BoardCamera, visible: Rect) {

@@ -3,6 +3,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { BoardEngine } from './BoardEngine';
 import { stringControls, stringLabelPoint, stringSag } from './boardGeometry';
 import { gridLinePositions } from './boardGrid';
+import type { BoardItem } from './boardItems';
 import { BoardScene } from './BoardScene';
 import { ELLIPSIS, fitText, wrapBody } from './boardText';
 import { seededRandom } from './boardTextures';
@@ -116,6 +117,35 @@ describe('BoardToolController', () => {
       ['b', 310, 20],
     ]);
     expect(changed).toHaveBeenCalledOnce();
+  });
+
+  it('while dragging, draws the dragged items and their strings apart and leaves the rest of the world as drawn', () => {
+    const { canvas, scene, engine } = board;
+    scene.connect(scene.getNode('a') as BoardItem, scene.getNode('b') as BoardItem, 'red');
+    scene.connect(scene.getNode('a') as BoardItem, scene.getNode('c') as BoardItem, 'blue');
+    const drawnItems: string[] = [];
+    const drawnStrings: string[] = [];
+    for (const node of scene.nodes) vi.spyOn(node, 'draw').mockImplementation(() => drawnItems.push(node.id));
+    for (const string of scene.connections) vi.spyOn(string, 'draw').mockImplementation(() => drawnStrings.push(`${string.sourceId}-${string.targetId}`));
+    const drawn = (draw: () => void) => {
+      drawnItems.length = 0;
+      drawnStrings.length = 0;
+      draw();
+      return [[...drawnItems].sort(), [...drawnStrings].sort()];
+    };
+    const ctx = {} as CanvasRenderingContext2D;
+    const invalidate = vi.spyOn(engine, 'invalidate');
+    canvas.dispatchEvent(mouse('mousedown', 350, 50));
+    window.dispatchEvent(mouse('mousemove', 360, 70));
+    window.dispatchEvent(mouse('mousemove', 380, 90));
+    // The press drew the world once without the dragged card; the moves only ask for frames.
+    expect(invalidate).toHaveBeenCalledOnce();
+    expect(drawn(() => scene.draw(ctx, 1))).toEqual([['a', 'c'], ['a-c']]);
+    expect(drawn(() => scene.drawFloating(ctx, 1))).toEqual([['b'], ['a-b']]);
+    window.dispatchEvent(mouse('mouseup', 380, 90));
+    expect(invalidate).toHaveBeenCalledTimes(2);
+    expect(drawn(() => scene.draw(ctx, 1))).toEqual([['a', 'b', 'c'], ['a-b', 'a-c']]);
+    expect(drawn(() => scene.drawFloating(ctx, 1))).toEqual([[], []]);
   });
 
   it('adds to the selection with Shift and replaces it without', () => {
