@@ -208,10 +208,12 @@ export class WorldLayer {
       tiled.picture.paintTile(tiled.camera, tile, tiled.paint, scratch);
       tiled.done.push(tile);
       count += 1;
-      // Where the world is dense one tile can outlast the frame's share: those still to come are cut smaller.
+      // Where the world is dense one tile can outlast the frame's share: those still to come
+      // around it, where it is as dense, are cut smaller.
       const minimum = MIN_TILE_SIZE * ratio;
-      if (performance.now() - tileStarted > 2 * TILE_FRAME_SHARE_MS && tile.width > minimum && tile.height > minimum) {
-        tiled.waiting = quarterTiles(tiled.waiting, minimum);
+      if (performance.now() - tileStarted > TILE_FRAME_SHARE_MS && tile.width > minimum && tile.height > minimum) {
+        const around = { x: tile.x - tile.width, y: tile.y - tile.height, width: 3 * tile.width, height: 3 * tile.height };
+        tiled.waiting = quarterTiles(tiled.waiting, minimum, around);
       }
       if (present && overlaps(tile, screen)) {
         const area = { x: tile.x - screen.x, y: tile.y - screen.y, width: tile.width, height: tile.height };

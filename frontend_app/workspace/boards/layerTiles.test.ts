@@ -26,6 +26,12 @@ describe('cutting a layer into tiles', () => {
     const inFirst = (tile: Tile) => tile.x >= first.x && tile.y >= first.y && tile.x + tile.width <= first.x + first.width && tile.y + tile.height <= first.y + first.height;
     const piecesOfFirst = quartered.filter(inFirst).length;
     expect(quartered.slice(0, piecesOfFirst).every(inFirst)).toBe(true);
+    // Cut only around the first tile: those touching it in quarters, the others whole, still every pixel once.
+    const around = quarterTiles(tiles, 64, { x: first.x - 1, y: first.y - 1, width: first.width + 2, height: first.height + 2 });
+    expect(coversOnce(around)).toBe(true);
+    const touching = tiles.filter((tile) => tile.x <= first.x + first.width && first.x <= tile.x + tile.width && tile.y <= first.y + first.height && first.y <= tile.y + tile.height);
+    const cuttable = (tile: Tile) => tile.width > 64 && tile.height > 64;
+    expect(around).toHaveLength(tiles.length + 3 * touching.filter(cuttable).length);
   });
 });
 

@@ -23,10 +23,17 @@ export function tilesNearestFirst(backingWidth: number, backingHeight: number, s
   return tiles.sort((a, b) => a.distance - b.distance).map(({ x, y, width, height }) => ({ x, y, width, height }));
 }
 
-/** Each tile cut into four, in the same order; those no wider or taller than `minimum` are kept whole. */
-export function quarterTiles(tiles: readonly Tile[], minimum: number): Tile[] {
+export const overlaps = (tile: Tile, area: Tile) =>
+  tile.x < area.x + area.width && area.x < tile.x + tile.width && tile.y < area.y + area.height && area.y < tile.y + tile.height;
+
+/**
+ * Each tile cut into four, in the same order; those no wider or taller than `minimum`, and with
+ * `near` those that do not touch it, are kept whole.
+ */
+export function quarterTiles(tiles: readonly Tile[], minimum: number, near?: Tile): Tile[] {
   return tiles.flatMap((tile) => {
     if (tile.width <= Math.max(1, minimum) || tile.height <= Math.max(1, minimum)) return [tile];
+    if (near && !overlaps(tile, near)) return [tile];
     const left = Math.ceil(tile.width / 2);
     const top = Math.ceil(tile.height / 2);
     return [
@@ -37,9 +44,6 @@ export function quarterTiles(tiles: readonly Tile[], minimum: number): Tile[] {
     ];
   });
 }
-
-export const overlaps = (tile: Tile, area: Tile) =>
-  tile.x < area.x + area.width && area.x < tile.x + tile.width && tile.y < area.y + area.height && area.y < tile.y + tile.height;
 
 /**
  * Takes out of `waiting` (in the order to draw them) the first tile that overlaps `area`, the
