@@ -4,8 +4,8 @@
 // fast as Excalidraw. Two views: the whole board fitted on screen, and a close view at zoom 1.
 // While the camera moves the drawn world is reused; once a zoom comes to rest the world is drawn
 // again sharp a few tiles a frame: "settle max" is the longest frame from the last wheel step
-// until it is sharp (target under 16 ms like any frame), "sharp ms" how long that took after
-// the camera rested (shown, not a target).
+// until the screen is sharp (target under 16 ms like any frame), "sharp ms" how long that took
+// after the camera rested (shown, not a target).
 import { rmSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';

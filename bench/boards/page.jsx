@@ -80,8 +80,9 @@ async function frameTimes(step) {
 }
 
 /**
- * Frame intervals from the last wheel step until the zoom has come to rest and the world is
- * sharp again, and the time from the rest until then (at most 600 frames).
+ * Frame intervals from the last wheel step until the zoom has come to rest and the world on the
+ * screen is sharp again, and the time from the rest until then (at most 600 frames). The world
+ * around the screen is then drawn between frames, changing nothing on the screen.
  */
 async function settleFrames(engine) {
   let last = performance.now();
@@ -94,10 +95,6 @@ async function settleFrames(engine) {
     last = now;
     if (restedAt === null && !engine.animating) restedAt = now;
   }
-  // The frame after the world is sharp draws the background's layer again.
-  await nextFrame();
-  const end = performance.now();
-  times.push(end - last);
   return { times, restToSharpMs: last - (restedAt ?? last) };
 }
 

@@ -36,16 +36,20 @@ const cases = [
   { name: 'after a flight that fits the board', camera: { x: 700, y: 450, zoom: 0.15 }, steps: 'fit' as const, scale: 1 },
   { name: 'panned while the sharp picture is drawn', camera: { x: -300, y: -200, zoom: 1 }, steps: zoomSteps(450, 300, 1.14, 3), scale: 1, during: { after: 0, pan: { dx: 37, dy: -23 } } },
   { name: 'captured while the sharp picture is drawn', camera: { x: -300, y: -200, zoom: 1 }, steps: zoomSteps(200, 150, 1.14, 2), scale: 1, during: { after: 0, capture: true } },
+  // Tiles are put on the screen one by one over what the last whole frame drew; the screen as the
+  // last tile leaves it, before anything is drawn whole again, must already be the full picture.
+  { name: 'as the last tile leaves the screen, close', camera: { x: -300, y: -200, zoom: 1 }, steps: zoomSteps(450, 300, 1.14, 4), scale: 1, framesAfter: 0 },
+  { name: 'as the last tile leaves the screen, far and dark, two device pixels a CSS pixel', camera: { x: 100, y: 60, zoom: 0.4 }, steps: zoomSteps(450, 300, 1 / 1.14, 6), scale: 2, light: false, framesAfter: 0 },
 ];
 
-for (const { name, camera, steps, scale, during, light = true } of cases) {
+for (const { name, camera, steps, scale, during, light = true, framesAfter } of cases) {
   test(`after a zoom the world drawn tile by tile equals a direct redraw: ${name}`, async ({ browser }) => {
     const context = await browser.newContext({ viewport: { width: 900, height: 600 }, deviceScaleFactor: scale });
     const page = await context.newPage();
     try {
       await openHarness(page);
       await page.evaluate(([b, c, s, l]) => (window as any).boardDrawingHarness.open(b, c, s, l), [board, camera, selected, light] as const);
-      const frames: number = await page.evaluate(([s, p]) => (window as any).boardDrawingHarness.zoomAndSettle(s, p), [steps, during] as const);
+      const frames: number = await page.evaluate(([s, p, f]) => (window as any).boardDrawingHarness.zoomAndSettle(s, p, f), [steps, during, framesAfter] as const);
       // The sharp picture came in tiles after the camera rested, not at once; a capture finishes it there and then.
       expect(frames).toBeGreaterThan(0);
       if (during && 'capture' in during) expect(frames).toBe(during.after + 1);

@@ -156,6 +156,7 @@ export const BoardCanvas = forwardRef<BoardCanvasHandle, BoardCanvasProps>(funct
     else engine.fitToContent(scene.nodes, 80, true);
     zoomPercent.set(engine.camera.zoom);
     engine.onDraw = (ctx, camera, visible) => scene.draw(ctx, camera.zoom, visible);
+    engine.onDrawFloating = (ctx, camera) => scene.drawFloating(ctx, camera.zoom);
     engine.contentBounds = () => scene.contentBounds();
     engine.onDrawUI = (ctx) => controller.drawOverlay(ctx);
     scene.onPictureLoaded = () => engine.invalidate();

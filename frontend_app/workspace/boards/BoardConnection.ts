@@ -1,5 +1,5 @@
 import type { BoardConnectionRecord } from './boardDocument';
-import { stringControls, stringLabelPoint, stringSag, type Point, type Rect } from './boardGeometry';
+import { curvePassesNear, rectsOverlap, stringControls, stringLabelPoint, stringSag, type Point, type Rect } from './boardGeometry';
 import type { BoardItem } from './boardItems';
 import { roundRectPath, SHADOW_MIN_ZOOM } from './boardItemDrawing';
 import { stringStroke } from './boardPalette';
@@ -69,6 +69,36 @@ export class BoardConnection {
       grow = Math.max(grow, (this.label.length * 1.5 * size + 10 / zoom) / 2, size);
     }
     return { left: bounds.left - grow, top: bounds.top - grow, right: bounds.right + grow, bottom: bounds.bottom + grow };
+  }
+
+  /** How far from its curve a string paints at the zoom: half its glow's width or its arrow head's arm, and two screen pixels of smoothing. */
+  private curveReach(zoom: number): number {
+    const width = Math.max(0.5, 1.5 / zoom);
+    return Math.max(2 * width, 9 / zoom) + 2 / zoom;
+  }
+
+  /** Whether the label box at the zoom reaches into `visible`. */
+  private labelReaches(visible: Rect, a: Point, b: Point, zoom: number): boolean {
+    if (!this.label) return false;
+    const at = stringLabelPoint(a, b);
+    const size = labelFontSize(zoom);
+    const halfWidth = (this.label.length * 1.5 * size + 10 / zoom) / 2;
+    return rectsOverlap({ left: at.x - halfWidth, right: at.x + halfWidth, top: at.y - size, bottom: at.y + size }, visible);
+  }
+
+  /**
+   * Whether drawing at the zoom paints anything in `visible`. A long string's rectangle covers
+   * much of the board while its curve crosses little of it; a picture drawn tile by tile strokes
+   * in each tile only the strings that cross it.
+   */
+  reaches(visible: Rect, source: BoardItem, target: BoardItem, zoom: number): boolean {
+    if (!rectsOverlap(this.drawnBounds(source, target, zoom), visible)) return false;
+    // The selected string's blurred halo spreads far in every direction.
+    if (this.selected) return true;
+    const a = source.pinAnchor();
+    const b = target.pinAnchor();
+    const [c1, c2] = stringControls(a, b);
+    return this.labelReaches(visible, a, b, zoom) || curvePassesNear(a, c1, c2, b, visible, this.curveReach(zoom));
   }
 
   draw(ctx: CanvasRenderingContext2D, source: BoardItem, target: BoardItem, zoom: number) {

@@ -34,6 +34,8 @@ const clampZoom = (zoom: number) => clamp(MIN_ZOOM, MAX_ZOOM, zoom);
 export class BoardEngine {
   camera: BoardCamera = { x: 0, y: 0, zoom: 1 };
   onDraw: WorldDrawHook | null = null;
+  /** Draws, in world units over the world, what moves apart from it (items being dragged). */
+  onDrawFloating: DrawHook | null = null;
   onDrawUI: DrawHook | null = null;
   onZoomChange: ((zoom: number) => void) | null = null;
   /** The world rectangle that holds anything to draw, or null when unknown. */
@@ -55,6 +57,7 @@ export class BoardEngine {
   private xVelocity = 0;
   private yVelocity = 0;
   private frameRequest = 0;
+  private offScreenTimer: ReturnType<typeof setTimeout> | 0 = 0;
   private needsDraw = true;
   private destroyed = false;
   private readonly resizeObserver: ResizeObserver | null = null;
@@ -113,9 +116,16 @@ export class BoardEngine {
     return this.zoomSpringActive || this.flight !== null;
   }
 
-  /** True while the world is drawn again sharp, a few tiles a frame, after the camera came to rest. */
+  /**
+   * True while the world on the screen is drawn again sharp, a few tiles a frame, after the camera
+   * came to rest. The world around the screen (shown after a pan) follows between frames.
+   */
   get redrawing() {
-    return this.worldLayer.redrawing;
+    return this.worldLayer.screenWaiting(this.screenView());
+  }
+
+  private screenView(): ScreenView {
+    return { camera: this.camera, width: this.width, height: this.height };
   }
 
   screenToWorld(x: number, y: number): Point {
@@ -291,8 +301,24 @@ export class BoardEngine {
       if (this.destroyed) return;
       if (this.advance()) this.needsDraw = true;
       if (this.needsDraw) this.render();
+      else if (this.redrawing) this.drawNextTiles();
       if (this.animating || this.redrawing) this.scheduleFrame();
+      else if (this.worldLayer.redrawing) this.scheduleTilesOffScreen();
     });
+  }
+
+  /**
+   * Draws the tiles around the screen between frames, a frame's share at a time: they change
+   * nothing on the screen, so they wait for no frame, and a frame that comes first takes over.
+   */
+  private scheduleTilesOffScreen() {
+    if (this.offScreenTimer || this.destroyed) return;
+    this.offScreenTimer = setTimeout(() => {
+      this.offScreenTimer = 0;
+      if (this.destroyed || this.frameRequest) return;
+      this.drawNextTiles();
+      if (this.worldLayer.redrawing && !this.frameRequest) this.scheduleTilesOffScreen();
+    }, 0);
   }
 
   /**
@@ -312,8 +338,8 @@ export class BoardEngine {
 
   /**
    * Draws one frame now: the background, the world (drawn once, then copied while only the camera
-   * moves), then the overlay. `sharp` finishes at once a sharp world being drawn in tiles, for a
-   * picture taken of the canvas.
+   * moves), then the overlay. Once a motion rests the world is drawn again sharp, a few tiles a
+   * frame; `sharp` finishes that at once, for a picture taken of the canvas.
    */
   render(sharp = false) {
     const ctx = this.ctx;
@@ -325,11 +351,14 @@ export class BoardEngine {
     const content = () => this.paddedContentBounds();
     const layer = this.worldLayer;
     if (moving) layer.cancelTiles();
-    let tilesFinished = false;
+    let tiling = false;
+    // Tiles already under way go on in this frame; new ones start in the next, this one being whole.
+    const tilesUnderWay = layer.redrawing;
     if (!layer.canShow(view, this.pixelRatio, moving, content)) {
       if (!moving && layer.canShow(view, this.pixelRatio, true, content)) {
-        // At rest after a motion: the scaled picture stays until the sharp one is drawn, tile by tile.
-        tilesFinished = layer.redrawInTiles(this.camera, view, this.pixelRatio, this.paintLayer, sharp);
+        // At rest after a motion: the scaled picture stays until the sharp one replaces it.
+        tiling = layer.startTiles(this.camera, view, this.pixelRatio, this.paintLayer);
+        if (tiling && sharp) tiling = !layer.drawNextTiles(view, null);
       } else {
         const heading = moving ? this.headingCamera() : this.camera;
         const redrawFor = heading !== this.camera && layerShows(heading, view, true, content) ? heading : this.camera;
@@ -338,11 +367,38 @@ export class BoardEngine {
       }
     }
     ctx.clearRect(0, 0, this.width, this.height);
-    this.drawBackgroundLayer(ctx, view, moving ? 'moving' : layer.redrawing || tilesFinished ? 'live' : 'rest');
+    this.drawBackgroundLayer(ctx, view, moving ? 'moving' : tiling ? 'live' : 'rest');
     if (!layer.copyOnto(ctx, view)) this.drawWorld(ctx, this.camera, worldRect(this.camera, this.width, this.height, 0));
+    this.drawFloating(ctx);
     this.onDrawUI?.(ctx, this.camera);
-    // The background's layer is drawn again once the world is sharp, in a frame of its own.
-    if (layer.redrawing || tilesFinished) this.requestFrame();
+    if (tiling && tilesUnderWay && this.redrawing) this.drawNextTiles();
+  }
+
+  /**
+   * Puts the next sharp tiles of the world on the screen, each over the background and under
+   * the overlay, leaving the rest of the canvas as the last frame drew it.
+   */
+  private drawNextTiles() {
+    const ctx = this.ctx;
+    if (!ctx) return;
+    const complete = this.worldLayer.drawNextTiles(this.screenView(), (area, copy) => {
+      ctx.save();
+      ctx.setTransform(1, 0, 0, 1, 0, 0);
+      ctx.beginPath();
+      ctx.rect(area.x, area.y, area.width, area.height);
+      ctx.clip();
+      ctx.setTransform(this.pixelRatio, 0, 0, this.pixelRatio, 0, 0);
+      this.drawBackground(ctx, this.camera, this.width, this.height);
+      copy(ctx);
+      this.drawFloating(ctx);
+      this.onDrawUI?.(ctx, this.camera);
+      ctx.restore();
+    });
+    // The screen now shows what a whole frame would; only the background's layer, copied by the
+    // pans to come, is drawn again for this camera.
+    if (complete && !this.backgroundLayer.canShow(this.screenView(), this.pixelRatio, false, () => null)) {
+      this.backgroundLayer.redraw(this.camera, this.screenView(), this.pixelRatio, this.paintBackground);
+    }
   }
 
   /** The content's bounds widened by a screen margin, so labels drawn at screen size stay inside. */
@@ -377,6 +433,15 @@ export class BoardEngine {
 
   private readonly paintLayer = (ctx: CanvasRenderingContext2D, camera: BoardCamera, _width: number, _height: number, visible: Rect) =>
     this.drawWorld(ctx, camera, visible);
+
+  private drawFloating(ctx: CanvasRenderingContext2D) {
+    if (!this.onDrawFloating) return;
+    ctx.save();
+    ctx.translate(this.camera.x, this.camera.y);
+    ctx.scale(this.camera.zoom, this.camera.zoom);
+    this.onDrawFloating(ctx, this.camera);
+    ctx.restore();
+  }
 
   /** The world through the camera, what reaches into `visible` (world units). */
   private drawWorld(ctx: CanvasRenderingContext2D, camera: BoardCamera, visible: Rect) {
@@ -420,6 +485,8 @@ export class BoardEngine {
     this.destroyed = true;
     if (this.frameRequest && typeof cancelAnimationFrame !== 'undefined') cancelAnimationFrame(this.frameRequest);
     this.frameRequest = 0;
+    if (this.offScreenTimer) clearTimeout(this.offScreenTimer);
+    this.offScreenTimer = 0;
     this.resizeObserver?.disconnect();
   }
 }

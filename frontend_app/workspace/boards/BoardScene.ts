@@ -14,6 +14,8 @@ const idPrefix = (item: BoardItem) => (item.type === 'image' ? 'img' : item.type
 export class BoardScene {
   nodes: BoardItem[] = [];
   connections: BoardConnection[] = [];
+  /** Items being dragged: drawn apart from the rest, which then need not be drawn again while they move. */
+  floating: ReadonlySet<BoardItem> | null = null;
   /** Told when a picture finishes loading, so that the engine draws again. */
   onPictureLoaded: (() => void) | null = null;
   private byId = new Map<string, BoardItem>();
@@ -134,18 +136,40 @@ export class BoardScene {
   }
 
   /**
-   * Items, then strings over them; with a visible rectangle, only what lies in it. From far
-   * away, items and plain strings are drawn in batches (no shadows, no text).
+   * Items, then strings over them; with a visible rectangle, only what lies in it. Floating items
+   * and their strings are left out (see `drawFloating`).
    */
   draw(ctx: CanvasRenderingContext2D, zoom: number, visible?: Rect) {
-    const items = visible ? this.nodes.filter((node) => rectsOverlap(node.rect(), visible)) : this.nodes;
+    const floating = this.floating;
+    const items = this.nodes.filter((node) => !floating?.has(node) && (!visible || rectsOverlap(node.rect(), visible)));
     const strings: [BoardConnection, BoardItem, BoardItem][] = [];
     for (const connection of this.connections) {
       const ends = this.ends(connection);
-      if (!ends) continue;
-      if (visible && !rectsOverlap(connection.drawnBounds(ends[0], ends[1], zoom), visible)) continue;
+      if (!ends || floating?.has(ends[0]) || floating?.has(ends[1])) continue;
+      if (visible && !connection.reaches(visible, ends[0], ends[1], zoom)) continue;
       strings.push([connection, ends[0], ends[1]]);
     }
+    this.drawItemsAndStrings(ctx, zoom, items, strings);
+  }
+
+  /**
+   * The floating items (those being dragged) and every string that has one at an end, over the
+   * rest: the rest, drawn once, is copied while they move.
+   */
+  drawFloating(ctx: CanvasRenderingContext2D, zoom: number) {
+    const floating = this.floating;
+    if (!floating || floating.size === 0) return;
+    const items = this.nodes.filter((node) => floating.has(node));
+    const strings: [BoardConnection, BoardItem, BoardItem][] = [];
+    for (const connection of this.connections) {
+      const ends = this.ends(connection);
+      if (ends && (floating.has(ends[0]) || floating.has(ends[1]))) strings.push([connection, ends[0], ends[1]]);
+    }
+    this.drawItemsAndStrings(ctx, zoom, items, strings);
+  }
+
+  /** From far away, items and plain strings are drawn in batches (no shadows, no text). */
+  private drawItemsAndStrings(ctx: CanvasRenderingContext2D, zoom: number, items: readonly BoardItem[], strings: readonly [BoardConnection, BoardItem, BoardItem][]) {
     if (zoom >= SHADOW_MIN_ZOOM) {
       for (const item of items) item.draw(ctx, zoom);
       for (const [connection, source, target] of strings) connection.draw(ctx, source, target, zoom);

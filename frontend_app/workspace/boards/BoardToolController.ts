@@ -128,6 +128,7 @@ export class BoardToolController {
       if (!event.shiftKey && !item.selected) this.scene.clearSelection();
       item.selected = true;
       this.dragged = this.scene.getSelected().map((selected) => ({ item: selected, dx: p.x - selected.x, dy: p.y - selected.y }));
+      this.scene.floating = new Set(this.dragged.map(({ item }) => item));
       this.state = 'dragging';
       this.canvas.style.cursor = 'grabbing';
     } else if (this.tool === 'card') {
@@ -174,7 +175,8 @@ export class BoardToolController {
           item.x = p.x - dx;
           item.y = p.y - dy;
         }
-        this.engine.invalidate();
+        // Only the floating items moved: the rest of the world, drawn once, is reused.
+        this.engine.requestFrame();
         break;
       case 'box-select':
         this.boxEnd = screen;
@@ -209,6 +211,7 @@ export class BoardToolController {
     if (this.state === 'dragging') this.onChanged?.();
     if (this.state !== 'connecting') this.state = 'idle';
     this.dragged = [];
+    this.scene.floating = null;
     this.boxStart = null;
     this.boxEnd = null;
     this.canvas.style.cursor = this.tool === 'pan' ? 'grab' : this.spaceHeld || this.source ? this.canvas.style.cursor : 'default';

@@ -45,6 +45,12 @@ export class LayerPicture {
     return ctx ? new LayerPicture(canvas, ctx) : null;
   }
 
+  /** A context on a canvas of its own, for drawing apart; null without a canvas. */
+  static scratchContext(): CanvasRenderingContext2D | null {
+    if (typeof document === 'undefined') return null;
+    return document.createElement('canvas').getContext('2d');
+  }
+
   /** Sizes the backing store for a screen of the view's size plus the margin. */
   sizeFor(view: ScreenView, pixelRatio: number) {
     this.cssWidth = view.width + 2 * MARGIN;
@@ -67,32 +73,49 @@ export class LayerPicture {
     return { x: camera.x + MARGIN, y: camera.y + MARGIN, zoom: camera.zoom };
   }
 
-  /** Paints the world for `camera` into one rectangle of the backing store, cleared first. */
-  paintArea(camera: BoardCamera, area: Tile, paint: PaintLayer) {
+  /** Paints the whole world for `camera` into the picture, cleared first. */
+  paintWhole(camera: BoardCamera, paint: PaintLayer) {
     const ctx = this.ctx;
+    const layerCamera = this.layerCamera(camera);
+    ctx.save();
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.clearRect(0, 0, this.canvas.width, this.canvas.height);
+    ctx.setTransform(this.pixelRatio, 0, 0, this.pixelRatio, 0, 0);
+    paint(ctx, layerCamera, this.cssWidth, this.cssHeight, worldRect(layerCamera, this.cssWidth, this.cssHeight, 0));
+    ctx.restore();
+  }
+
+  /**
+   * Paints the world for `camera` into one tile of the picture, by way of `scratch` (a canvas at
+   * least a tile large, whose top-left corner then holds the tile). Copying a picture shares its
+   * pixels until it is drawn into again, when the whole picture is copied first; the tile is
+   * therefore drawn apart and copied in, so the scratch can be shown at once and only it, small,
+   * is copied when the next tile is drawn.
+   */
+  paintTile(camera: BoardCamera, tile: Tile, paint: PaintLayer, scratch: CanvasRenderingContext2D) {
     const ratio = this.pixelRatio;
     const layerCamera = this.layerCamera(camera);
     const whole = worldRect(layerCamera, this.cssWidth, this.cssHeight, 0);
+    // What the whole picture would draw, less what cannot reach into the tile: the same pixels.
+    const reach = worldRect(
+      { x: layerCamera.x - tile.x / ratio, y: layerCamera.y - tile.y / ratio, zoom: camera.zoom },
+      tile.width / ratio,
+      tile.height / ratio,
+      TILE_BLEED,
+    );
+    const visible = rectIntersection(whole, reach) ?? { left: Infinity, top: Infinity, right: -Infinity, bottom: -Infinity };
+    scratch.save();
+    scratch.setTransform(1, 0, 0, 1, 0, 0);
+    scratch.clearRect(0, 0, tile.width, tile.height);
+    // Shifted by whole device pixels, the tile's pixels are those of the whole picture.
+    scratch.setTransform(ratio, 0, 0, ratio, -tile.x, -tile.y);
+    paint(scratch, layerCamera, this.cssWidth, this.cssHeight, visible);
+    scratch.restore();
+    const ctx = this.ctx;
     ctx.save();
     ctx.setTransform(1, 0, 0, 1, 0, 0);
-    ctx.clearRect(area.x, area.y, area.width, area.height);
-    const everything = area.x === 0 && area.y === 0 && area.width === this.canvas.width && area.height === this.canvas.height;
-    let visible = whole;
-    if (!everything) {
-      ctx.beginPath();
-      ctx.rect(area.x, area.y, area.width, area.height);
-      ctx.clip();
-      // What the whole picture would draw, less what cannot reach into the area: the same pixels.
-      const reach = worldRect(
-        { x: layerCamera.x - area.x / ratio, y: layerCamera.y - area.y / ratio, zoom: camera.zoom },
-        area.width / ratio,
-        area.height / ratio,
-        TILE_BLEED,
-      );
-      visible = rectIntersection(whole, reach) ?? { left: Infinity, top: Infinity, right: -Infinity, bottom: -Infinity };
-    }
-    ctx.setTransform(ratio, 0, 0, ratio, 0, 0);
-    paint(ctx, layerCamera, this.cssWidth, this.cssHeight, visible);
+    ctx.clearRect(tile.x, tile.y, tile.width, tile.height);
+    ctx.drawImage(scratch.canvas, 0, 0, tile.width, tile.height, tile.x, tile.y, tile.width, tile.height);
     ctx.restore();
   }
 

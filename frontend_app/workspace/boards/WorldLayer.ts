@@ -1,15 +1,16 @@
 import type { BoardCamera } from './BoardEngine';
 import { rectIntersection, worldRect, type Rect } from './boardGeometry';
 import { LayerPicture, MARGIN, type PaintLayer, type ScreenView } from './LayerPicture';
-import { TileBudget, tilesNearestFirst, type Tile } from './layerTiles';
+import { overlaps, quarterTiles, roomForAnotherTile, takeNextTile, tilesNearestFirst, type Tile } from './layerTiles';
 
 export type { ScreenView } from './LayerPicture';
 
 /** While the camera is moving, the drawn world is scaled within these ratios rather than drawn again. */
 const MIN_MOVING_SCALE = 0.25;
 const MAX_MOVING_SCALE = 4;
-/** Tiles of a layer drawn again over several frames, CSS pixels a side. */
-const TILE_SIZE = 256;
+/** Tiles of a layer drawn again over several frames, CSS pixels a side, and the smallest they are cut to. */
+const TILE_SIZE = 128;
+const MIN_TILE_SIZE = 64;
 /** The part of a frame given to drawing tiles, in ms. */
 const TILE_FRAME_SHARE_MS = 6;
 
@@ -35,9 +36,23 @@ export function layerShows(drawn: BoardCamera, view: ScreenView, moving: boolean
   return !shown || contains(held, shown);
 }
 
+/** The screen's part of a picture drawn for `drawn` (device pixels of its store, at whole pixels). */
+function screenArea(picture: LayerPicture, view: ScreenView, drawn: BoardCamera): Tile {
+  const { left, top } = picture.placement(view, drawn);
+  const ratio = picture.pixelRatio;
+  return { x: -Math.round(left * ratio), y: -Math.round(top * ratio), width: Math.round(view.width * ratio), height: Math.round(view.height * ratio) };
+}
+
+/**
+ * Puts a tile just drawn on the screen: `area` is where it lands on the screen's backing store
+ * (device pixels) and `copy` copies it there.
+ */
+export type PresentTile = (area: Tile, copy: (target: CanvasRenderingContext2D) => void) => void;
+
 /** A picture being drawn again tile by tile, for one camera. */
 interface TiledRedraw {
   picture: LayerPicture;
+  scratch: CanvasRenderingContext2D;
   camera: BoardCamera;
   paint: PaintLayer;
   waiting: Tile[];
@@ -49,21 +64,20 @@ interface TiledRedraw {
  * over the background shifted while the camera pans, and scaled while a zoom or a flight runs,
  * so a moving camera costs one copy a frame. When the scene changes or the camera leaves the
  * drawn part the world is drawn again at once; when a motion settles it is drawn again sharp
- * over several frames, a few tiles a frame nearest the centre first, the scaled picture showing
- * wherever the sharp one is not drawn yet.
+ * tile by tile, those on the screen first and nearest its centre first, each put on the screen as
+ * it is drawn, the scaled picture showing wherever the sharp one is not drawn yet.
  */
 export class WorldLayer {
   /** An opaque layer (one that paints every pixel) is copied without blending. */
   constructor(private readonly opaque = false) {}
 
   private shown: LayerPicture | null = null;
+  /** Where each tile is drawn before it is copied into its picture and onto the screen. */
+  private scratch: CanvasRenderingContext2D | null = null;
   private spare: LayerPicture | null = null;
   private tiled: TiledRedraw | null = null;
   /** The shown picture may stand in while the camera moves, but not at rest. */
   private stale = false;
-  private readonly budget = new TileBudget(TILE_FRAME_SHARE_MS);
-  /** Time spent issuing this frame's tiles, until the copy that follows them. */
-  private tileDrawMs = 0;
 
   /** The scene changed: nothing drawn may be shown again. */
   invalidate() {
@@ -92,6 +106,12 @@ export class WorldLayer {
     return this.tiled !== null;
   }
 
+  /** Whether tiles of the sharp picture being drawn that land on the screen are still to come. */
+  screenWaiting(view: ScreenView): boolean {
+    const tiled = this.tiled;
+    return tiled !== null && tiled.waiting.some((tile) => overlaps(tile, screenArea(tiled.picture, view, tiled.camera)));
+  }
+
   /** Whether the drawn layer can stand in for the view (see `layerShows`). */
   canShow(view: ScreenView, pixelRatio: number, moving: boolean, content: () => Rect | null): boolean {
     const shown = this.shown;
@@ -106,7 +126,7 @@ export class WorldLayer {
     const picture = this.shown;
     if (!picture) return;
     picture.sizeFor(view, pixelRatio);
-    picture.paintArea(camera, { x: 0, y: 0, width: picture.canvas.width, height: picture.canvas.height }, paint);
+    picture.paintWhole(camera, paint);
     picture.camera = { ...camera };
     this.stale = false;
   }
@@ -127,34 +147,84 @@ export class WorldLayer {
     this.dropTiles();
   }
 
+  /** The scratch canvas for tiles of `size` device pixels, made the first time; null without a canvas. */
+  private scratchFor(size: number): CanvasRenderingContext2D | null {
+    this.scratch ??= LayerPicture.scratchContext();
+    const canvas = this.scratch?.canvas;
+    if (canvas && (canvas.width !== size || canvas.height !== size)) {
+      canvas.width = size;
+      canvas.height = size;
+    }
+    return this.scratch;
+  }
+
   private dropTiles() {
     if (this.tiled) this.spare = this.tiled.picture;
     this.tiled = null;
   }
 
   /**
-   * Draws the next tiles of a sharp picture for `camera` (all of them when `complete`), starting
-   * one unless one for this zoom already covers the screen; answers whether the picture is
-   * complete and shown.
+   * Starts drawing a sharp picture for `camera` tile by tile, unless one for this camera still
+   * covers the screen; answers false when no picture can be made, after drawing the layer at once.
    */
-  redrawInTiles(camera: BoardCamera, view: ScreenView, pixelRatio: number, paint: PaintLayer, complete = false): boolean {
-    const started = performance.now();
-    let tiled = this.tiled;
-    if (!tiled || tiled.paint !== paint || !tiled.picture.fits(view, pixelRatio) || !layerShows(tiled.camera, view, false, () => null)) {
-      tiled = this.startTiles(camera, view, pixelRatio, paint);
-      if (!tiled) {
-        this.redraw(camera, view, pixelRatio, paint);
-        return true;
-      }
+  startTiles(camera: BoardCamera, view: ScreenView, pixelRatio: number, paint: PaintLayer): boolean {
+    const tiled = this.tiled;
+    if (tiled && tiled.paint === paint && tiled.picture.fits(view, pixelRatio) && layerShows(tiled.camera, view, false, () => null)) return true;
+    this.dropTiles();
+    const picture = this.spare ?? LayerPicture.create(this.opaque);
+    this.spare = null;
+    const scratch = this.scratchFor(Math.round(TILE_SIZE * pixelRatio));
+    if (!picture || !scratch) {
+      this.redraw(camera, view, pixelRatio, paint);
+      return false;
     }
+    picture.sizeFor(view, pixelRatio);
+    picture.camera = null;
+    const centre = (MARGIN + view.width / 2) * pixelRatio;
+    const middle = (MARGIN + view.height / 2) * pixelRatio;
+    const waiting = tilesNearestFirst(picture.canvas.width, picture.canvas.height, Math.round(TILE_SIZE * pixelRatio), centre, middle);
+    this.tiled = { picture, scratch, camera: { ...camera }, paint, waiting, done: [] };
+    return true;
+  }
+
+  /**
+   * Draws the next tiles of the sharp picture, those on the screen first, while the frame's share
+   * of time lasts, handing each to `present` to be put on the screen at once. A canvas may draw
+   * only when it is first copied; a tile is copied into its picture as it is drawn, so its time
+   * is all it costs. Without `present` every tile is drawn now. Answers whether the picture is
+   * complete; it is then the one shown.
+   */
+  drawNextTiles(view: ScreenView, present: PresentTile | null): boolean {
+    const tiled = this.tiled;
+    if (!tiled) return true;
+    const started = performance.now();
+    const ratio = tiled.picture.pixelRatio;
+    const screen = screenArea(tiled.picture, view, tiled.camera);
+    const { scratch } = tiled;
     let count = 0;
-    while (tiled.waiting.length > 0 && (complete || this.budget.roomFor(count, performance.now() - started))) {
-      const tile = tiled.waiting.shift() as Tile;
-      tiled.picture.paintArea(tiled.camera, tile, paint);
+    while (tiled.waiting.length > 0 && (!present || roomForAnotherTile(count, performance.now() - started, TILE_FRAME_SHARE_MS))) {
+      const tile = takeNextTile(tiled.waiting, screen) as Tile;
+      const tileStarted = performance.now();
+      tiled.picture.paintTile(tiled.camera, tile, tiled.paint, scratch);
       tiled.done.push(tile);
       count += 1;
+      // Where the world is dense one tile can outlast the frame's share: those still to come
+      // around it, where it is as dense, are cut smaller.
+      const minimum = MIN_TILE_SIZE * ratio;
+      if (performance.now() - tileStarted > TILE_FRAME_SHARE_MS && tile.width > minimum && tile.height > minimum) {
+        const around = { x: tile.x - tile.width, y: tile.y - tile.height, width: 3 * tile.width, height: 3 * tile.height };
+        tiled.waiting = quarterTiles(tiled.waiting, minimum, around);
+      }
+      if (present && overlaps(tile, screen)) {
+        const area = { x: tile.x - screen.x, y: tile.y - screen.y, width: tile.width, height: tile.height };
+        present(area, (target) => {
+          target.save();
+          target.setTransform(1, 0, 0, 1, 0, 0);
+          target.drawImage(scratch.canvas, 0, 0, tile.width, tile.height, area.x, area.y, tile.width, tile.height);
+          target.restore();
+        });
+      }
     }
-    this.tileDrawMs = performance.now() - started;
     if (tiled.waiting.length > 0) return false;
     tiled.picture.camera = tiled.camera;
     this.spare = this.shown;
@@ -162,20 +232,6 @@ export class WorldLayer {
     this.tiled = null;
     this.stale = false;
     return true;
-  }
-
-  private startTiles(camera: BoardCamera, view: ScreenView, pixelRatio: number, paint: PaintLayer): TiledRedraw | null {
-    this.dropTiles();
-    const picture = this.spare ?? LayerPicture.create(this.opaque);
-    this.spare = null;
-    if (!picture) return null;
-    picture.sizeFor(view, pixelRatio);
-    picture.camera = null;
-    const centre = (MARGIN + view.width / 2) * pixelRatio;
-    const middle = (MARGIN + view.height / 2) * pixelRatio;
-    const waiting = tilesNearestFirst(picture.canvas.width, picture.canvas.height, Math.round(TILE_SIZE * pixelRatio), centre, middle);
-    this.tiled = { picture, camera: { ...camera }, paint, waiting, done: [] };
-    return this.tiled;
   }
 
   /**
@@ -187,7 +243,7 @@ export class WorldLayer {
     const tiled = this.tiled;
     if (!tiled || tiled.done.length === 0) {
       if (!shown?.camera) return false;
-      this.copyTimed(() => shown.copyOnto(target, view, shown.camera as BoardCamera));
+      shown.copyOnto(target, view, shown.camera);
       return true;
     }
     const { left, top } = tiled.picture.placement(view, tiled.camera);
@@ -208,16 +264,8 @@ export class WorldLayer {
     target.beginPath();
     addDoneTiles();
     target.clip();
-    this.copyTimed(() => tiled.picture.copyOnto(target, view, tiled.camera));
+    tiled.picture.copyOnto(target, view, tiled.camera);
     target.restore();
     return true;
-  }
-
-  /** Copies the picture that holds this frame's new tiles, feeding the time into the budget. */
-  private copyTimed(copy: () => void) {
-    const started = performance.now();
-    copy();
-    if (this.tileDrawMs > 0) this.budget.record(this.tileDrawMs, performance.now() - started);
-    this.tileDrawMs = 0;
   }
 }

@@ -3,6 +3,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { BoardEngine } from './BoardEngine';
 import { stringControls, stringLabelPoint, stringSag } from './boardGeometry';
 import { gridLinePositions } from './boardGrid';
+import type { BoardItem } from './boardItems';
 import { BoardScene } from './BoardScene';
 import { ELLIPSIS, fitText, wrapBody } from './boardText';
 import { seededRandom } from './boardTextures';
@@ -118,6 +119,35 @@ describe('BoardToolController', () => {
     expect(changed).toHaveBeenCalledOnce();
   });
 
+  it('while dragging, draws the dragged items and their strings apart and leaves the rest of the world as drawn', () => {
+    const { canvas, scene, engine } = board;
+    scene.connect(scene.getNode('a') as BoardItem, scene.getNode('b') as BoardItem, 'red');
+    scene.connect(scene.getNode('a') as BoardItem, scene.getNode('c') as BoardItem, 'blue');
+    const drawnItems: string[] = [];
+    const drawnStrings: string[] = [];
+    for (const node of scene.nodes) vi.spyOn(node, 'draw').mockImplementation(() => drawnItems.push(node.id));
+    for (const string of scene.connections) vi.spyOn(string, 'draw').mockImplementation(() => drawnStrings.push(`${string.sourceId}-${string.targetId}`));
+    const drawn = (draw: () => void) => {
+      drawnItems.length = 0;
+      drawnStrings.length = 0;
+      draw();
+      return [[...drawnItems].sort(), [...drawnStrings].sort()];
+    };
+    const ctx = {} as CanvasRenderingContext2D;
+    const invalidate = vi.spyOn(engine, 'invalidate');
+    canvas.dispatchEvent(mouse('mousedown', 350, 50));
+    window.dispatchEvent(mouse('mousemove', 360, 70));
+    window.dispatchEvent(mouse('mousemove', 380, 90));
+    // The press drew the world once without the dragged card; the moves only ask for frames.
+    expect(invalidate).toHaveBeenCalledOnce();
+    expect(drawn(() => scene.draw(ctx, 1))).toEqual([['a', 'c'], ['a-c']]);
+    expect(drawn(() => scene.drawFloating(ctx, 1))).toEqual([['b'], ['a-b']]);
+    window.dispatchEvent(mouse('mouseup', 380, 90));
+    expect(invalidate).toHaveBeenCalledTimes(2);
+    expect(drawn(() => scene.draw(ctx, 1))).toEqual([['a', 'b', 'c'], ['a-b', 'a-c']]);
+    expect(drawn(() => scene.drawFloating(ctx, 1))).toEqual([[], []]);
+  });
+
   it('adds to the selection with Shift and replaces it without', () => {
     const { canvas, scene } = board;
     canvas.dispatchEvent(mouse('mousedown', 50, 50));
@@ -194,6 +224,42 @@ describe('string geometry', () => {
     expect(stringLabelPoint(a, { x: 100, y: 0 }).y).toBeCloseTo(0.55 * 18);
     const [, c2] = stringControls(a, { x: 100, y: 0 });
     expect(c2).toEqual({ x: 75, y: 18 });
+  });
+});
+
+describe('what a string reaches, for drawing a tile', () => {
+  // Cards 240 wide, so the pins are at (120, 5) and beyond; a long diagonal string and a long
+  // vertical one, at zoom 1.
+  const scene = new BoardScene();
+  scene.loadData({
+    cards: [
+      { id: 'a', type: 'card', x: 0, y: 0 },
+      { id: 'b', type: 'card', x: 6000, y: 3000 },
+      { id: 'c', type: 'card', x: 0, y: 3000 },
+    ],
+    connections: [
+      { id: 'diagonal', sourceId: 'a', targetId: 'b' },
+      { id: 'vertical', sourceId: 'a', targetId: 'c', label: 'the long way round by the harbour wall' },
+    ],
+  });
+  const rect = (left: number, top: number, right: number, bottom: number) => ({ left, top, right, bottom });
+  const reaches = (id: string, visible: ReturnType<typeof rect>, selected = false) => {
+    const connection = scene.connections.find((c) => c.id === id);
+    if (!connection) throw new Error(id);
+    connection.selected = selected;
+    const [source, target] = scene.ends(connection) ?? [];
+    return source && target ? connection.reaches(visible, source, target, 1) : null;
+  };
+
+  it.each([
+    ['the middle of the diagonal curve', 'diagonal', rect(3050, 1500, 3200, 1600), false, true],
+    ['inside its rectangle but far from the curve', 'diagonal', rect(5000, 200, 5100, 300), false, false],
+    ['the same place when the string is selected (its halo spreads)', 'diagonal', rect(5000, 200, 5100, 300), true, true],
+    ['just beside the target pin, where the round end and arrow head reach', 'diagonal', rect(6122, 2990, 6200, 3100), false, true],
+    ['beside the vertical curve, where only its wide label reaches', 'vertical', rect(300, 1500, 350, 1600), false, true],
+    ['beside the vertical curve, beyond its label', 'vertical', rect(300, 600, 350, 700), false, false],
+  ] as const)('%s', (_, id, visible, selected, expected) => {
+    expect(reaches(id, visible, selected)).toBe(expected);
   });
 });
 

@@ -35,6 +35,41 @@ export function stringLabelPoint(a: Point, b: Point): Point {
   return { x: (a.x + b.x) / 2, y: (a.y + b.y) / 2 + 0.55 * stringSag(a, b) };
 }
 
+/** Chords a string is cut into to tell what it passes near. */
+const CURVE_CHORDS = 16;
+/** How far (world units) a string's curve can stray from those chords: under a unit for any sag up to 55. */
+const CHORD_SLACK = 1;
+
+/** The point at `t` on the cubic curve from `a` to `b` with controls `c1`, `c2`. */
+function curvePoint(a: Point, c1: Point, c2: Point, b: Point, t: number): Point {
+  const u = 1 - t;
+  return {
+    x: u * u * u * a.x + 3 * u * u * t * c1.x + 3 * u * t * t * c2.x + t * t * t * b.x,
+    y: u * u * u * a.y + 3 * u * u * t * c1.y + 3 * u * t * t * c2.y + t * t * t * b.y,
+  };
+}
+
+/**
+ * Whether the cubic curve from `a` to `b` (controls `c1`, `c2`) passes within `reach` of the
+ * rectangle, told from a chain of short chords along it.
+ */
+export function curvePassesNear(a: Point, c1: Point, c2: Point, b: Point, rect: Rect, reach: number): boolean {
+  const grow = reach + CHORD_SLACK;
+  let previous = a;
+  for (let i = 1; i <= CURVE_CHORDS; i += 1) {
+    const point = curvePoint(a, c1, c2, b, i / CURVE_CHORDS);
+    if (
+      Math.min(previous.x, point.x) - grow <= rect.right &&
+      Math.max(previous.x, point.x) + grow >= rect.left &&
+      Math.min(previous.y, point.y) - grow <= rect.bottom &&
+      Math.max(previous.y, point.y) + grow >= rect.top
+    )
+      return true;
+    previous = point;
+  }
+  return false;
+}
+
 export const rectsOverlap = (a: Rect, b: Rect) => a.left <= b.right && a.right >= b.left && a.top <= b.bottom && a.bottom >= b.top;
 
 export const clamp = (low: number, high: number, value: number) => Math.max(low, Math.min(high, value));

@@ -1,37 +1,71 @@
 import { describe, expect, it } from 'vitest';
-import { TileBudget, tilesNearestFirst } from './layerTiles';
+import { quarterTiles, roomForAnotherTile, takeNextTile, tilesNearestFirst, type Tile } from './layerTiles';
 
 describe('cutting a layer into tiles', () => {
   it.each([
     ['a store of whole tiles', 1024, 768, 256],
     ['edges narrower than a tile', 1000, 530, 256],
     ['a store smaller than one tile', 90, 40, 256],
-  ])('covers %s exactly once, nearest the centre first', (_, width, height, size) => {
+  ])('covers %s exactly once, nearest the centre first, and again once cut into quarters', (_, width, height, size) => {
+    const coversOnce = (tiles: Tile[]) => {
+      const covered = new Uint8Array(width * height);
+      for (const tile of tiles) {
+        for (let y = tile.y; y < tile.y + tile.height; y += 1) for (let x = tile.x; x < tile.x + tile.width; x += 1) covered[y * width + x] += 1;
+      }
+      return covered.every((count) => count === 1);
+    };
     const tiles = tilesNearestFirst(width, height, size, width / 2, height / 2);
-    const covered = new Uint8Array(width * height);
-    for (const tile of tiles) {
-      expect(tile.width).toBeLessThanOrEqual(size);
-      expect(tile.height).toBeLessThanOrEqual(size);
-      for (let y = tile.y; y < tile.y + tile.height; y += 1) for (let x = tile.x; x < tile.x + tile.width; x += 1) covered[y * width + x] += 1;
-    }
-    expect(covered.every((count) => count === 1)).toBe(true);
+    expect(tiles.every((tile) => tile.width <= size && tile.height <= size)).toBe(true);
+    expect(coversOnce(tiles)).toBe(true);
     const distances = tiles.map((tile) => Math.hypot(tile.x + tile.width / 2 - width / 2, tile.y + tile.height / 2 - height / 2));
     expect(distances).toEqual([...distances].sort((a, b) => a - b));
+    // Quartered twice, tiles 64 pixels across or less kept whole: still every pixel once, the first tile's pieces first.
+    const quartered = quarterTiles(quarterTiles(tiles, 64), 64);
+    expect(coversOnce(quartered)).toBe(true);
+    const first = tiles[0] as Tile;
+    const inFirst = (tile: Tile) => tile.x >= first.x && tile.y >= first.y && tile.x + tile.width <= first.x + first.width && tile.y + tile.height <= first.y + first.height;
+    const piecesOfFirst = quartered.filter(inFirst).length;
+    expect(quartered.slice(0, piecesOfFirst).every(inFirst)).toBe(true);
+    // Cut only around the first tile: those touching it in quarters, the others whole, still every pixel once.
+    const around = quarterTiles(tiles, 64, { x: first.x - 1, y: first.y - 1, width: first.width + 2, height: first.height + 2 });
+    expect(coversOnce(around)).toBe(true);
+    const touching = tiles.filter((tile) => tile.x <= first.x + first.width && first.x <= tile.x + tile.width && tile.y <= first.y + first.height && first.y <= tile.y + tile.height);
+    const cuttable = (tile: Tile) => tile.width > 64 && tile.height > 64;
+    expect(around).toHaveLength(tiles.length + 3 * touching.filter(cuttable).length);
+  });
+});
+
+describe('choosing the next tile', () => {
+  // A store of 4 × 3 tiles of 100, nearest its centre first; the screen is the middle 200 × 100 at first.
+  const ordered = () => tilesNearestFirst(400, 300, 100, 200, 150);
+  const screen = { x: 100, y: 100, width: 200, height: 100 };
+
+  it('takes every tile on the screen before any beyond it, then the rest in their order', () => {
+    const waiting = ordered();
+    const taken = Array.from({ length: 12 }, () => takeNextTile(waiting, screen));
+    const onScreen = (tile: { x: number; y: number }) => tile.x >= 100 && tile.x < 300 && tile.y === 100;
+    expect(taken.slice(0, 2).every((tile) => tile && onScreen(tile))).toBe(true);
+    expect(taken.slice(2).some((tile) => tile && onScreen(tile))).toBe(false);
+    expect(waiting).toEqual([]);
+    expect(takeNextTile(waiting, screen)).toBeUndefined();
+  });
+
+  it('follows the screen when it moved since the tiles were ordered', () => {
+    const waiting = ordered();
+    const panned = { x: 300, y: 200, width: 100, height: 100 };
+    expect(takeNextTile(waiting, panned)).toEqual({ x: 300, y: 200, width: 100, height: 100 });
+    expect(waiting).toHaveLength(11);
   });
 });
 
 describe('the time given to tiles in a frame', () => {
-  it('always allows the first tile, then as many as the share holds with the copy counted', () => {
-    const budget = new TileBudget(6);
-    expect(budget.roomFor(0, 50)).toBe(true);
-    // Until measured, a copy is taken to cost as much as the drawing: three tiles of 1 ms fill the 6 ms, a fourth would not fit.
-    expect(budget.roomFor(2, 2)).toBe(true);
-    expect(budget.roomFor(3, 3)).toBe(false);
-    // A canvas that draws at once copies cheaply: more tiles fit.
-    for (let i = 0; i < 10; i += 1) budget.record(2, 0);
-    expect(budget.roomFor(4, 4)).toBe(true);
-    // A canvas that draws when copied makes each tile cost several times its drawing.
-    for (let i = 0; i < 10; i += 1) budget.record(2, 10);
-    expect(budget.roomFor(1, 1)).toBe(false);
+  it.each([
+    ['the first tile, however slow the frame already is', 0, 50, true],
+    ['a second tile after a quick first', 1, 2, true],
+    ['a fourth after three that filled half the share', 3, 3, true],
+    ['a fifth that would end just past the share', 4, 5, false],
+    ['another after one tile that took the whole share', 1, 6, false],
+  ])('%s', (_, tilesSoFar, elapsedMs, expected) => {
+    expect(roomForAnotherTile(tilesSoFar, elapsedMs, 6)).toBe(expected);
   });
 });

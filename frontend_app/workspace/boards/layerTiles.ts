@@ -23,30 +23,44 @@ export function tilesNearestFirst(backingWidth: number, backingHeight: number, s
   return tiles.sort((a, b) => a.distance - b.distance).map(({ x, y, width, height }) => ({ x, y, width, height }));
 }
 
-/** How much of each new measurement goes into the running estimate. */
-const WEIGHT = 0.5;
+export const overlaps = (tile: Tile, area: Tile) =>
+  tile.x < area.x + area.width && area.x < tile.x + tile.width && tile.y < area.y + area.height && area.y < tile.y + tile.height;
 
 /**
- * Decides how many tiles fit in a frame's share of time. A canvas may draw lazily, when its
- * picture is first copied, so besides the time spent issuing a tile's drawing the budget learns
- * how much the later copy adds for each ms of it, and counts both.
+ * Each tile cut into four, in the same order; those no wider or taller than `minimum`, and with
+ * `near` those that do not touch it, are kept whole.
  */
-export class TileBudget {
-  /** Copy time per ms of drawing, learnt from the frames so far. */
-  private copyPerDrawMs = 1;
+export function quarterTiles(tiles: readonly Tile[], minimum: number, near?: Tile): Tile[] {
+  return tiles.flatMap((tile) => {
+    if (tile.width <= Math.max(1, minimum) || tile.height <= Math.max(1, minimum)) return [tile];
+    if (near && !overlaps(tile, near)) return [tile];
+    const left = Math.ceil(tile.width / 2);
+    const top = Math.ceil(tile.height / 2);
+    return [
+      { x: tile.x, y: tile.y, width: left, height: top },
+      { x: tile.x + left, y: tile.y, width: tile.width - left, height: top },
+      { x: tile.x, y: tile.y + top, width: left, height: tile.height - top },
+      { x: tile.x + left, y: tile.y + top, width: tile.width - left, height: tile.height - top },
+    ];
+  });
+}
 
-  constructor(private readonly frameShareMs: number) {}
+/**
+ * Takes out of `waiting` (in the order to draw them) the first tile that overlaps `area`, the
+ * part of the store on the screen, else the first of all: what shows comes before what may show
+ * after a pan.
+ */
+export function takeNextTile(waiting: Tile[], area: Tile): Tile | undefined {
+  const index = Math.max(0, waiting.findIndex((tile) => overlaps(tile, area)));
+  return waiting.splice(index, 1)[0];
+}
 
-  /** Whether another tile fits after `drawMs` spent drawing this frame; the first always does, so the work ends. */
-  roomFor(tilesSoFar: number, drawMs: number): boolean {
-    if (tilesSoFar === 0) return true;
-    const perTile = drawMs / tilesSoFar;
-    return (drawMs + perTile) * (1 + this.copyPerDrawMs) <= this.frameShareMs;
-  }
-
-  /** What a frame's tiles cost: the time spent issuing them and the copy that followed. */
-  record(drawMs: number, copyMs: number) {
-    if (!(drawMs > 0) || !Number.isFinite(copyMs)) return;
-    this.copyPerDrawMs = (1 - WEIGHT) * this.copyPerDrawMs + WEIGHT * Math.max(0, copyMs / drawMs);
-  }
+/**
+ * Whether another tile fits in a frame's share of time after `tilesSoFar` tiles took `elapsedMs`,
+ * each drawn and copied to the screen (so the time is all they cost), taking the next to cost
+ * what they did on average. The first always fits, so the work ends.
+ */
+export function roomForAnotherTile(tilesSoFar: number, elapsedMs: number, frameShareMs: number): boolean {
+  if (tilesSoFar === 0) return true;
+  return elapsedMs + elapsedMs / tilesSoFar <= frameShareMs;
 }

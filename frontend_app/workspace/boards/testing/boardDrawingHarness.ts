@@ -37,10 +37,11 @@ type DuringRedraw = { after: number } & ({ pan: { dx: number; dy: number } } | {
 
 /**
  * Wheel steps at a point, one a frame (or a flight that fits the board), then frames until the
- * camera rests and the sharp picture is complete, with `during` done on the way. Answers the
- * number of frames the sharp picture was being drawn.
+ * camera rests and the sharp picture is complete, with `during` done on the way, and then
+ * `framesAfter` more (none: the canvas as the last tiles left it). Answers the number of frames
+ * the sharp picture was being drawn.
  */
-async function zoomAndSettle(steps: { x: number; y: number; multiplier: number }[] | 'fit', during?: DuringRedraw) {
+async function zoomAndSettle(steps: { x: number; y: number; multiplier: number }[] | 'fit', during?: DuringRedraw, framesAfter = 2) {
   const board = engine as BoardEngine;
   if (steps === 'fit') board.fitToContent((scene as BoardScene).nodes);
   for (const step of steps === 'fit' ? [] : steps) {
@@ -57,8 +58,7 @@ async function zoomAndSettle(steps: { x: number; y: number; multiplier: number }
     redrawFrames += 1;
     await nextFrame();
   }
-  await nextFrame();
-  await nextFrame();
+  for (let frame = 0; frame < framesAfter; frame += 1) await nextFrame();
   return redrawFrames;
 }
 
