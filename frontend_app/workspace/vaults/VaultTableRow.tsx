@@ -31,9 +31,10 @@ export const VaultTableRow = memo(function VaultTableRow(props: VaultTableRowPro
   const showHoverCard = hoverAt !== null && !renamingThis && hasHoverCard;
 
   return (
-    // Positioned, so that each row paints on its own: a row added or a picture arriving leaves the
-    // other rows' painting as it was.
-    <div role="row" className={`vault-row relative ${TABLE_COLUMNS} items-center border-b border-slate-800`} data-vault-id={map.id}>
+    // Paint containment bounds what a row paints to its own box, so the browser reuses each drawn
+    // row's painting while the page scrolls and rows come and go; without it every drawn row is
+    // painted afresh in each frame that adds one. Positioned for the same reason.
+    <div role="row" className={`vault-row relative [contain:paint] ${TABLE_COLUMNS} items-center border-b border-slate-800`} data-vault-id={map.id}>
       <div role="cell" className="p-0">
         <div className="h-12 w-1 rounded" style={{ backgroundColor: map.draftColor }} />
       </div>
