@@ -8,9 +8,9 @@ import type { VaultListItem } from './vaultDrafts';
 // What a line takes before any was measured; measured lines replace it at once.
 const CARD_LINE_GUESS = 640;
 const TABLE_ROW_GUESS = 58;
-// How far away drawn lines stay drawn, in screens. Every drawn table row is painted again in each
-// frame of a scroll, and rows are cheap to draw anew: the table keeps fewer than the grid, whose
-// cards cost more to draw than to keep.
+// How far away drawn lines stay drawn, in screens. Each drawn table row still costs every frame
+// that lays the page out into layers, and rows are cheap to draw anew: the table keeps fewer than
+// the grid, whose cards cost more to draw than to keep.
 const CARD_KEEP_SCREENS = 2;
 const TABLE_KEEP_SCREENS = 1;
 
