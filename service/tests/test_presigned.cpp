@@ -21,6 +21,28 @@ std::string replace_param(std::string url, const std::string &name, const std::s
 
 std::string path_of(const std::string &url) { return url.substr(url.find('/', url.find("//") + 2)); }
 
+// Starts an upload of the given size; answers the service's reply, with its presigned address.
+Json init_upload(Api &api, const std::string &vault, size_t size) {
+  return api.post("/api/mindmaps/" + vault + "/attachments/init",
+                  {{"name", "f"}, {"content_type", "a/b"}, {"size", size}, {"encrypted", true},
+                   {"encryption_meta", Json::object()}})
+      .json();
+}
+
+// Sends the bytes to the upload's presigned address, completes it against their checksum, and
+// checks that its download answers the same bytes.
+void expect_stored_whole(const ServiceProcess &service, Api &api, const std::string &vault, const Json &init,
+                         const std::string &bytes) {
+  Reply put = put_presigned(init["upload_url"], bytes);
+  ASSERT_EQ(put.status, 200) << put.body;
+  std::string aid = init["attachment_id"];
+  Reply done = api.post("/api/mindmaps/" + vault + "/attachments/" + aid + "/complete",
+                        {{"version_id", put.header("x-amz-version-id")}, {"checksum_sha256", sha256_hex_of(bytes)}});
+  ASSERT_EQ(done.status, 200) << done.body;
+  std::string download = api.get("/api/mindmaps/" + vault + "/attachments/" + aid + "/download").json()["download_url"];
+  EXPECT_TRUE(Api(service.origin, "").get(path_of(download)).body == bytes);
+}
+
 }  // namespace
 
 TEST(Presigned, AddressesAreBoundToObjectMethodAndTime) {
@@ -115,12 +137,7 @@ TEST(Presigned, LargeUploadsAreStoredWholeAndOversizedOnesLeaveNothing) {
   ServiceProcess service(options({"--max-object-bytes", std::to_string(kLimit)}));
   Api api(service, register_account(service, "alice").access_token);
   std::string vault = create_vault(api);
-  auto init = [&](size_t size) {
-    return api.post("/api/mindmaps/" + vault + "/attachments/init",
-                    {{"name", "f"}, {"content_type", "a/b"}, {"size", size}, {"encrypted", true},
-                     {"encryption_meta", Json::object()}})
-        .json();
-  };
+  auto init = [&](size_t size) { return init_upload(api, vault, size); };
   auto tmp_files = [&] {
     size_t count = 0;
     for (const auto &entry : fs::directory_iterator(service.data_dir + "/objects/tmp")) count += entry.is_regular_file();
@@ -129,15 +146,8 @@ TEST(Presigned, LargeUploadsAreStoredWholeAndOversizedOnesLeaveNothing) {
 
   std::string bytes(3 << 20, '\0');
   for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = char((i * 131 + i / 4093) & 0xff);
-  Json whole = init(bytes.size());
-  Reply put = put_presigned(whole["upload_url"], bytes);
-  ASSERT_EQ(put.status, 200) << put.body;
-  std::string aid = whole["attachment_id"];
-  Reply done = api.post("/api/mindmaps/" + vault + "/attachments/" + aid + "/complete",
-                        {{"version_id", put.header("x-amz-version-id")}, {"checksum_sha256", sha256_hex_of(bytes)}});
-  ASSERT_EQ(done.status, 200) << done.body;
-  std::string download = api.get("/api/mindmaps/" + vault + "/attachments/" + aid + "/download").json()["download_url"];
-  EXPECT_TRUE(Api(service.origin, "").get(path_of(download)).body == bytes);
+  expect_stored_whole(service, api, vault, init(bytes.size()), bytes);
+  if (HasFatalFailure()) return;
 
   // Declared too large: refused before anything is read. Sent in chunks with no declared size:
   // refused once the limit is passed. Either way the client may see the connection cut while it
@@ -179,17 +189,7 @@ TEST(Presigned, UploadsAroundBlockEdgesAreStoredWhole) {
     SCOPED_TRACE(size);
     std::string bytes(size, '\0');
     for (size_t i = 0; i < size; ++i) bytes[i] = char((i * 7 + i / kMiB + size) & 0xff);
-    Json init = api.post("/api/mindmaps/" + vault + "/attachments/init",
-                         {{"name", "f"}, {"content_type", "a/b"}, {"size", size}, {"encrypted", true},
-                          {"encryption_meta", Json::object()}})
-                    .json();
-    Reply put = put_presigned(init["upload_url"], bytes);
-    ASSERT_EQ(put.status, 200) << put.body;
-    std::string aid = init["attachment_id"];
-    Reply done = api.post("/api/mindmaps/" + vault + "/attachments/" + aid + "/complete",
-                          {{"version_id", put.header("x-amz-version-id")}, {"checksum_sha256", sha256_hex_of(bytes)}});
-    ASSERT_EQ(done.status, 200) << done.body;
-    std::string download = api.get("/api/mindmaps/" + vault + "/attachments/" + aid + "/download").json()["download_url"];
-    EXPECT_TRUE(Api(service.origin, "").get(path_of(download)).body == bytes);
+    expect_stored_whole(service, api, vault, init_upload(api, vault, size), bytes);
+    if (HasFatalFailure()) return;
   }
 }
