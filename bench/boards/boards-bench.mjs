@@ -5,7 +5,10 @@
 // While the camera moves the drawn world is reused; once a zoom comes to rest the world is drawn
 // again sharp a few tiles a frame: "settle max" is the longest frame from the last wheel step
 // until the screen is sharp (target under 16 ms like any frame), "sharp ms" how long that took
-// after the camera rested (shown, not a target).
+// after the camera rested (shown, not a target). At the whole board's view a card is pressed,
+// dragged a little and released: "drag max" is the worst frame of that (target under 16 ms, and no
+// slower than Excalidraw moving a rectangle by scene updates), with the press's and the release's.
+// `node boards-bench.mjs drag` measures the drag alone.
 import { rmSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -52,9 +55,50 @@ const check = (label, ok) => {
   return ok ? '' : '  OVER TARGET';
 };
 
+async function measureDrag(which) {
+  const page = await browser.newPage({ viewport: { width: 1280, height: 800 } });
+  try {
+    await page.goto(`${server.origin}/`);
+    await page.waitForFunction(() => 'runDragBench' in window);
+    return await page.evaluate((w) => window.runDragBench(w), which);
+  } finally {
+    await page.close();
+  }
+}
+
+async function dragLine() {
+  const rounds = { ours: [], excalidraw: [] };
+  for (let round = 0; round < ROUNDS; round += 1) {
+    rounds.ours.push(await measureDrag('ours'));
+    rounds.excalidraw.push(await measureDrag('excalidraw'));
+  }
+  console.log('drag at the whole board, medians of 3 rounds: worst frame from the press to two frames after the release');
+  console.log('editor      drag max  press ms release ms');
+  const worst = {};
+  for (const [name, runs] of Object.entries(rounds)) {
+    worst[name] = median(runs.map((r) => r.worstMs));
+    console.log(`${name.padEnd(11)} ${fixed(worst[name])}  ${fixed(median(runs.map((r) => r.pressMs)))}  ${fixed(median(runs.map((r) => r.releaseMs)))}`);
+  }
+  const notes = [check('drag: every frame < 16 ms', worst.ours < 16), check('drag: worst frame at least as fast as Excalidraw', worst.ours <= worst.excalidraw)].join('');
+  console.log(`drag speed-up vs Excalidraw: worst frame ${(worst.excalidraw / worst.ours).toFixed(1)}x${notes}`);
+}
+
+const dragOnly = process.argv.includes('drag');
+
 try {
   await measure('ours', 'fit');
   await measure('excalidraw', 'fit');
+  if (!dragOnly) await viewLines();
+  await dragLine();
+  console.log(failures.length === 0 ? 'all targets met' : `missed: ${failures.join('; ')}`);
+  process.exitCode = failures.length === 0 ? 0 : 1;
+} finally {
+  await browser.close();
+  server.close();
+  rmSync(outDir, { recursive: true, force: true });
+}
+
+async function viewLines() {
   console.log('1,000 items and 1,000 strings/arrows; medians of 3 rounds; frame times are intervals between animation frames, one step each.');
   console.log('view   editor       open ms   pan p50   pan p95  zoom p50  zoom p95 settle max  sharp ms');
   for (const view of ['fit', 'close']) {
@@ -92,10 +136,4 @@ try {
       `${view.padEnd(6)} speed-up vs Excalidraw: open ${(theirs.open / ours.open).toFixed(1)}x, pan p95 ${(theirs.panP95 / ours.panP95).toFixed(1)}x, zoom p95 ${(theirs.zoomP95 / ours.zoomP95).toFixed(1)}x${notes}`,
     );
   }
-  console.log(failures.length === 0 ? 'all targets met' : `missed: ${failures.join('; ')}`);
-  process.exitCode = failures.length === 0 ? 0 : 1;
-} finally {
-  await browser.close();
-  server.close();
-  rmSync(outDir, { recursive: true, force: true });
 }

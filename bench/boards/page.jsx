@@ -1,20 +1,27 @@
 // Runs inside Chromium. Each call opens one generated board of 1,000 cards and 1,000 strings,
 // in our board canvas or in Excalidraw (1,000 rectangles and 1,000 arrows), on a fresh page,
 // then times open (until the first frame is drawn), 120 frames each of panning and of zooming,
-// driven one step per animation frame, and the frames while the zoom settles.
+// driven one step per animation frame, and the frames while the zoom settles; and, at the whole
+// board's view, the frames of a card pressed, dragged a little and released.
 import { createElement as h } from 'react';
 import { createRoot } from 'react-dom/client';
 import { Excalidraw, convertToExcalidrawElements } from '@excalidraw/excalidraw';
 import '@excalidraw/excalidraw/index.css';
 import { BoardEngine } from '../../frontend_app/workspace/boards/BoardEngine';
 import { BoardScene } from '../../frontend_app/workspace/boards/BoardScene';
-import { wheelMultiplier } from '../../frontend_app/workspace/boards/BoardToolController';
+import { BoardToolController, wheelMultiplier } from '../../frontend_app/workspace/boards/BoardToolController';
 
 const COUNT = 1000;
 const COLUMNS = 40;
 const COLOURS = ['default', 'red', 'yellow', 'blue', 'green', 'purple'];
 const STRING_COLOURS = ['red', 'blue', 'green', 'yellow', 'purple', 'white'];
 const FRAMES = 120;
+/** The card that is dragged: in the middle of the board, with strings to near and far cards. */
+const DRAGGED = 500;
+const DRAG_MOVES = 10;
+const DRAG_STEP = 3;
+/** Excalidraw's zoom that shows the whole board, as our fitted view does. */
+const FIT_ZOOM_EXCALIDRAW = 0.09;
 // A slow editor stops early, so that a run ends in reasonable time; its figures come from the frames it drew.
 const PHASE_BUDGET_MS = 15000;
 
@@ -135,10 +142,10 @@ async function runOurs(view) {
   return { openMs, pan: summary(pan), zoom: summary(zoom), settleWorstMs: Math.max(...settle.times), sharpMs: settle.restToSharpMs };
 }
 
-async function runExcalidraw(view) {
+/** Excalidraw showing the same board as 1,000 rectangles and 1,000 arrows; answers its API once all is shown. */
+async function openExcalidraw(view) {
   const stage = document.getElementById('stage');
   const { cells, pairs } = boardLayout();
-  const start = performance.now();
   const skeleton = [
     ...cells.map((cell, i) => ({ type: 'rectangle', id: `r-${i}`, x: cell.x, y: cell.y, width: 240, height: 160, backgroundColor: '#f5f0e8', fillStyle: 'solid' })),
     ...pairs.map(([a, b], i) => {
@@ -150,12 +157,18 @@ async function runExcalidraw(view) {
   const elements = convertToExcalidrawElements(skeleton);
   let api = null;
   const root = createRoot(stage);
-  const zoom = view === 'close' ? 1 : 0.09;
+  const zoom = view === 'close' ? 1 : FIT_ZOOM_EXCALIDRAW;
   root.render(
     h('div', { style: { width: 1280, height: 800 } }, h(Excalidraw, { excalidrawAPI: (value) => (api = value), initialData: { elements, appState: { zoom: { value: zoom }, scrollX: view === 'close' ? -2000 : 400, scrollY: view === 'close' ? -1500 : 300 } } })),
   );
   while (!api || api.getSceneElements().length < elements.length || !stage.querySelector('canvas')) await nextFrame();
   await nextFrame();
+  return { api, root, zoom, cells };
+}
+
+async function runExcalidraw(view) {
+  const start = performance.now();
+  const { api, root, zoom } = await openExcalidraw(view);
   const openMs = performance.now() - start;
   let { scrollX, scrollY } = api.getAppState();
   const pan = await frameTimes((i) => {
@@ -172,4 +185,76 @@ async function runExcalidraw(view) {
   return { openMs, pan: summary(pan), zoom: summary(zoomTimes) };
 }
 
+/**
+ * Frame intervals of a gesture: `press` then `moves` steps, then `release`, one a frame, and two
+ * frames after it; answers the worst frame, and the press's and the release's frames.
+ */
+async function gestureFrames(press, move, release) {
+  await nextFrame();
+  await nextFrame();
+  let last = performance.now();
+  const times = [];
+  const steps = [press, ...Array.from({ length: DRAG_MOVES }, (_, i) => () => move(i + 1)), release, () => {}, () => {}];
+  for (const step of steps) {
+    step();
+    await nextFrame();
+    const now = performance.now();
+    times.push(now - last);
+    last = now;
+  }
+  return { worstMs: Math.max(...times), pressMs: times[0], releaseMs: times[DRAG_MOVES + 1] };
+}
+
+/** Our board at the whole board's view: a card pressed, dragged and released through the board's own mouse handling. */
+async function dragOurs() {
+  const stage = document.getElementById('stage');
+  const canvas = document.createElement('canvas');
+  stage.appendChild(canvas);
+  const engine = new BoardEngine(canvas, false);
+  const scene = new BoardScene();
+  scene.loadData(boardDocument());
+  engine.onDraw = (ctx, camera, visible) => scene.draw(ctx, camera.zoom, visible);
+  engine.onDrawFloating = (ctx, camera) => scene.drawFloating(ctx, camera.zoom);
+  engine.contentBounds = () => scene.contentBounds();
+  const controller = new BoardToolController(canvas, engine, scene);
+  engine.fitToContent(scene.nodes, 80, true);
+  engine.render();
+  // The world around the screen is drawn between frames once the board rests.
+  while (engine.redrawing) await nextFrame();
+  for (let i = 0; i < 30; i += 1) await nextFrame();
+  const card = scene.getNode(`card-${DRAGGED}`);
+  const box = canvas.getBoundingClientRect();
+  const at = engine.worldToScreen(card.x + 120, card.y + 80);
+  const mouse = (type, dx) => new MouseEvent(type, { clientX: box.left + at.x + dx, clientY: box.top + at.y + dx, bubbles: true, button: 0 });
+  const result = await gestureFrames(
+    () => canvas.dispatchEvent(mouse('mousedown', 0)),
+    (i) => window.dispatchEvent(mouse('mousemove', i * DRAG_STEP)),
+    () => window.dispatchEvent(mouse('mouseup', DRAG_MOVES * DRAG_STEP)),
+  );
+  controller.destroy();
+  engine.destroy();
+  canvas.remove();
+  return result;
+}
+
+/** Excalidraw at the same view: the same rectangle selected, moved and let go by scene updates. */
+async function dragExcalidraw() {
+  const { api, root, zoom, cells } = await openExcalidraw('fit');
+  for (let i = 0; i < 30; i += 1) await nextFrame();
+  const id = `r-${DRAGGED}`;
+  const start = cells[DRAGGED];
+  const moved = (offset) =>
+    api.getSceneElements().map((element) =>
+      element.id === id ? { ...element, x: start.x + offset, y: start.y + offset, version: element.version + 1, versionNonce: element.versionNonce + 1 } : element,
+    );
+  const result = await gestureFrames(
+    () => api.updateScene({ appState: { selectedElementIds: { [id]: true } } }),
+    (i) => api.updateScene({ elements: moved((i * DRAG_STEP) / zoom) }),
+    () => api.updateScene({ appState: { selectedElementIds: {} } }),
+  );
+  root.unmount();
+  return result;
+}
+
 window.runBench = (which, view) => (which === 'ours' ? runOurs(view) : runExcalidraw(view));
+window.runDragBench = (which) => (which === 'ours' ? dragOurs() : dragExcalidraw());
