@@ -214,6 +214,7 @@ async function dragOurs() {
   const scene = new BoardScene();
   scene.loadData(boardDocument());
   engine.onDraw = (ctx, camera, visible) => scene.draw(ctx, camera.zoom, visible);
+  engine.onDrawWithin = (area, zoom) => scene.drawerWithin(area, zoom);
   engine.onDrawFloating = (ctx, camera) => scene.drawFloating(ctx, camera.zoom);
   engine.contentBounds = () => scene.contentBounds();
   const controller = new BoardToolController(canvas, engine, scene);

@@ -2,7 +2,8 @@ import { expect, test } from '@playwright/test';
 import { useDrawingHarness } from '../../fixtures/drawingHarness';
 
 // The board engine in Chromium: once a zoom comes to rest the world is drawn again sharp over
-// several frames, tile by tile, and the result must be the picture a direct redraw gives.
+// several frames, tile by tile, and an edit draws it again only where it changed; either way the
+// result must be the picture a direct redraw gives.
 
 const openHarness = useDrawingHarness('workspace/boards/testing', 'boardDrawingHarness');
 
@@ -55,6 +56,37 @@ for (const { name, camera, steps, scale, during, light = true, framesAfter } of 
       if (during && 'capture' in during) expect(frames).toBe(during.after + 1);
       const differing: number = await page.evaluate(() => (window as any).boardDrawingHarness.compareWithFullRedraw(8));
       expect(differing).toBeLessThan(0.0004);
+    } finally {
+      await context.close();
+    }
+  });
+}
+
+// Pressing a card lifts it (and the rest of the selection) out of the drawn world, which is drawn
+// again only where they and their strings were and where the selected card lost its selection;
+// the release puts them back only where they now lie. Cards are 300 apart, so a move of 200 drops
+// one over its neighbour, on top of it.
+const dragCases = [
+  { name: 'close, a card dropped over its neighbour', camera: { x: -300, y: -200, zoom: 1 }, scale: 1, from: { x: 420, y: 110 }, to: { x: 620, y: 150 } },
+  { name: 'close, while the card is still held', camera: { x: -300, y: -200, zoom: 1 }, scale: 1, from: { x: 420, y: 110 }, to: { x: 620, y: 150 }, release: false },
+  // From far away items are drawn in batches by colour: the dropped card and the one under it differ in colour.
+  { name: 'far and dark, a card dropped over a card of another colour', camera: { x: 100, y: 60, zoom: 0.15 }, scale: 1, from: { x: 208, y: 106 }, to: { x: 248, y: 112 }, light: false },
+  { name: 'two device pixels a CSS pixel, the selected card dragged with a card added by Shift', camera: { x: -300, y: -200, zoom: 1 }, scale: 2, from: { x: 720, y: 340 }, to: { x: 620, y: 400 }, shift: true },
+];
+
+for (const { name, camera, scale, from, to, release = true, shift = false, light = true } of dragCases) {
+  test(`after a card is pressed and dragged, the world drawn again where it changed equals a direct redraw: ${name}`, async ({ browser }) => {
+    const context = await browser.newContext({ viewport: { width: 900, height: 600 }, deviceScaleFactor: scale });
+    const page = await context.newPage();
+    try {
+      await openHarness(page);
+      await page.evaluate(([b, c, s, l]) => (window as any).boardDrawingHarness.open(b, c, s, l), [board, camera, selected, light] as const);
+      await page.evaluate(([f, t, options]) => (window as any).boardDrawingHarness.drag(f, t, options), [from, to, { shift, release }] as const);
+      // Each changed cell is drawn clipped to itself, and a curve cut at a cell's edge is smoothed
+      // a little differently along its length: more such edge pixels than tiles leave, still far
+      // fewer than a missing string, label or selection outline would.
+      const differing: number = await page.evaluate(() => (window as any).boardDrawingHarness.compareWithFullRedraw(8));
+      expect(differing).toBeLessThan(0.001);
     } finally {
       await context.close();
     }

@@ -10,6 +10,7 @@ import type { Point } from './boardGeometry';
 import { BoardItemDialog, type ItemDraft } from './BoardItemDialog';
 import { BoardCard, BoardImage, BoardPdf, type BoardItem } from './boardItems';
 import { boardStringColors } from './boardPalette';
+import { BoardRegion } from './boardRegion';
 import { BoardScene } from './BoardScene';
 import { BoardToolbar } from './BoardToolbar';
 import { BoardToolController, type BoardTool } from './BoardToolController';
@@ -80,7 +81,16 @@ export const BoardCanvas = forwardRef<BoardCanvasHandle, BoardCanvasProps>(funct
   const [connectionDraft, setConnectionDraft] = useState<ConnectionDraft | null>(null);
   const [menu, setMenu] = useState<ContextMenuState | null>(null);
 
-  const redraw = () => engineRef.current?.invalidate();
+  /** Draws again the part of the world that `change` alters: what it marks before the change and after. */
+  const redrawAround = (change: () => void, marked: (scene: BoardScene, region: BoardRegion) => void) => {
+    const scene = sceneRef.current;
+    if (!scene) return;
+    const region = new BoardRegion();
+    marked(scene, region);
+    change();
+    marked(scene, region);
+    engineRef.current?.redrawRegion(region);
+  };
 
   /** Hands the page the whole board as it now stands, with the camera and the background. */
   const emit = useCallback(() => {
@@ -95,7 +105,6 @@ export const BoardCanvas = forwardRef<BoardCanvasHandle, BoardCanvasProps>(funct
       view: { panX: engine.camera.x, panY: engine.camera.y, zoom: engine.camera.zoom },
     };
     if (backgroundRef.current) document.background = backgroundRef.current;
-    redraw();
     onSaveRef.current(document);
   }, []);
 
@@ -116,7 +125,10 @@ export const BoardCanvas = forwardRef<BoardCanvasHandle, BoardCanvasProps>(funct
   const addCard = useCallback(
     (x: number, y: number) => {
       const card = BoardCard.fromJSON({ id: newBoardItemId('card'), x, y, title: 'New card', body: '', color: 'default' });
-      sceneRef.current?.add(card);
+      redrawAround(
+        () => sceneRef.current?.add(card),
+        (scene, region) => scene.framesRegion([card], region),
+      );
       emit();
       openItemDialogRef.current(card);
     },
@@ -135,9 +147,15 @@ export const BoardCanvas = forwardRef<BoardCanvasHandle, BoardCanvasProps>(funct
   choosers.current = { chooseImage, choosePdf };
 
   const openConnectionDialog = useCallback((connection: BoardConnection) => {
-    for (const other of sceneRef.current?.connections ?? []) other.selected = other === connection;
+    const connections = sceneRef.current?.connections ?? [];
+    const changing = connections.filter((other) => other.selected !== (other === connection));
+    redrawAround(
+      () => {
+        for (const other of connections) other.selected = other === connection;
+      },
+      (scene, region) => scene.stringsRegion(changing, region),
+    );
     setConnectionDraft({ connection, label: connection.label, color: connection.color });
-    redraw();
   }, []);
 
   useLayoutEffect(() => {
@@ -156,10 +174,11 @@ export const BoardCanvas = forwardRef<BoardCanvasHandle, BoardCanvasProps>(funct
     else engine.fitToContent(scene.nodes, 80, true);
     zoomPercent.set(engine.camera.zoom);
     engine.onDraw = (ctx, camera, visible) => scene.draw(ctx, camera.zoom, visible);
+    engine.onDrawWithin = (area, zoom) => scene.drawerWithin(area, zoom);
     engine.onDrawFloating = (ctx, camera) => scene.drawFloating(ctx, camera.zoom);
     engine.contentBounds = () => scene.contentBounds();
     engine.onDrawUI = (ctx) => controller.drawOverlay(ctx);
-    scene.onPictureLoaded = () => engine.invalidate();
+    scene.onPictureLoaded = (item) => engine.redrawRegion(scene.framesRegion([item]));
     controller.onToolChange = setToolState;
     controller.onChanged = emit;
     controller.onAddCard = addCard;
@@ -181,7 +200,7 @@ export const BoardCanvas = forwardRef<BoardCanvasHandle, BoardCanvasProps>(funct
 
   useEffect(() => {
     sceneRef.current?.resolveImages(resolvedImageSrcs);
-    redraw();
+    engineRef.current?.invalidate();
   }, [resolvedImageSrcs]);
 
   useEffect(() => {
@@ -228,12 +247,14 @@ export const BoardCanvas = forwardRef<BoardCanvasHandle, BoardCanvasProps>(funct
         });
         image._loadImg(picked.displaySrc);
         scene.add(image);
+        engineRef.current?.redrawRegion(scene.framesRegion([image]));
         emit();
         openItemDialog(image, picked.displaySrc);
       } else {
         placement.item.src = picked.storedSrc;
         placement.item.dropPicture();
         placement.item._loadImg(picked.displaySrc);
+        engineRef.current?.redrawRegion(scene.framesRegion([placement.item]));
         emit();
         openItemDialog(placement.item, picked.displaySrc, placement.label);
       }
@@ -263,6 +284,7 @@ export const BoardCanvas = forwardRef<BoardCanvasHandle, BoardCanvasProps>(funct
         pageCount: picked.pageCount,
       });
       scene.add(pdf);
+      engineRef.current?.redrawRegion(scene.framesRegion([pdf]));
       emit();
       openItemDialog(pdf, picked.thumbnailSrc);
     } catch (err) {
@@ -282,6 +304,8 @@ export const BoardCanvas = forwardRef<BoardCanvasHandle, BoardCanvasProps>(funct
     } else {
       item.label = itemDraft.label;
     }
+    const scene = sceneRef.current;
+    if (scene) engineRef.current?.redrawRegion(scene.framesRegion([item]));
     setItemDraft(null);
     emit();
   };
@@ -289,14 +313,18 @@ export const BoardCanvas = forwardRef<BoardCanvasHandle, BoardCanvasProps>(funct
   const closeConnection = (save: boolean) => {
     if (!connectionDraft) return;
     const { connection } = connectionDraft;
-    if (save) {
-      connection.label = connectionDraft.label;
-      connection.color = connectionDraft.color;
-    }
-    connection.selected = false;
+    redrawAround(
+      () => {
+        if (save) {
+          connection.label = connectionDraft.label;
+          connection.color = connectionDraft.color;
+        }
+        connection.selected = false;
+      },
+      (scene, region) => scene.stringsRegion([connection], region),
+    );
     setConnectionDraft(null);
     if (save) emit();
-    else redraw();
   };
 
   const chooseBackground = (chosen: BoardBackground | null) => {
@@ -310,11 +338,14 @@ export const BoardCanvas = forwardRef<BoardCanvasHandle, BoardCanvasProps>(funct
   const pressInBoard = () => {
     setMenu(null);
     setBackgroundOpen(false);
-    const scene = sceneRef.current;
-    if (scene?.connections.some((c) => c.selected)) {
-      for (const connection of scene.connections) connection.selected = false;
-      redraw();
-    }
+    const selected = sceneRef.current?.connections.filter((c) => c.selected) ?? [];
+    if (selected.length === 0) return;
+    redrawAround(
+      () => {
+        for (const connection of selected) connection.selected = false;
+      },
+      (scene, region) => scene.stringsRegion(selected, region),
+    );
   };
 
   /** A menu entry: the menu closes, then the action runs. */
@@ -388,16 +419,24 @@ export const BoardCanvas = forwardRef<BoardCanvasHandle, BoardCanvasProps>(funct
           onAddPdf={fromMenu(() => choosePdf(menu.world))}
           onEdit={fromMenu((item: BoardItem) => openItemDialog(item))}
           onDuplicate={fromMenu((item: BoardItem) => {
-            sceneRef.current?.duplicate(item);
+            const scene = sceneRef.current;
+            const copy = scene?.duplicate(item);
+            if (scene && copy) engineRef.current?.redrawRegion(scene.framesRegion([copy]));
             emit();
           })}
           onDelete={fromMenu((item: BoardItem) => {
-            sceneRef.current?.remove(item);
+            redrawAround(
+              () => sceneRef.current?.remove(item),
+              (scene, region) => scene.itemsRegion([item], region),
+            );
             emit();
           })}
           onEditConnection={fromMenu(openConnectionDialog)}
           onDeleteConnection={fromMenu((connection: BoardConnection) => {
-            sceneRef.current?.removeConnection(connection);
+            redrawAround(
+              () => sceneRef.current?.removeConnection(connection),
+              (scene, region) => scene.stringsRegion([connection], region),
+            );
             emit();
           })}
         />

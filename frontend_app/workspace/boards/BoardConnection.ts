@@ -11,6 +11,63 @@ const ARROW_ANGLE = 0.38;
 /** The selected string's halo blur at zoom 1, canvas pixels. */
 const SELECTED_HALO_BLUR = 18;
 
+/** Where a string paints, taken apart from its items: pins, label and selection. */
+export interface StringShape {
+  a: Point;
+  b: Point;
+  label: string;
+  selected: boolean;
+}
+
+function curveBounds(a: Point, b: Point): Rect {
+  const margin = 40;
+  return {
+    left: Math.min(a.x, b.x) - margin,
+    right: Math.max(a.x, b.x) + margin,
+    top: Math.min(a.y, b.y) - margin,
+    bottom: Math.max(a.y, b.y) + stringSag(a, b) + margin,
+  };
+}
+
+/**
+ * The world rectangle that drawing at the zoom can paint: the curve, the selected string's
+ * halo (blurred in canvas pixels, so wider in world units the further out) and the label box
+ * (its text taken generously as 1.5 font sizes a character, so no measuring is needed).
+ */
+export function stringDrawnBounds({ a, b, label, selected }: StringShape, zoom: number): Rect {
+  const bounds = curveBounds(a, b);
+  let grow = selected ? (1.5 * SELECTED_HALO_BLUR) / zoom / zoom : 0;
+  if (label) {
+    const size = labelFontSize(zoom);
+    grow = Math.max(grow, (label.length * 1.5 * size + 10 / zoom) / 2, size);
+  }
+  return { left: bounds.left - grow, top: bounds.top - grow, right: bounds.right + grow, bottom: bounds.bottom + grow };
+}
+
+/** How far from its curve a string paints at the zoom: half its glow's width or its arrow head's arm, and two screen pixels of smoothing. */
+function curveReach(zoom: number): number {
+  const width = Math.max(0.5, 1.5 / zoom);
+  return Math.max(2 * width, 9 / zoom) + 2 / zoom;
+}
+
+/** Whether the label box at the zoom reaches into `visible`. */
+function labelReaches(visible: Rect, { a, b, label }: StringShape, zoom: number): boolean {
+  if (!label) return false;
+  const at = stringLabelPoint(a, b);
+  const size = labelFontSize(zoom);
+  const halfWidth = (label.length * 1.5 * size + 10 / zoom) / 2;
+  return rectsOverlap({ left: at.x - halfWidth, right: at.x + halfWidth, top: at.y - size, bottom: at.y + size }, visible);
+}
+
+/** Whether a string of this shape, drawn at the zoom, paints anything in `visible`. */
+export function stringReaches(shape: StringShape, visible: Rect, zoom: number): boolean {
+  if (!rectsOverlap(stringDrawnBounds(shape, zoom), visible)) return false;
+  // The selected string's blurred halo spreads far in every direction.
+  if (shape.selected) return true;
+  const [c1, c2] = stringControls(shape.a, shape.b);
+  return labelReaches(visible, shape, zoom) || curvePassesNear(shape.a, c1, c2, shape.b, visible, curveReach(zoom));
+}
+
 /** A coloured string from one item's pin to another's, sagging under its own weight. */
 export class BoardConnection {
   id = '';
@@ -43,47 +100,14 @@ export class BoardConnection {
     return Math.hypot(x - mid.x, y - mid.y) < STRING_HIT_RADIUS;
   }
 
+  /** What decides where the string paints: its pins, its label and whether it is selected. */
+  shape(source: BoardItem, target: BoardItem): StringShape {
+    return { a: source.pinAnchor(), b: target.pinAnchor(), label: this.label, selected: this.selected };
+  }
+
   /** The world rectangle the curve and its label can cover, for skipping strings off screen. */
   bounds(source: BoardItem, target: BoardItem): Rect {
-    const a = source.pinAnchor();
-    const b = target.pinAnchor();
-    const margin = 40;
-    return {
-      left: Math.min(a.x, b.x) - margin,
-      right: Math.max(a.x, b.x) + margin,
-      top: Math.min(a.y, b.y) - margin,
-      bottom: Math.max(a.y, b.y) + stringSag(a, b) + margin,
-    };
-  }
-
-  /**
-   * The world rectangle that drawing at the zoom can paint: the curve, the selected string's
-   * halo (blurred in canvas pixels, so wider in world units the further out) and the label box
-   * (its text taken generously as 1.5 font sizes a character, so no measuring is needed).
-   */
-  drawnBounds(source: BoardItem, target: BoardItem, zoom: number): Rect {
-    const bounds = this.bounds(source, target);
-    let grow = this.selected ? (1.5 * SELECTED_HALO_BLUR) / zoom / zoom : 0;
-    if (this.label) {
-      const size = labelFontSize(zoom);
-      grow = Math.max(grow, (this.label.length * 1.5 * size + 10 / zoom) / 2, size);
-    }
-    return { left: bounds.left - grow, top: bounds.top - grow, right: bounds.right + grow, bottom: bounds.bottom + grow };
-  }
-
-  /** How far from its curve a string paints at the zoom: half its glow's width or its arrow head's arm, and two screen pixels of smoothing. */
-  private curveReach(zoom: number): number {
-    const width = Math.max(0.5, 1.5 / zoom);
-    return Math.max(2 * width, 9 / zoom) + 2 / zoom;
-  }
-
-  /** Whether the label box at the zoom reaches into `visible`. */
-  private labelReaches(visible: Rect, a: Point, b: Point, zoom: number): boolean {
-    if (!this.label) return false;
-    const at = stringLabelPoint(a, b);
-    const size = labelFontSize(zoom);
-    const halfWidth = (this.label.length * 1.5 * size + 10 / zoom) / 2;
-    return rectsOverlap({ left: at.x - halfWidth, right: at.x + halfWidth, top: at.y - size, bottom: at.y + size }, visible);
+    return curveBounds(source.pinAnchor(), target.pinAnchor());
   }
 
   /**
@@ -92,13 +116,7 @@ export class BoardConnection {
    * in each tile only the strings that cross it.
    */
   reaches(visible: Rect, source: BoardItem, target: BoardItem, zoom: number): boolean {
-    if (!rectsOverlap(this.drawnBounds(source, target, zoom), visible)) return false;
-    // The selected string's blurred halo spreads far in every direction.
-    if (this.selected) return true;
-    const a = source.pinAnchor();
-    const b = target.pinAnchor();
-    const [c1, c2] = stringControls(a, b);
-    return this.labelReaches(visible, a, b, zoom) || curvePassesNear(a, c1, c2, b, visible, this.curveReach(zoom));
+    return stringReaches(this.shape(source, target), visible, zoom);
   }
 
   draw(ctx: CanvasRenderingContext2D, source: BoardItem, target: BoardItem, zoom: number) {

@@ -3,7 +3,7 @@ import { clamp, worldRect, type Point, type Rect } from './boardGeometry';
 import type { BoardItem } from './boardItems';
 import { paintTextureTile } from './boardTextures';
 import { drawGrid, gridColours } from './boardGrid';
-import { layerShows, WorldLayer, type ScreenView } from './WorldLayer';
+import { layerShows, WorldLayer, type ChangedRegion, type ScreenView } from './WorldLayer';
 
 export interface BoardCamera {
   /** Screen position of the world origin, CSS pixels. */
@@ -34,6 +34,11 @@ const clampZoom = (zoom: number) => clamp(MIN_ZOOM, MAX_ZOOM, zoom);
 export class BoardEngine {
   camera: BoardCamera = { x: 0, y: 0, zoom: 1 };
   onDraw: WorldDrawHook | null = null;
+  /**
+   * Answers a drawer for many small parts of a world area, picking what reaches into the area
+   * once (see `BoardScene.drawerWithin`); without it parts are drawn with `onDraw`.
+   */
+  onDrawWithin: ((area: Rect, zoom: number) => (ctx: CanvasRenderingContext2D, zoom: number, visible: Rect) => void) | null = null;
   /** Draws, in world units over the world, what moves apart from it (items being dragged). */
   onDrawFloating: DrawHook | null = null;
   onDrawUI: DrawHook | null = null;
@@ -102,6 +107,19 @@ export class BoardEngine {
   /** The scene changed: the world is drawn again on the next frame. */
   invalidate() {
     this.worldLayer.invalidate();
+    this.requestFrame();
+  }
+
+  /**
+   * An edit changed the world only within `region`: that part of the drawn world is drawn again
+   * now, the rest kept, and the next frame shows it.
+   */
+  redrawRegion(region: ChangedRegion) {
+    this.worldLayer.redrawRegion(region, (area, zoom) => {
+      const draw = this.onDrawWithin?.(area, zoom);
+      if (!draw) return this.paintLayer;
+      return (ctx, camera, _width, _height, visible) => this.drawWorld(ctx, camera, visible, (target, view) => draw(target, view.zoom, visible));
+    });
     this.requestFrame();
   }
 
@@ -444,11 +462,11 @@ export class BoardEngine {
   }
 
   /** The world through the camera, what reaches into `visible` (world units). */
-  private drawWorld(ctx: CanvasRenderingContext2D, camera: BoardCamera, visible: Rect) {
+  private drawWorld(ctx: CanvasRenderingContext2D, camera: BoardCamera, visible: Rect, draw = this.onDraw) {
     ctx.save();
     ctx.translate(camera.x, camera.y);
     ctx.scale(camera.zoom, camera.zoom);
-    this.onDraw?.(ctx, camera, visible);
+    draw?.(ctx, camera, visible);
     ctx.restore();
   }
 

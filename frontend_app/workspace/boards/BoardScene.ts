@@ -4,9 +4,13 @@ import { rectsOverlap, type Rect } from './boardGeometry';
 import { BoardImage, BoardPdf, boardItemFromJSON, type BoardItem } from './boardItems';
 import { drawFarItems, drawFarStrings } from './boardFarDrawing';
 import { SHADOW_MIN_ZOOM } from './boardItemDrawing';
+import { BoardRegion } from './boardRegion';
 import { readBoardDocument } from './readBoardDocument';
 
 const DUPLICATE_OFFSET = 24;
+
+/** A string with its two items. */
+type PlacedString = [BoardConnection, BoardItem, BoardItem];
 
 const idPrefix = (item: BoardItem) => (item.type === 'image' ? 'img' : item.type === 'pdf' ? 'pdf' : 'card');
 
@@ -16,13 +20,13 @@ export class BoardScene {
   connections: BoardConnection[] = [];
   /** Items being dragged: drawn apart from the rest, which then need not be drawn again while they move. */
   floating: ReadonlySet<BoardItem> | null = null;
-  /** Told when a picture finishes loading, so that the engine draws again. */
-  onPictureLoaded: (() => void) | null = null;
+  /** Told when an item's picture finishes loading, so that the engine draws it again. */
+  onPictureLoaded: ((item: BoardItem) => void) | null = null;
   private byId = new Map<string, BoardItem>();
 
   private track(item: BoardItem) {
     this.byId.set(item.id, item);
-    if (item.type !== 'card') item.onPictureLoaded = () => this.onPictureLoaded?.();
+    if (item.type !== 'card') item.onPictureLoaded = () => this.onPictureLoaded?.(item);
   }
 
   add<T extends BoardItem>(item: T): T {
@@ -136,20 +140,68 @@ export class BoardScene {
   }
 
   /**
+   * Adds to `region` the items' frames as they stand now. Drawing a frame again draws all that
+   * reaches into it, strings too: enough for a change within the items (selection, text, picture).
+   */
+  framesRegion(items: Iterable<BoardItem>, region = new BoardRegion()): BoardRegion {
+    for (const item of items) region.addFrame(item.rect());
+    return region;
+  }
+
+  /** Adds to `region` the items' frames and every string that has one of them at an end, as they stand now. */
+  itemsRegion(items: Iterable<BoardItem>, region = new BoardRegion()): BoardRegion {
+    const touched = new Set(items);
+    this.framesRegion(touched, region);
+    for (const connection of this.connections) {
+      const ends = this.ends(connection);
+      if (ends && (touched.has(ends[0]) || touched.has(ends[1]))) region.addString(connection.shape(ends[0], ends[1]));
+    }
+    return region;
+  }
+
+  /** Adds to `region` the strings as they stand now; one with an item missing draws nothing. */
+  stringsRegion(connections: Iterable<BoardConnection>, region = new BoardRegion()): BoardRegion {
+    for (const connection of connections) {
+      const ends = this.ends(connection);
+      if (ends) region.addString(connection.shape(ends[0], ends[1]));
+    }
+    return region;
+  }
+
+  /**
    * Items, then strings over them; with a visible rectangle, only what lies in it. Floating items
    * and their strings are left out (see `drawFloating`).
    */
   draw(ctx: CanvasRenderingContext2D, zoom: number, visible?: Rect) {
+    const { items, strings } = this.settledWithin(zoom, visible);
+    this.drawItemsAndStrings(ctx, zoom, items, strings);
+  }
+
+  /**
+   * A `draw` for many small parts of `area`: what reaches into the area is picked once, and each
+   * part picks from that alone, so a part costs what lies near it rather than a pass over the board.
+   */
+  drawerWithin(area: Rect, zoom: number): (ctx: CanvasRenderingContext2D, zoom: number, visible: Rect) => void {
+    const near = this.settledWithin(zoom, area);
+    return (ctx, drawZoom, visible) => {
+      const items = near.items.filter((node) => rectsOverlap(node.rect(), visible));
+      const strings = near.strings.filter(([connection, source, target]) => connection.reaches(visible, source, target, drawZoom));
+      this.drawItemsAndStrings(ctx, drawZoom, items, strings);
+    };
+  }
+
+  /** The items and strings, floating ones left out, that drawing at the zoom paints into `visible` (all without it), in drawing order. */
+  private settledWithin(zoom: number, visible?: Rect): { items: BoardItem[]; strings: PlacedString[] } {
     const floating = this.floating;
     const items = this.nodes.filter((node) => !floating?.has(node) && (!visible || rectsOverlap(node.rect(), visible)));
-    const strings: [BoardConnection, BoardItem, BoardItem][] = [];
+    const strings: PlacedString[] = [];
     for (const connection of this.connections) {
       const ends = this.ends(connection);
       if (!ends || floating?.has(ends[0]) || floating?.has(ends[1])) continue;
       if (visible && !connection.reaches(visible, ends[0], ends[1], zoom)) continue;
       strings.push([connection, ends[0], ends[1]]);
     }
-    this.drawItemsAndStrings(ctx, zoom, items, strings);
+    return { items, strings };
   }
 
   /**
@@ -160,7 +212,7 @@ export class BoardScene {
     const floating = this.floating;
     if (!floating || floating.size === 0) return;
     const items = this.nodes.filter((node) => floating.has(node));
-    const strings: [BoardConnection, BoardItem, BoardItem][] = [];
+    const strings: PlacedString[] = [];
     for (const connection of this.connections) {
       const ends = this.ends(connection);
       if (ends && (floating.has(ends[0]) || floating.has(ends[1]))) strings.push([connection, ends[0], ends[1]]);
@@ -169,7 +221,7 @@ export class BoardScene {
   }
 
   /** From far away, items and plain strings are drawn in batches (no shadows, no text). */
-  private drawItemsAndStrings(ctx: CanvasRenderingContext2D, zoom: number, items: readonly BoardItem[], strings: readonly [BoardConnection, BoardItem, BoardItem][]) {
+  private drawItemsAndStrings(ctx: CanvasRenderingContext2D, zoom: number, items: readonly BoardItem[], strings: readonly PlacedString[]) {
     if (zoom >= SHADOW_MIN_ZOOM) {
       for (const item of items) item.draw(ctx, zoom);
       for (const [connection, source, target] of strings) connection.draw(ctx, source, target, zoom);

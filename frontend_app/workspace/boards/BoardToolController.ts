@@ -124,13 +124,7 @@ export class BoardToolController {
     if (this.tool === 'connect') {
       this.pressWhileConnecting(item, p);
     } else if (item) {
-      this.scene.bringToFront(item);
-      if (!event.shiftKey && !item.selected) this.scene.clearSelection();
-      item.selected = true;
-      this.dragged = this.scene.getSelected().map((selected) => ({ item: selected, dx: p.x - selected.x, dy: p.y - selected.y }));
-      this.scene.floating = new Set(this.dragged.map(({ item }) => item));
-      this.state = 'dragging';
-      this.canvas.style.cursor = 'grabbing';
+      this.lift(item, p, event.shiftKey);
     } else if (this.tool === 'card') {
       this.onAddCard?.(p.x - 120, p.y - 80);
       this.setTool('select');
@@ -141,12 +135,39 @@ export class BoardToolController {
       this.onAddPdf?.(p.x - 100, p.y - 116);
       this.setTool('select');
     } else {
-      this.scene.clearSelection();
+      this.clearSelection();
       this.boxStart = screen;
       this.boxEnd = screen;
       this.state = 'box-select';
     }
-    this.engine.invalidate();
+    this.engine.requestFrame();
+  }
+
+  /**
+   * Picks up the pressed item with the rest of the selection. They and their strings float over
+   * the drawn world while they move, so the world is drawn again only where they were and where
+   * items lost their selection: not the whole board in the frame the user grabs a card.
+   */
+  private lift(item: BoardItem, p: Point, addToSelection: boolean) {
+    const before = this.scene.getSelected();
+    this.scene.bringToFront(item);
+    if (!addToSelection && !item.selected) this.scene.clearSelection();
+    item.selected = true;
+    const lifted = this.scene.getSelected();
+    this.dragged = lifted.map((selected) => ({ item: selected, dx: p.x - selected.x, dy: p.y - selected.y }));
+    this.scene.floating = new Set(lifted);
+    const region = this.scene.itemsRegion(lifted);
+    this.scene.framesRegion(before.filter((other) => !other.selected), region);
+    this.engine.redrawRegion(region);
+    this.state = 'dragging';
+    this.canvas.style.cursor = 'grabbing';
+  }
+
+  /** Clears the selection, drawing again the items that lose it. */
+  private clearSelection() {
+    const deselected = this.scene.getSelected();
+    this.scene.clearSelection();
+    if (deselected.length > 0) this.engine.redrawRegion(this.scene.framesRegion(deselected));
   }
 
   private pressWhileConnecting(item: BoardItem | null, p: Point) {
@@ -157,7 +178,8 @@ export class BoardToolController {
       this.preview = p;
       this.state = 'connecting';
     } else if (item !== this.source) {
-      this.scene.connect(this.source, item, this.connColor);
+      const connection = this.scene.connect(this.source, item, this.connColor);
+      this.engine.redrawRegion(this.scene.stringsRegion([connection]));
       this.endConnecting();
       this.onChanged?.();
     }
@@ -205,17 +227,24 @@ export class BoardToolController {
     if (this.state === 'box-select' && this.boxStart && this.boxEnd) {
       const a = this.engine.screenToWorld(Math.min(this.boxStart.x, this.boxEnd.x), Math.min(this.boxStart.y, this.boxEnd.y));
       const b = this.engine.screenToWorld(Math.max(this.boxStart.x, this.boxEnd.x), Math.max(this.boxStart.y, this.boxEnd.y));
+      const before = new Set(this.scene.getSelected());
       this.scene.selectInRect(a.x, a.y, b.x, b.y);
+      const added = this.scene.getSelected().filter((item) => !before.has(item));
+      if (added.length > 0) this.engine.redrawRegion(this.scene.framesRegion(added));
     }
-    // Also after a press that moved nothing: the press brought the item to the front.
-    if (this.state === 'dragging') this.onChanged?.();
+    const wasDragging = this.state === 'dragging';
     if (this.state !== 'connecting') this.state = 'idle';
     this.dragged = [];
+    const dropped = this.scene.floating;
     this.scene.floating = null;
+    // The dropped items and their strings go back into the drawn world where they now lie.
+    if (dropped) this.engine.redrawRegion(this.scene.itemsRegion(dropped));
     this.boxStart = null;
     this.boxEnd = null;
     this.canvas.style.cursor = this.tool === 'pan' ? 'grab' : this.spaceHeld || this.source ? this.canvas.style.cursor : 'default';
-    this.engine.invalidate();
+    this.engine.requestFrame();
+    // Also after a press that moved nothing: the press brought the item to the front.
+    if (wasDragging) this.onChanged?.();
   }
 
   private wheel(event: WheelEvent) {
@@ -256,8 +285,9 @@ export class BoardToolController {
     if (event.code === 'Delete' || event.code === 'Backspace') {
       const selected = this.scene.getSelected();
       if (selected.length === 0) return;
+      const region = this.scene.itemsRegion(selected);
       this.scene.deleteSelected();
-      this.engine.invalidate();
+      this.engine.redrawRegion(region);
       this.onChanged?.();
       return;
     }
@@ -266,7 +296,7 @@ export class BoardToolController {
       this.engine.fitToContent(this.scene.nodes);
     } else if (event.code === 'Escape') {
       this.endConnecting();
-      this.scene.clearSelection();
+      this.clearSelection();
       this.setTool('select');
     } else if (TOOL_KEYS[event.code]) {
       this.setTool(TOOL_KEYS[event.code]!);

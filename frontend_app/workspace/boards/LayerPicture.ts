@@ -1,14 +1,12 @@
 import type { BoardCamera } from './BoardEngine';
 import { rectIntersection, worldRect, type Rect } from './boardGeometry';
+import { ITEM_PAINT_REACH, itemPaintReach } from './boardItemDrawing';
 import type { Tile } from './layerTiles';
 
 /** How far beyond the screen (CSS pixels, each side) the world is drawn, so that panning reuses it. */
 export const MARGIN = 384;
-/**
- * Screen pixels beyond a tile that an item's shadow, selection glow or pin may reach into it
- * (strings know their own reach).
- */
-const TILE_BLEED = 64;
+/** Screen pixels beyond a tile from which an item may paint into it (strings know their own reach). */
+const TILE_BLEED = ITEM_PAINT_REACH;
 
 /**
  * Paints the world into the layer. `camera` is in the layer's own CSS pixels, `width` and
@@ -97,12 +95,7 @@ export class LayerPicture {
     const layerCamera = this.layerCamera(camera);
     const whole = worldRect(layerCamera, this.cssWidth, this.cssHeight, 0);
     // What the whole picture would draw, less what cannot reach into the tile: the same pixels.
-    const reach = worldRect(
-      { x: layerCamera.x - tile.x / ratio, y: layerCamera.y - tile.y / ratio, zoom: camera.zoom },
-      tile.width / ratio,
-      tile.height / ratio,
-      TILE_BLEED,
-    );
+    const reach = this.tileWorldRect(camera, tile, TILE_BLEED);
     const visible = rectIntersection(whole, reach) ?? { left: Infinity, top: Infinity, right: -Infinity, bottom: -Infinity };
     scratch.save();
     scratch.setTransform(1, 0, 0, 1, 0, 0);
@@ -117,6 +110,50 @@ export class LayerPicture {
     ctx.clearRect(tile.x, tile.y, tile.width, tile.height);
     ctx.drawImage(scratch.canvas, 0, 0, tile.width, tile.height, tile.x, tile.y, tile.width, tile.height);
     ctx.restore();
+  }
+
+  /**
+   * Paints the world for `camera` again within `tiles` only, straight into the picture, each
+   * clipped to its tile: the edit's frame copies the picture to the screen once, rather than tile
+   * after tile over frames. Drawn with the whole picture's transform, the tiles get the very
+   * pixels a whole redraw gives. `paintWithin` answers a painter for the parts of a world area.
+   */
+  paintTiles(camera: BoardCamera, tiles: readonly Tile[], paintWithin: (area: Rect) => PaintLayer) {
+    if (tiles.length === 0) return;
+    const ctx = this.ctx;
+    const ratio = this.pixelRatio;
+    const layerCamera = this.layerCamera(camera);
+    const whole = worldRect(layerCamera, this.cssWidth, this.cssHeight, 0);
+    const reach = itemPaintReach(camera.zoom);
+    // What the whole picture would draw, less what cannot reach into the tile: the same pixels.
+    const visibleIn = (tile: Tile) => rectIntersection(whole, this.tileWorldRect(camera, tile, reach));
+    const left = Math.min(...tiles.map((tile) => tile.x));
+    const top = Math.min(...tiles.map((tile) => tile.y));
+    const right = Math.max(...tiles.map((tile) => tile.x + tile.width));
+    const bottom = Math.max(...tiles.map((tile) => tile.y + tile.height));
+    const area = visibleIn({ x: left, y: top, width: right - left, height: bottom - top });
+    if (!area) return;
+    const paint = paintWithin(area);
+    for (const tile of tiles) {
+      const visible = visibleIn(tile);
+      if (!visible) continue;
+      ctx.save();
+      ctx.setTransform(1, 0, 0, 1, 0, 0);
+      ctx.beginPath();
+      ctx.rect(tile.x, tile.y, tile.width, tile.height);
+      ctx.clip();
+      ctx.clearRect(tile.x, tile.y, tile.width, tile.height);
+      ctx.setTransform(ratio, 0, 0, ratio, 0, 0);
+      paint(ctx, layerCamera, this.cssWidth, this.cssHeight, visible);
+      ctx.restore();
+    }
+  }
+
+  /** The world under a tile of the picture drawn for `camera`, widened by `margin` screen pixels on each side. */
+  tileWorldRect(camera: BoardCamera, tile: Tile, margin = 0): Rect {
+    const ratio = this.pixelRatio;
+    const layerCamera = this.layerCamera(camera);
+    return worldRect({ x: layerCamera.x - tile.x / ratio, y: layerCamera.y - tile.y / ratio, zoom: camera.zoom }, tile.width / ratio, tile.height / ratio, margin);
   }
 
   /** Where the picture's top-left corner lands on the screen (CSS pixels), and its scale. */

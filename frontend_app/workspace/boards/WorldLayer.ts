@@ -13,7 +13,16 @@ const TILE_SIZE = 128;
 const MIN_TILE_SIZE = 64;
 /** The part of a frame given to drawing tiles, in ms. */
 const TILE_FRAME_SHARE_MS = 6;
+/** Cells a changed region is drawn again in, CSS pixels a side. */
+const REGION_CELL = 64;
 
+/** The part of the world an edit changed (see `BoardRegion`). */
+export interface ChangedRegion {
+  /** Whether the change, drawn at the zoom, paints into `area` (world units). */
+  touches(area: Rect, zoom: number): boolean;
+  /** A world rectangle around all the change may paint at the zoom, or null when it paints nothing. */
+  bounds(zoom: number): Rect | null;
+}
 
 const contains = (outer: Rect, inner: Rect) =>
   inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right && inner.bottom <= outer.bottom;
@@ -41,6 +50,34 @@ function screenArea(picture: LayerPicture, view: ScreenView, drawn: BoardCamera)
   const { left, top } = picture.placement(view, drawn);
   const ratio = picture.pixelRatio;
   return { x: -Math.round(left * ratio), y: -Math.round(top * ratio), width: Math.round(view.width * ratio), height: Math.round(view.height * ratio) };
+}
+
+/**
+ * The cells of the picture (drawn for `camera`) that the region paints into: small, so a change
+ * is drawn again little beyond itself, and run together along a row where they follow each other.
+ */
+function changedCells(picture: LayerPicture, camera: BoardCamera, region: ChangedRegion): Tile[] {
+  const bounds = region.bounds(camera.zoom);
+  if (!bounds) return [];
+  const ratio = picture.pixelRatio;
+  const cell = Math.max(1, Math.round(REGION_CELL * ratio));
+  const { width, height } = picture.canvas;
+  const layerCamera = picture.layerCamera(camera);
+  const column = (x: number) => Math.floor(((x * camera.zoom + layerCamera.x) * ratio) / cell);
+  const row = (y: number) => Math.floor(((y * camera.zoom + layerCamera.y) * ratio) / cell);
+  const lastColumn = Math.min(Math.ceil(width / cell) - 1, column(bounds.right));
+  const lastRow = Math.min(Math.ceil(height / cell) - 1, row(bounds.bottom));
+  const cells: Tile[] = [];
+  for (let r = Math.max(0, row(bounds.top)); r <= lastRow; r += 1) {
+    let run: Tile | null = null;
+    for (let c = Math.max(0, column(bounds.left)); c <= lastColumn; c += 1) {
+      const tile = { x: c * cell, y: r * cell, width: Math.min(cell, width - c * cell), height: Math.min(cell, height - r * cell) };
+      if (!region.touches(picture.tileWorldRect(camera, tile), camera.zoom)) run = null;
+      else if (run) run.width += tile.width;
+      else cells.push((run = tile));
+    }
+  }
+  return cells;
 }
 
 /**
@@ -232,6 +269,21 @@ export class WorldLayer {
     this.tiled = null;
     this.stale = false;
     return true;
+  }
+
+  /**
+   * Draws the world again only where `region` changed it, in each picture that holds drawn world:
+   * the one shown, for the camera it was drawn for, and the tiles drawn so far of a sharp one on
+   * its way. The rest stays as drawn.
+   */
+  redrawRegion(region: ChangedRegion, paintWithin: (area: Rect, zoom: number) => PaintLayer) {
+    const shown = this.shown;
+    const camera = shown?.camera;
+    if (shown && camera) shown.paintTiles(camera, changedCells(shown, camera, region), (area) => paintWithin(area, camera.zoom));
+    const tiled = this.tiled;
+    if (!tiled) return;
+    const changed = tiled.done.filter((tile) => region.touches(tiled.picture.tileWorldRect(tiled.camera, tile), tiled.camera.zoom));
+    tiled.picture.paintTiles(tiled.camera, changed, (area) => paintWithin(area, tiled.camera.zoom));
   }
 
   /**

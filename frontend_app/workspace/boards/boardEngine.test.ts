@@ -135,15 +135,27 @@ describe('BoardToolController', () => {
     };
     const ctx = {} as CanvasRenderingContext2D;
     const invalidate = vi.spyOn(engine, 'invalidate');
+    const redrawRegion = vi.spyOn(engine, 'redrawRegion');
+    // Just above the card b where it stands (300, 0) and inside it where it is dropped (700, 400), and a place far from both.
+    const touched = (call: number) => {
+      const region = redrawRegion.mock.calls[call]?.[0];
+      const at = (left: number, top: number) => region?.touches({ left, top, right: left + 10, bottom: top + 10 }, 1);
+      return { before: at(450, -50), after: at(930, 550), far: at(2000, 2000) };
+    };
     canvas.dispatchEvent(mouse('mousedown', 350, 50));
     window.dispatchEvent(mouse('mousemove', 360, 70));
-    window.dispatchEvent(mouse('mousemove', 380, 90));
-    // The press drew the world once without the dragged card; the moves only ask for frames.
-    expect(invalidate).toHaveBeenCalledOnce();
+    window.dispatchEvent(mouse('mousemove', 750, 450));
+    // The press drew the world again only where the card was; the moves only ask for frames.
+    expect(invalidate).not.toHaveBeenCalled();
+    expect(redrawRegion).toHaveBeenCalledOnce();
+    expect(touched(0)).toEqual({ before: true, after: false, far: false });
     expect(drawn(() => scene.draw(ctx, 1))).toEqual([['a', 'c'], ['a-c']]);
     expect(drawn(() => scene.drawFloating(ctx, 1))).toEqual([['b'], ['a-b']]);
-    window.dispatchEvent(mouse('mouseup', 380, 90));
-    expect(invalidate).toHaveBeenCalledTimes(2);
+    window.dispatchEvent(mouse('mouseup', 750, 450));
+    // The release puts the card back where it now lies, and no more.
+    expect(invalidate).not.toHaveBeenCalled();
+    expect(redrawRegion).toHaveBeenCalledTimes(2);
+    expect(touched(1)).toEqual({ before: false, after: true, far: false });
     expect(drawn(() => scene.draw(ctx, 1))).toEqual([['a', 'b', 'c'], ['a-b', 'a-c']]);
     expect(drawn(() => scene.drawFloating(ctx, 1))).toEqual([[], []]);
   });

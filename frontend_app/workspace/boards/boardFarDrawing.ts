@@ -9,7 +9,12 @@ import { addRoundRect, LABEL_BOX_FILL, labelBoxWidth, labelFont, labelFontSize }
 // rasteriser a pass of its own; here they are gathered into one path per colour, so a
 // frame of a thousand cards and strings is a handful of fills and strokes.
 
-function groupBy<T>(values: readonly T[], key: (value: T) => string): Map<string, T[]> {
+/**
+ * The values grouped by key, the groups in the keys' order rather than in the order they first
+ * appear: a part of the world drawn alone (a tile, an edited region) then stacks the groups as
+ * the whole does.
+ */
+function groupBy<T>(values: readonly T[], key: (value: T) => string): [string, T[]][] {
   const groups = new Map<string, T[]>();
   for (const value of values) {
     const name = key(value);
@@ -17,7 +22,7 @@ function groupBy<T>(values: readonly T[], key: (value: T) => string): Map<string
     if (group) group.push(value);
     else groups.set(name, [value]);
   }
-  return groups;
+  return [...groups].sort(([a], [b]) => (a < b ? -1 : a > b ? 1 : 0));
 }
 
 const frameFill = (item: BoardItem) => (item.type === 'card' ? cardFill(item.color) : item.type === 'image' ? '#f0ece0' : '#fdf6f0');
@@ -34,17 +39,14 @@ export function drawFarItems(ctx: CanvasRenderingContext2D, items: readonly Boar
   for (const item of items) if (item.type === 'card') ctx.rect(item.x, item.y, item.width, 34);
   ctx.fillStyle = 'rgba(0,0,0,0.09)';
   ctx.fill();
-  const placeholders = new Map<string, BoardItem[]>();
+  const placeholders: BoardItem[] = [];
   for (const item of items) {
     if (item.type === 'card') continue;
     const area = [item.x + 8, item.y + 8, item.pictureWidth - 16, item.pictureHeight - 8] as const;
     if (item.img) ctx.drawImage(item.img, ...area);
-    else {
-      const fill = item.type === 'image' ? '#4b5563' : '#e8e0d8';
-      placeholders.set(fill, [...(placeholders.get(fill) ?? []), item]);
-    }
+    else placeholders.push(item);
   }
-  for (const [fill, group] of placeholders) {
+  for (const [fill, group] of groupBy(placeholders, (item) => (item.type === 'image' ? '#4b5563' : '#e8e0d8'))) {
     ctx.beginPath();
     for (const item of group) ctx.rect(item.x + 8, item.y + 8, item.width - 16, item.height - CAPTION_HEIGHT - 8);
     ctx.fillStyle = fill;

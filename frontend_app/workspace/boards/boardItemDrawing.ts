@@ -8,6 +8,13 @@ import { fitText, wrapBody } from './boardText';
 // cost most of a frame on a large board and show nothing a reader could see.
 export const SHADOW_MIN_ZOOM = 0.25;
 export const TEXT_MIN_ZOOM = 0.2;
+/** Screen pixels beyond an item's frame that its shadow, selection glow or pin may paint. */
+export const ITEM_PAINT_REACH = 64;
+/** The same from far away, where items have no shadow or glow: the selection outline and smoothing. */
+const FAR_ITEM_PAINT_REACH = 6;
+
+/** Screen pixels beyond an item's frame that drawing it at the zoom may paint. */
+export const itemPaintReach = (zoom: number) => (zoom >= SHADOW_MIN_ZOOM ? ITEM_PAINT_REACH : FAR_ITEM_PAINT_REACH);
 
 const TITLE_FONT = 'bold 12px system-ui,-apple-system,sans-serif';
 const BODY_FONT = '11px system-ui,-apple-system,sans-serif';

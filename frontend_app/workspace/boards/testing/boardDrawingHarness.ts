@@ -1,14 +1,18 @@
 // Draws a board with the board engine in a real browser, for the browser tests of what only a
-// real canvas shows: the pixels of a picture drawn tile by tile against one drawn at once.
+// real canvas shows: the pixels of a picture drawn tile by tile, or drawn again only where an
+// edit changed it, against one drawn at once.
 import { BoardEngine } from '../BoardEngine';
 import { BoardScene } from '../BoardScene';
+import { BoardToolController } from '../BoardToolController';
 
 let engine: BoardEngine | null = null;
 let scene: BoardScene | null = null;
+let controller: BoardToolController | null = null;
 
 const nextFrame = () => new Promise((resolve) => requestAnimationFrame(resolve));
 
 function open(document: unknown, camera: { x: number; y: number; zoom: number }, selected: { items?: string[]; strings?: string[] } = {}, lightMode = true) {
+  controller?.destroy();
   engine?.destroy();
   const stage = window.document.getElementById('stage') as HTMLElement;
   stage.replaceChildren();
@@ -21,9 +25,37 @@ function open(document: unknown, camera: { x: number; y: number; zoom: number },
   const board = scene;
   engine = new BoardEngine(canvas, lightMode);
   engine.onDraw = (ctx, view, visible) => board.draw(ctx, view.zoom, visible);
+  engine.onDrawWithin = (area, zoom) => board.drawerWithin(area, zoom);
+  engine.onDrawFloating = (ctx, view) => board.drawFloating(ctx, view.zoom);
   engine.contentBounds = () => board.contentBounds();
+  controller = new BoardToolController(canvas, engine, scene);
   engine.setView(camera.x, camera.y, camera.zoom);
+  // The engine drew its first frame when made, before it could draw the scene.
+  engine.invalidate();
   engine.render();
+}
+
+/**
+ * A press at the screen point `from` (Shift held when asked), moves a frame apart in `steps`
+ * steps to `to`, and the release unless `release` is false (the items are then still being
+ * dragged); answers once the engine rests, two frames later.
+ */
+async function drag(from: { x: number; y: number }, to: { x: number; y: number }, { steps = 4, shift = false, release = true } = {}) {
+  const canvas = window.document.querySelector('#stage canvas') as HTMLCanvasElement;
+  const box = canvas.getBoundingClientRect();
+  const mouse = (type: string, x: number, y: number) => new MouseEvent(type, { clientX: box.left + x, clientY: box.top + y, button: 0, shiftKey: shift, bubbles: true });
+  await nextFrame();
+  canvas.dispatchEvent(mouse('mousedown', from.x, from.y));
+  await nextFrame();
+  for (let step = 1; step <= steps; step += 1) {
+    window.dispatchEvent(mouse('mousemove', from.x + ((to.x - from.x) * step) / steps, from.y + ((to.y - from.y) * step) / steps));
+    await nextFrame();
+  }
+  if (release) window.dispatchEvent(mouse('mouseup', to.x, to.y));
+  const board = engine as BoardEngine;
+  while (board.animating || board.redrawing) await nextFrame();
+  await nextFrame();
+  await nextFrame();
 }
 
 function pixels(): Uint8ClampedArray {
@@ -112,4 +144,4 @@ function compareWithFullRedraw(tolerance: number) {
   return differing / (direct.length / 4);
 }
 
-Object.assign(window, { boardDrawingHarness: { open, zoomAndSettle, compareWithFullRedraw } });
+Object.assign(window, { boardDrawingHarness: { open, zoomAndSettle, drag, compareWithFullRedraw } });
