@@ -1,5 +1,5 @@
 import type { BoardConnectionRecord } from './boardDocument';
-import { curvePassesNear, rectsOverlap, stringControls, stringLabelPoint, stringSag, type Point, type Rect } from './boardGeometry';
+import { curveChordBoxes, rectsOverlap, stringControls, stringLabelPoint, stringSag, type Point, type Rect } from './boardGeometry';
 import type { BoardItem } from './boardItems';
 import { roundRectPath, SHADOW_MIN_ZOOM } from './boardItemDrawing';
 import { stringStroke } from './boardPalette';
@@ -44,29 +44,45 @@ export function stringDrawnBounds({ a, b, label, selected }: StringShape, zoom: 
   return { left: bounds.left - grow, top: bounds.top - grow, right: bounds.right + grow, bottom: bounds.bottom + grow };
 }
 
-/** How far from its curve a string paints at the zoom: half its glow's width or its arrow head's arm, and two screen pixels of smoothing. */
-function curveReach(zoom: number): number {
-  const width = Math.max(0.5, 1.5 / zoom);
-  return Math.max(2 * width, 9 / zoom) + 2 / zoom;
-}
-
-/** Whether the label box at the zoom reaches into `visible`. */
-function labelReaches(visible: Rect, { a, b, label }: StringShape, zoom: number): boolean {
-  if (!label) return false;
+/** The label's box at the zoom (its text taken generously, as in `stringDrawnBounds`), or null without a label. */
+function labelBox({ a, b, label }: StringShape, zoom: number): Rect | null {
+  if (!label) return null;
   const at = stringLabelPoint(a, b);
   const size = labelFontSize(zoom);
   const halfWidth = (label.length * 1.5 * size + 10 / zoom) / 2;
-  return rectsOverlap({ left: at.x - halfWidth, right: at.x + halfWidth, top: at.y - size, bottom: at.y + size }, visible);
+  return { left: at.x - halfWidth, right: at.x + halfWidth, top: at.y - size, bottom: at.y + size };
+}
+
+const grown = (at: Point, by: number): Rect => ({ left: at.x - by, top: at.y - by, right: at.x + by, bottom: at.y + by });
+
+/**
+ * Where a string of this shape paints at the zoom, worked out once for testing many rectangles:
+ * answers whether it paints anything in one. Along its curve it reaches half its glow's width;
+ * around the target pin its arrow head's arms; both with two screen pixels of smoothing. A long
+ * string's rectangle covers much of the board while its curve crosses little of it, so a part of
+ * the world drawn alone strokes only the strings that cross it.
+ */
+export function stringReach(shape: StringShape, zoom: number): (visible: Rect) => boolean {
+  const drawn = stringDrawnBounds(shape, zoom);
+  // The selected string's blurred halo spreads far in every direction.
+  if (shape.selected) return (visible) => rectsOverlap(drawn, visible);
+  const width = Math.max(0.5, 1.5 / zoom);
+  const smoothing = 2 / zoom;
+  const arrow = grown(shape.b, 9 / zoom + width + smoothing);
+  const label = labelBox(shape, zoom);
+  // Cut into chords only once a rectangle comes near enough to need them.
+  let curve: Rect[] | null = null;
+  const alongCurve = () => {
+    const [c1, c2] = stringControls(shape.a, shape.b);
+    return curveChordBoxes(shape.a, c1, c2, shape.b, 2 * width + smoothing);
+  };
+  return (visible) =>
+    rectsOverlap(drawn, visible) &&
+    ((label !== null && rectsOverlap(label, visible)) || rectsOverlap(arrow, visible) || (curve ??= alongCurve()).some((box) => rectsOverlap(box, visible)));
 }
 
 /** Whether a string of this shape, drawn at the zoom, paints anything in `visible`. */
-export function stringReaches(shape: StringShape, visible: Rect, zoom: number): boolean {
-  if (!rectsOverlap(stringDrawnBounds(shape, zoom), visible)) return false;
-  // The selected string's blurred halo spreads far in every direction.
-  if (shape.selected) return true;
-  const [c1, c2] = stringControls(shape.a, shape.b);
-  return labelReaches(visible, shape, zoom) || curvePassesNear(shape.a, c1, c2, shape.b, visible, curveReach(zoom));
-}
+export const stringReaches = (shape: StringShape, visible: Rect, zoom: number) => stringReach(shape, zoom)(visible);
 
 /** A coloured string from one item's pin to another's, sagging under its own weight. */
 export class BoardConnection {

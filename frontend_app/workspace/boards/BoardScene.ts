@@ -1,4 +1,4 @@
-import { BoardConnection } from './BoardConnection';
+import { BoardConnection, stringReach } from './BoardConnection';
 import { newBoardItemId, type BoardConnectionRecord, type BoardDocument, type BoardItemRecord } from './boardDocument';
 import { rectsOverlap, type Rect } from './boardGeometry';
 import { BoardImage, BoardPdf, boardItemFromJSON, type BoardItem } from './boardItems';
@@ -183,9 +183,11 @@ export class BoardScene {
    */
   drawerWithin(area: Rect, zoom: number): (ctx: CanvasRenderingContext2D, zoom: number, visible: Rect) => void {
     const near = this.settledWithin(zoom, area);
+    const frames = near.items.map((node) => node.rect());
+    const reaches = near.strings.map(([connection, source, target]) => stringReach(connection.shape(source, target), zoom));
     return (ctx, drawZoom, visible) => {
-      const items = near.items.filter((node) => rectsOverlap(node.rect(), visible));
-      const strings = near.strings.filter(([connection, source, target]) => connection.reaches(visible, source, target, drawZoom));
+      const items = near.items.filter((_, i) => rectsOverlap(frames[i] as Rect, visible));
+      const strings = near.strings.filter((_, i) => reaches[i]?.(visible));
       this.drawItemsAndStrings(ctx, drawZoom, items, strings);
     };
   }

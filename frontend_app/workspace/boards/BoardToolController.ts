@@ -47,6 +47,8 @@ export class BoardToolController {
   private source: BoardItem | null = null;
   private preview: Point | null = null;
   private spaceHeld = false;
+  /** Set while dropped items wait to go back into the drawn world (see `dropLater`). */
+  private dropTimer: ReturnType<typeof setTimeout> | 0 = 0;
   private readonly detach: () => void;
 
   constructor(
@@ -86,6 +88,8 @@ export class BoardToolController {
   /** Ends the key and mouse handlers; called when the board editor closes. */
   destroy() {
     this.detach();
+    if (this.dropTimer) clearTimeout(this.dropTimer);
+    this.dropTimer = 0;
   }
 
   setTool(tool: BoardTool) {
@@ -108,6 +112,7 @@ export class BoardToolController {
   }
 
   mouseDown(event: MouseEvent) {
+    this.dropNow();
     const screen = this.pointer(event);
     const p = this.engine.screenToWorld(screen.x, screen.y);
     this.last = screen;
@@ -235,16 +240,33 @@ export class BoardToolController {
     const wasDragging = this.state === 'dragging';
     if (this.state !== 'connecting') this.state = 'idle';
     this.dragged = [];
-    const dropped = this.scene.floating;
-    this.scene.floating = null;
-    // The dropped items and their strings go back into the drawn world where they now lie.
-    if (dropped) this.engine.redrawRegion(this.scene.itemsRegion(dropped));
+    if (this.scene.floating) this.dropLater();
+    else this.engine.requestFrame();
     this.boxStart = null;
     this.boxEnd = null;
     this.canvas.style.cursor = this.tool === 'pan' ? 'grab' : this.spaceHeld || this.source ? this.canvas.style.cursor : 'default';
-    this.engine.requestFrame();
     // Also after a press that moved nothing: the press brought the item to the front.
     if (wasDragging) this.onChanged?.();
+  }
+
+  /**
+   * Puts the dropped items back into the drawn world in a task of their own. The screen already
+   * shows them where they lie, floating over it; but the frame just drawn copied the drawn world
+   * to the screen, and drawing into it before that frame is done makes the browser copy all of it
+   * first.
+   */
+  private dropLater() {
+    this.dropTimer ||= setTimeout(() => this.dropNow(), 0);
+  }
+
+  /** The dropped items and their strings go back into the drawn world where they now lie. */
+  private dropNow() {
+    if (this.dropTimer) clearTimeout(this.dropTimer);
+    this.dropTimer = 0;
+    const dropped = this.scene.floating;
+    if (!dropped || this.state === 'dragging') return;
+    this.scene.floating = null;
+    this.engine.redrawRegion(this.scene.itemsRegion(dropped));
   }
 
   private wheel(event: WheelEvent) {
@@ -276,6 +298,7 @@ export class BoardToolController {
 
   keyDown(event: KeyboardEvent) {
     if (typingTarget(event.target)) return;
+    this.dropNow();
     if (event.code === 'Space') {
       this.spaceHeld = true;
       this.canvas.style.cursor = 'grab';

@@ -119,7 +119,7 @@ describe('BoardToolController', () => {
     expect(changed).toHaveBeenCalledOnce();
   });
 
-  it('while dragging, draws the dragged items and their strings apart and leaves the rest of the world as drawn', () => {
+  it('while dragging, draws the dragged items and their strings apart and leaves the rest of the world as drawn', async () => {
     const { canvas, scene, engine } = board;
     scene.connect(scene.getNode('a') as BoardItem, scene.getNode('b') as BoardItem, 'red');
     scene.connect(scene.getNode('a') as BoardItem, scene.getNode('c') as BoardItem, 'blue');
@@ -152,12 +152,28 @@ describe('BoardToolController', () => {
     expect(drawn(() => scene.draw(ctx, 1))).toEqual([['a', 'c'], ['a-c']]);
     expect(drawn(() => scene.drawFloating(ctx, 1))).toEqual([['b'], ['a-b']]);
     window.dispatchEvent(mouse('mouseup', 750, 450));
-    // The release puts the card back where it now lies, and no more.
+    // The release puts the card back where it now lies, and no more, in a task of its own; until
+    // then it is still drawn over the world, where it lies.
+    expect(drawn(() => scene.drawFloating(ctx, 1))).toEqual([['b'], ['a-b']]);
+    await new Promise((resolve) => setTimeout(resolve, 0));
     expect(invalidate).not.toHaveBeenCalled();
     expect(redrawRegion).toHaveBeenCalledTimes(2);
     expect(touched(1)).toEqual({ before: false, after: true, far: false });
     expect(drawn(() => scene.draw(ctx, 1))).toEqual([['a', 'b', 'c'], ['a-b', 'a-c']]);
     expect(drawn(() => scene.drawFloating(ctx, 1))).toEqual([[], []]);
+  });
+
+  it('puts dropped items back into the world before a press that comes at once', () => {
+    const { canvas, scene, engine } = board;
+    const redrawRegion = vi.spyOn(engine, 'redrawRegion');
+    canvas.dispatchEvent(mouse('mousedown', 350, 50));
+    window.dispatchEvent(mouse('mousemove', 360, 70));
+    window.dispatchEvent(mouse('mouseup', 360, 70));
+    canvas.dispatchEvent(mouse('mousedown', 650, 50));
+    // b went back into the world (second redraw), then c was lifted (third).
+    expect(redrawRegion).toHaveBeenCalledTimes(3);
+    expect([...(scene.floating ?? [])].map((item) => item.id)).toEqual(['c']);
+    window.dispatchEvent(mouse('mouseup', 650, 50));
   });
 
   it('adds to the selection with Shift and replaces it without', () => {

@@ -50,24 +50,24 @@ function curvePoint(a: Point, c1: Point, c2: Point, b: Point, t: number): Point 
 }
 
 /**
- * Whether the cubic curve from `a` to `b` (controls `c1`, `c2`) passes within `reach` of the
- * rectangle, told from a chain of short chords along it.
+ * Boxes around a chain of short chords along the cubic curve from `a` to `b` (controls `c1`,
+ * `c2`), each widened by `reach`: together they hold every point within `reach` of the curve.
  */
-export function curvePassesNear(a: Point, c1: Point, c2: Point, b: Point, rect: Rect, reach: number): boolean {
+export function curveChordBoxes(a: Point, c1: Point, c2: Point, b: Point, reach: number): Rect[] {
   const grow = reach + CHORD_SLACK;
+  const boxes: Rect[] = [];
   let previous = a;
   for (let i = 1; i <= CURVE_CHORDS; i += 1) {
     const point = curvePoint(a, c1, c2, b, i / CURVE_CHORDS);
-    if (
-      Math.min(previous.x, point.x) - grow <= rect.right &&
-      Math.max(previous.x, point.x) + grow >= rect.left &&
-      Math.min(previous.y, point.y) - grow <= rect.bottom &&
-      Math.max(previous.y, point.y) + grow >= rect.top
-    )
-      return true;
+    boxes.push({
+      left: Math.min(previous.x, point.x) - grow,
+      right: Math.max(previous.x, point.x) + grow,
+      top: Math.min(previous.y, point.y) - grow,
+      bottom: Math.max(previous.y, point.y) + grow,
+    });
     previous = point;
   }
-  return false;
+  return boxes;
 }
 
 export const rectsOverlap = (a: Rect, b: Rect) => a.left <= b.right && a.right >= b.left && a.top <= b.bottom && a.bottom >= b.top;

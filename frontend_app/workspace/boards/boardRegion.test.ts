@@ -31,14 +31,15 @@ const node = (scene: BoardScene, id: string) => {
 const square = (x: number, y: number, size = 10): Rect => ({ left: x, top: y, right: x + size, bottom: y + size });
 
 describe('the region an edit of items draws again', () => {
-  // The string a-b sags 55 below the straight line between the pins (120, 5) and (4120, 5).
+  // The string a-b sags 55 below the straight line between the pins (120, 5) and (4120, 5): its
+  // middle hangs at (2120, 46).
   it.each([
     ['inside the frame', 1, square(100, 100), true],
     ['beside the frame, where shadows and the selection glow reach (64 screen pixels)', 1, square(290, 100), true],
     ['beyond that reach', 1, square(320, 100), false],
     ['from far away, beside the frame within its outline (6 screen pixels, 60 units at 0.1)', 0.1, square(290, 100), true],
     ['from far away, where only a shadow would have reached', 0.1, square(320, 140), false],
-    ['on its string, midway to the far card', 1, square(2115, 55), true],
+    ['on its string, midway to the far card', 1, square(2115, 42), true],
     ['well below that string', 1, square(2115, 400), false],
     ['beside the other string, where only its wide label reaches', 1, square(250, 1530), true],
     ['beside the other string, beyond its label', 1, square(250, 1600), false],
@@ -56,7 +57,7 @@ describe('the region an edit of items draws again', () => {
     a.x = 1000;
     a.y = 1000;
     expect(region.touches(square(100, 100), 1)).toBe(true);
-    expect(region.touches(square(2115, 55), 1)).toBe(true);
+    expect(region.touches(square(2115, 42), 1)).toBe(true);
     expect(region.touches(square(1100, 1100), 1)).toBe(false);
   });
 
@@ -76,7 +77,7 @@ describe('the region an edit of items draws again', () => {
 
   it('frames alone leave the strings to the cells they cross, and an empty region draws nothing', () => {
     const scene = board();
-    expect(scene.framesRegion([node(scene, 'a')]).touches(square(2115, 55), 1)).toBe(false);
+    expect(scene.framesRegion([node(scene, 'a')]).touches(square(2115, 42), 1)).toBe(false);
     expect(scene.framesRegion([]).bounds(1)).toBeNull();
   });
 
