@@ -91,6 +91,11 @@ export const BoardCanvas = forwardRef<BoardCanvasHandle, BoardCanvasProps>(funct
     marked(scene, region);
     engineRef.current?.redrawRegion(region);
   };
+  /** Draws the items again where they stand, with all that reaches into them. */
+  const redrawFrames = (items: BoardItem[]) => {
+    const scene = sceneRef.current;
+    if (scene) engineRef.current?.redrawRegion(scene.framesRegion(items));
+  };
 
   /** Hands the page the whole board as it now stands, with the camera and the background. */
   const emit = useCallback(() => {
@@ -125,10 +130,8 @@ export const BoardCanvas = forwardRef<BoardCanvasHandle, BoardCanvasProps>(funct
   const addCard = useCallback(
     (x: number, y: number) => {
       const card = BoardCard.fromJSON({ id: newBoardItemId('card'), x, y, title: 'New card', body: '', color: 'default' });
-      redrawAround(
-        () => sceneRef.current?.add(card),
-        (scene, region) => scene.framesRegion([card], region),
-      );
+      sceneRef.current?.add(card);
+      redrawFrames([card]);
       emit();
       openItemDialogRef.current(card);
     },
@@ -247,14 +250,14 @@ export const BoardCanvas = forwardRef<BoardCanvasHandle, BoardCanvasProps>(funct
         });
         image._loadImg(picked.displaySrc);
         scene.add(image);
-        engineRef.current?.redrawRegion(scene.framesRegion([image]));
+        redrawFrames([image]);
         emit();
         openItemDialog(image, picked.displaySrc);
       } else {
         placement.item.src = picked.storedSrc;
         placement.item.dropPicture();
         placement.item._loadImg(picked.displaySrc);
-        engineRef.current?.redrawRegion(scene.framesRegion([placement.item]));
+        redrawFrames([placement.item]);
         emit();
         openItemDialog(placement.item, picked.displaySrc, placement.label);
       }
@@ -284,7 +287,7 @@ export const BoardCanvas = forwardRef<BoardCanvasHandle, BoardCanvasProps>(funct
         pageCount: picked.pageCount,
       });
       scene.add(pdf);
-      engineRef.current?.redrawRegion(scene.framesRegion([pdf]));
+      redrawFrames([pdf]);
       emit();
       openItemDialog(pdf, picked.thumbnailSrc);
     } catch (err) {
@@ -304,8 +307,7 @@ export const BoardCanvas = forwardRef<BoardCanvasHandle, BoardCanvasProps>(funct
     } else {
       item.label = itemDraft.label;
     }
-    const scene = sceneRef.current;
-    if (scene) engineRef.current?.redrawRegion(scene.framesRegion([item]));
+    redrawFrames([item]);
     setItemDraft(null);
     emit();
   };
@@ -419,9 +421,8 @@ export const BoardCanvas = forwardRef<BoardCanvasHandle, BoardCanvasProps>(funct
           onAddPdf={fromMenu(() => choosePdf(menu.world))}
           onEdit={fromMenu((item: BoardItem) => openItemDialog(item))}
           onDuplicate={fromMenu((item: BoardItem) => {
-            const scene = sceneRef.current;
-            const copy = scene?.duplicate(item);
-            if (scene && copy) engineRef.current?.redrawRegion(scene.framesRegion([copy]));
+            const copy = sceneRef.current?.duplicate(item);
+            if (copy) redrawFrames([copy]);
             emit();
           })}
           onDelete={fromMenu((item: BoardItem) => {

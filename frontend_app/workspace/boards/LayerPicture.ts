@@ -113,10 +113,11 @@ export class LayerPicture {
   }
 
   /**
-   * Paints the world for `camera` again within `tiles` only, straight into the picture, each
-   * clipped to its tile: the edit's frame copies the picture to the screen once, rather than tile
-   * after tile over frames. Drawn with the whole picture's transform, the tiles get the very
-   * pixels a whole redraw gives. `paintWithin` answers a painter for the parts of a world area.
+   * Paints the world for `camera` again within `tiles` only, at once and straight into the
+   * picture, each clipped to its tile. Drawing into a picture that a frame has just copied makes
+   * the browser copy its whole store first: an edit pays that at most once, where tiles drawn over
+   * several frames would pay it every frame. Drawn with the whole picture's transform, the tiles
+   * get the pixels a whole redraw gives. `paintWithin` answers a painter for parts of a world area.
    */
   paintTiles(camera: BoardCamera, tiles: readonly Tile[], paintWithin: (area: Rect) => PaintLayer) {
     if (tiles.length === 0) return;
