@@ -72,16 +72,19 @@ const dragCases = [
   // From far away items are drawn in batches by colour: the dropped card and the one under it differ in colour.
   { name: 'far and dark, a card dropped over a card of another colour', camera: { x: 100, y: 60, zoom: 0.15 }, scale: 1, from: { x: 208, y: 106 }, to: { x: 248, y: 112 }, light: false },
   { name: 'two device pixels a CSS pixel, the selected card dragged with a card added by Shift', camera: { x: -300, y: -200, zoom: 1 }, scale: 2, from: { x: 720, y: 340 }, to: { x: 620, y: 400 }, shift: true },
+  // Pressed and released while the sharp picture after a zoom is still being drawn tile by tile:
+  // the tiles drawn so far and those still to come both hold the edit.
+  { name: 'while the world is drawn again sharp after a zoom', camera: { x: -300, y: -200, zoom: 1 }, scale: 1, from: { x: 420, y: 110 }, to: { x: 620, y: 150 }, zoomFirst: 1.14 },
 ];
 
-for (const { name, camera, scale, from, to, release = true, shift = false, light = true } of dragCases) {
+for (const { name, camera, scale, from, to, release = true, shift = false, light = true, zoomFirst = 0 } of dragCases) {
   test(`after a card is pressed and dragged, the world drawn again where it changed equals a direct redraw: ${name}`, async ({ browser }) => {
     const context = await browser.newContext({ viewport: { width: 900, height: 600 }, deviceScaleFactor: scale });
     const page = await context.newPage();
     try {
       await openHarness(page);
       await page.evaluate(([b, c, s, l]) => (window as any).boardDrawingHarness.open(b, c, s, l), [board, camera, selected, light] as const);
-      await page.evaluate(([f, t, options]) => (window as any).boardDrawingHarness.drag(f, t, options), [from, to, { shift, release }] as const);
+      await page.evaluate(([f, t, options]) => (window as any).boardDrawingHarness.drag(f, t, options), [from, to, { shift, release, zoomFirst }] as const);
       // Each changed cell is drawn clipped to itself, and a curve cut at a cell's edge is smoothed
       // a little differently along its length: more such edge pixels than tiles leave, still far
       // fewer than a missing string, label or selection outline would.

@@ -38,13 +38,27 @@ function open(document: unknown, camera: { x: number; y: number; zoom: number },
 /**
  * A press at the screen point `from` (Shift held when asked), moves a frame apart in `steps`
  * steps to `to`, and the release unless `release` is false (the items are then still being
- * dragged); answers once the engine rests, two frames later.
+ * dragged); answers once the engine rests, two frames later. With `zoomFirst` a wheel step zooms
+ * at the press point first, and the press comes as soon as the zoom rests, while the world is
+ * being drawn again sharp.
  */
-async function drag(from: { x: number; y: number }, to: { x: number; y: number }, { steps = 4, shift = false, release = true } = {}) {
+async function drag(
+  from: { x: number; y: number },
+  to: { x: number; y: number },
+  { steps = 4, shift = false, release = true, zoomFirst = 0 } = {},
+) {
   const canvas = window.document.querySelector('#stage canvas') as HTMLCanvasElement;
   const box = canvas.getBoundingClientRect();
   const mouse = (type: string, x: number, y: number) => new MouseEvent(type, { clientX: box.left + x, clientY: box.top + y, button: 0, shiftKey: shift, bubbles: true });
-  await nextFrame();
+  const board = engine as BoardEngine;
+  if (zoomFirst) {
+    board.zoomAt(from.x, from.y, zoomFirst);
+    while (board.animating) await nextFrame();
+    await nextFrame();
+    if (!board.redrawing) throw new Error('the sharp picture was complete before the press');
+  } else {
+    await nextFrame();
+  }
   canvas.dispatchEvent(mouse('mousedown', from.x, from.y));
   await nextFrame();
   for (let step = 1; step <= steps; step += 1) {
@@ -52,7 +66,6 @@ async function drag(from: { x: number; y: number }, to: { x: number; y: number }
     await nextFrame();
   }
   if (release) window.dispatchEvent(mouse('mouseup', to.x, to.y));
-  const board = engine as BoardEngine;
   while (board.animating || board.redrawing) await nextFrame();
   await nextFrame();
   await nextFrame();
