@@ -321,22 +321,41 @@ export class BoardEngine {
       if (this.needsDraw) this.render();
       else if (this.redrawing) this.drawNextTiles();
       if (this.animating || this.redrawing) this.scheduleFrame();
-      else if (this.worldLayer.redrawing) this.scheduleTilesOffScreen();
+      else if (this.offScreenWorkLeft) this.scheduleTilesOffScreen();
     });
   }
 
   /**
-   * Draws the tiles around the screen between frames, a frame's share at a time: they change
-   * nothing on the screen, so they wait for no frame, and a frame that comes first takes over.
+   * Draws the tiles around the screen between frames, a frame's share at a time, then the
+   * background's layer: they change nothing on the screen, so they wait for no frame, and a frame
+   * that comes first takes over.
    */
   private scheduleTilesOffScreen() {
     if (this.offScreenTimer || this.destroyed) return;
     this.offScreenTimer = setTimeout(() => {
       this.offScreenTimer = 0;
       if (this.destroyed || this.frameRequest) return;
+      if (!this.worldLayer.redrawing) {
+        this.redrawBackgroundLayer();
+        return;
+      }
       this.drawNextTiles();
-      if (this.worldLayer.redrawing && !this.frameRequest) this.scheduleTilesOffScreen();
+      if (this.offScreenWorkLeft && !this.frameRequest) this.scheduleTilesOffScreen();
     }, 0);
+  }
+
+  /** Whether the background's layer, copied by pans, is not drawn for the camera at rest. */
+  private get backgroundBehind(): boolean {
+    return !this.backgroundLayer.canShow(this.screenView(), this.pixelRatio, false, () => null);
+  }
+
+  /** Work between frames: the world around the screen, then the background's layer. */
+  private get offScreenWorkLeft(): boolean {
+    return this.worldLayer.redrawing || (!this.animating && this.backgroundBehind);
+  }
+
+  private redrawBackgroundLayer() {
+    if (this.backgroundBehind) this.backgroundLayer.redraw(this.camera, this.screenView(), this.pixelRatio, this.paintBackground);
   }
 
   /**
@@ -412,11 +431,10 @@ export class BoardEngine {
       this.onDrawUI?.(ctx, this.camera);
       ctx.restore();
     });
-    // The screen now shows what a whole frame would; only the background's layer, copied by the
-    // pans to come, is drawn again for this camera.
-    if (complete && !this.backgroundLayer.canShow(this.screenView(), this.pixelRatio, false, () => null)) {
-      this.backgroundLayer.redraw(this.camera, this.screenView(), this.pixelRatio, this.paintBackground);
-    }
+    // The screen now shows what a whole frame would. The background's layer, copied by the pans
+    // to come, is drawn again for this camera in a slice of its own: added to the slice or frame
+    // that finished the world, it made that one overrun.
+    if (complete) this.scheduleTilesOffScreen();
   }
 
   /** The content's bounds widened by a screen margin, so labels drawn at screen size stay inside. */
