@@ -1,9 +1,9 @@
-import { Save, Trash2 } from 'lucide-react';
 import { memo, useEffect, useState } from 'react';
 import { AddLabelInput } from './AddLabelInput';
 import { LABEL_PICKER_START, LabelChip, libraryColorOf } from './LabelChip';
 import { VaultPreviewPanel } from './VaultPreviewPanel';
 import { VaultActionButtons } from './VaultActionButtons';
+import { VaultIcon } from './VaultIcon';
 import { VaultRenameField } from './VaultRenameField';
 import { sameCardInputs, type VaultCardProps } from './vaultCardProps';
 import { vaultBadges, vaultStatsLine } from './vaultCardText';
@@ -64,11 +64,11 @@ export const VaultCard = memo(function VaultCard(props: VaultCardProps) {
           />
           {unsaved && (
             <button type="button" className={ACTION} title="Save settings" aria-label="Save settings" disabled={map.metaSaving} onClick={() => props.onSaveMeta(map)}>
-              <Save size={16} />
+              <VaultIcon name="save" />
             </button>
           )}
           <button type="button" className={`${ACTION} text-red-400`} title="Delete vault" aria-label="Delete vault" onClick={() => props.onDeleteRequest(map.id, title)}>
-            <Trash2 size={16} />
+            <VaultIcon name="trash" />
           </button>
         </div>
         <VaultPreviewPanel
