@@ -24,8 +24,10 @@ export const VaultCard = memo(function VaultCard(props: VaultCardProps) {
   useEffect(() => setNote(map.draftNote), [map.draftNote]);
 
   return (
+    // Paint containment lets the browser keep each drawn card's painting while cards come and go
+    // around it; the card clips its content already, so nothing drawn outside it is lost.
     <article
-      className="vault-card flex flex-col overflow-hidden rounded-xl border-2 bg-surface-1"
+      className="vault-card flex flex-col overflow-hidden rounded-xl border-2 bg-surface-1 [contain:paint]"
       style={{ borderColor: map.draftColor }}
       data-vault-id={map.id}
     >
