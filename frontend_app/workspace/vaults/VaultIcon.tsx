@@ -15,6 +15,8 @@ const OUTLINES = {
 
 export type VaultIconName = keyof typeof OUTLINES;
 
+const SIZE = 16;
+
 function maskStyle(outline: string): CSSProperties {
   const svg = `<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24" fill="none" stroke="#000" stroke-width="2" stroke-linecap="round" stroke-linejoin="round">${outline}</svg>`;
   const image = `url("data:image/svg+xml,${encodeURIComponent(svg)}")`;
@@ -26,17 +28,17 @@ function maskStyle(outline: string): CSSProperties {
     WebkitMaskRepeat: 'no-repeat',
     maskRepeat: 'no-repeat',
     backgroundColor: 'currentColor',
+    width: SIZE,
+    height: SIZE,
   };
 }
 
-const STYLES = Object.fromEntries(
-  Object.entries(OUTLINES).map(([name, outline]) => [name, { 16: { ...maskStyle(outline), width: 16, height: 16 } }]),
-) as Record<VaultIconName, Record<16, CSSProperties>>;
+const STYLES = Object.fromEntries(Object.entries(OUTLINES).map(([name, outline]) => [name, maskStyle(outline)])) as Record<VaultIconName, CSSProperties>;
 
 /**
  * An action icon of the vault list, drawn in the text colour as one masked box: a long list draws
  * many of them while it scrolls, and inline SVG costs far more to lay out, paint and composite.
  */
 export function VaultIcon({ name }: { name: VaultIconName }) {
-  return <span aria-hidden className="block shrink-0" style={STYLES[name][16]} />;
+  return <span aria-hidden className="block shrink-0" style={STYLES[name]} />;
 }
