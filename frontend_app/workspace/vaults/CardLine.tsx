@@ -1,4 +1,4 @@
-import { useCallback, useLayoutEffect, useRef, useState, type ReactNode } from 'react';
+import { memo, useCallback, useLayoutEffect, useRef, useState, type ReactNode } from 'react';
 import { GRID_GAP } from './listWindow';
 import type { VaultListItem } from './vaultDrafts';
 
@@ -20,8 +20,9 @@ const onScreen = (element: HTMLElement) => {
  * layout and painting as they were, where one grid for all would lay out and paint every card again.
  * A line drawn ahead of the view, off screen, puts in one card per frame, so the frames of a
  * scroll each mount one card rather than a line of them; a line on screen shows whole at once.
+ * Memoised: the list redraws as lines come and go, and a line whose inputs held stays as it was.
  */
-export function CardLine({ line, columns, lineKey, lineRef, renderCard }: CardLineProps) {
+export const CardLine = memo(function CardLine({ line, columns, lineKey, lineRef, renderCard }: CardLineProps) {
   const element = useRef<HTMLDivElement | null>(null);
   const measuredRef = useCallback(
     (node: HTMLDivElement | null) => {
@@ -55,4 +56,4 @@ export function CardLine({ line, columns, lineKey, lineRef, renderCard }: CardLi
       ))}
     </div>
   );
-}
+});

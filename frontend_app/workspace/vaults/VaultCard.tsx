@@ -1,9 +1,9 @@
-import { Save, Trash2 } from 'lucide-react';
 import { memo, useEffect, useState } from 'react';
 import { AddLabelInput } from './AddLabelInput';
 import { LABEL_PICKER_START, LabelChip, libraryColorOf } from './LabelChip';
 import { VaultPreviewPanel } from './VaultPreviewPanel';
 import { VaultActionButtons } from './VaultActionButtons';
+import { VaultIcon } from './VaultIcon';
 import { VaultRenameField } from './VaultRenameField';
 import { sameCardInputs, type VaultCardProps } from './vaultCardProps';
 import { vaultBadges, vaultStatsLine } from './vaultCardText';
@@ -24,8 +24,10 @@ export const VaultCard = memo(function VaultCard(props: VaultCardProps) {
   useEffect(() => setNote(map.draftNote), [map.draftNote]);
 
   return (
+    // Paint containment lets the browser keep each drawn card's painting while cards come and go
+    // around it; the card clips its content already, so nothing drawn outside it is lost.
     <article
-      className="vault-card flex flex-col overflow-hidden rounded-xl border-2 bg-surface-1"
+      className="vault-card flex flex-col overflow-hidden rounded-xl border-2 bg-surface-1 [contain:paint]"
       style={{ borderColor: map.draftColor }}
       data-vault-id={map.id}
     >
@@ -64,11 +66,11 @@ export const VaultCard = memo(function VaultCard(props: VaultCardProps) {
           />
           {unsaved && (
             <button type="button" className={ACTION} title="Save settings" aria-label="Save settings" disabled={map.metaSaving} onClick={() => props.onSaveMeta(map)}>
-              <Save size={16} />
+              <VaultIcon name="save" />
             </button>
           )}
           <button type="button" className={`${ACTION} text-red-400`} title="Delete vault" aria-label="Delete vault" onClick={() => props.onDeleteRequest(map.id, title)}>
-            <Trash2 size={16} />
+            <VaultIcon name="trash" />
           </button>
         </div>
         <VaultPreviewPanel
