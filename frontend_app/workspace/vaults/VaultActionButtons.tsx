@@ -1,4 +1,4 @@
-import { History, Pencil, Share2 } from 'lucide-react';
+import { ActionIcon } from './ActionIcon';
 import type { VaultTableRowProps } from './vaultCardProps';
 import type { VaultListItem } from './vaultDrafts';
 
@@ -14,15 +14,15 @@ export function VaultActionButtons({ map, sharing, buttonClassName, onStartRenam
   return (
     <>
       <button type="button" className={buttonClassName} title="Rename vault" aria-label="Rename vault" onClick={() => onStartRename(map)}>
-        <Pencil size={16} />
+        <ActionIcon name="rename" />
       </button>
       {sharing && (
         <>
           <button type="button" className={buttonClassName} title="Share exports" aria-label="Share exports" onClick={() => onOpenShares(map.id)}>
-            <Share2 size={16} />
+            <ActionIcon name="share" />
           </button>
           <button type="button" className={buttonClassName} title="Version history" aria-label="Version history" onClick={() => onOpenHistory(map.id)}>
-            <History size={16} />
+            <ActionIcon name="history" />
           </button>
         </>
       )}

@@ -1,6 +1,6 @@
-import { ExternalLink, Trash2 } from 'lucide-react';
 import { memo, useState } from 'react';
 import { createPortal } from 'react-dom';
+import { ActionIcon } from './ActionIcon';
 import { LabelChip, libraryColorOf } from './LabelChip';
 import { VaultActionButtons } from './VaultActionButtons';
 import { VaultRenameField } from './VaultRenameField';
@@ -122,7 +122,7 @@ export const VaultTableRow = memo(function VaultTableRow(props: VaultTableRowPro
       <div role="cell" className="px-2 py-1">
         <span data-tour="vault-actions" className="flex flex-wrap justify-end gap-0.5">
           <button type="button" className={ACTION} title="Open vault" aria-label="Open vault" onClick={() => props.onNavigate(flags.path)}>
-            <ExternalLink size={16} />
+            <ActionIcon name="open" />
           </button>
           <VaultActionButtons
             map={map}
@@ -133,7 +133,7 @@ export const VaultTableRow = memo(function VaultTableRow(props: VaultTableRowPro
             onOpenHistory={props.onOpenHistory}
           />
           <button type="button" className={`${ACTION} text-red-400`} title="Delete vault" aria-label="Delete vault" onClick={() => props.onDeleteRequest(map.id, map.title)}>
-            <Trash2 size={16} />
+            <ActionIcon name="delete" />
           </button>
         </span>
       </div>
