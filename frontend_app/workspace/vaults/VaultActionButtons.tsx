@@ -1,4 +1,4 @@
-import { ActionIcon } from './ActionIcon';
+import { actionIconClass } from './actionIcon';
 import type { VaultTableRowProps } from './vaultCardProps';
 import type { VaultListItem } from './vaultDrafts';
 
@@ -13,17 +13,11 @@ interface VaultActionButtonsProps extends Pick<VaultTableRowProps, 'onStartRenam
 export function VaultActionButtons({ map, sharing, buttonClassName, onStartRename, onOpenShares, onOpenHistory }: VaultActionButtonsProps) {
   return (
     <>
-      <button type="button" className={buttonClassName} title="Rename vault" aria-label="Rename vault" onClick={() => onStartRename(map)}>
-        <ActionIcon name="rename" />
-      </button>
+      <button type="button" className={`${buttonClassName} ${actionIconClass('rename')}`} title="Rename vault" aria-label="Rename vault" onClick={() => onStartRename(map)} />
       {sharing && (
         <>
-          <button type="button" className={buttonClassName} title="Share exports" aria-label="Share exports" onClick={() => onOpenShares(map.id)}>
-            <ActionIcon name="share" />
-          </button>
-          <button type="button" className={buttonClassName} title="Version history" aria-label="Version history" onClick={() => onOpenHistory(map.id)}>
-            <ActionIcon name="history" />
-          </button>
+          <button type="button" className={`${buttonClassName} ${actionIconClass('share')}`} title="Share exports" aria-label="Share exports" onClick={() => onOpenShares(map.id)} />
+          <button type="button" className={`${buttonClassName} ${actionIconClass('history')}`} title="Version history" aria-label="Version history" onClick={() => onOpenHistory(map.id)} />
         </>
       )}
     </>

@@ -1,6 +1,6 @@
 import { memo, useState } from 'react';
 import { createPortal } from 'react-dom';
-import { ActionIcon } from './ActionIcon';
+import { actionIconClass } from './actionIcon';
 import { LabelChip, libraryColorOf } from './LabelChip';
 import { VaultActionButtons } from './VaultActionButtons';
 import { VaultRenameField } from './VaultRenameField';
@@ -121,9 +121,7 @@ export const VaultTableRow = memo(function VaultTableRow(props: VaultTableRowPro
       </div>
       <div role="cell" className="px-2 py-1">
         <span data-tour="vault-actions" className="flex flex-wrap justify-end gap-0.5">
-          <button type="button" className={ACTION} title="Open vault" aria-label="Open vault" onClick={() => props.onNavigate(flags.path)}>
-            <ActionIcon name="open" />
-          </button>
+          <button type="button" className={`${ACTION} ${actionIconClass('open')}`} title="Open vault" aria-label="Open vault" onClick={() => props.onNavigate(flags.path)} />
           <VaultActionButtons
             map={map}
             sharing={!isLocalMode && !flags.isBoard}
@@ -132,9 +130,13 @@ export const VaultTableRow = memo(function VaultTableRow(props: VaultTableRowPro
             onOpenShares={props.onOpenShares}
             onOpenHistory={props.onOpenHistory}
           />
-          <button type="button" className={`${ACTION} text-red-400`} title="Delete vault" aria-label="Delete vault" onClick={() => props.onDeleteRequest(map.id, map.title)}>
-            <ActionIcon name="delete" />
-          </button>
+          <button
+            type="button"
+            className={`${ACTION} text-red-400 ${actionIconClass('delete')}`}
+            title="Delete vault"
+            aria-label="Delete vault"
+            onClick={() => props.onDeleteRequest(map.id, map.title)}
+          />
         </span>
       </div>
     </div>

@@ -15,12 +15,12 @@ function pictureFor(selector: string): Document {
 describe('action icon sheet', () => {
   it.each([
     [':root:not(.light) .action-icon--rename', '#94a3b8'],
-    [':root:not(.light) button:hover>.action-icon--open', '#ffffff'],
+    [':root:not(.light) .action-icon--open:hover', '#ffffff'],
     [':root:not(.light) .action-icon--delete', '#94a3b8'],
     [':root.light .action-icon--share', '#475569'],
-    [':root.light button:hover>.action-icon--history', '#0f172a'],
+    [':root.light .action-icon--history:hover', '#0f172a'],
     [':root.light .action-icon--delete', '#dc2626'],
-    [':root.light button:hover>.action-icon--delete', '#dc2626'],
+    [':root.light .action-icon--delete:hover', '#dc2626'],
   ])('%s draws a whole outline in %s', (selector, color) => {
     const svg = pictureFor(selector);
     expect(svg.getElementsByTagName('parsererror')).toHaveLength(0);

@@ -8,7 +8,5 @@ if (typeof document !== 'undefined') {
   document.head.appendChild(sheet);
 }
 
-/** A 16 px action icon, drawn as the button around it is coloured; the button carries the name. */
-export function ActionIcon({ name }: { name: ActionIconName }) {
-  return <span aria-hidden className={`action-icon action-icon--${name}`} />;
-}
+/** The classes that draw a 16 px action icon as the button's own picture; the button carries the name. */
+export const actionIconClass = (name: ActionIconName) => `action-icon action-icon--${name}`;
