@@ -1,11 +1,16 @@
-import { actionIconStyles, type ActionIconName } from './actionIconSheet';
+import { actionIconStyles, canvasRasterizer, type ActionIconName } from './actionIconSheet';
 
-// One sheet for the whole page, added when the list's code loads.
+// One sheet for the whole page, added when the list's code loads: the SVG pictures at once, the
+// bitmaps once the page has a moment to spare (drawing them all takes a few tens of milliseconds).
 if (typeof document !== 'undefined') {
   const sheet = document.createElement('style');
   sheet.dataset.sheet = 'action-icons';
   sheet.textContent = actionIconStyles();
   document.head.appendChild(sheet);
+  const whenIdle = window.requestIdleCallback ?? ((run: () => void) => window.setTimeout(run, 500));
+  whenIdle(() => {
+    sheet.textContent = actionIconStyles(canvasRasterizer);
+  });
 }
 
 /** The classes that draw a 16 px action icon as the button's own picture; the button carries the name. */

@@ -4,7 +4,8 @@
  * transform or an effect to carry for every icon of every drawn row, each one costing again in
  * every frame that scrolls the list; and an SVG picture is drawn afresh for every button that
  * shows it. The icons are therefore drawn once per colour into small bitmaps (1x and 2x), which
- * a row coming into view only places; the SVG form stays for where no canvas is at hand. The price
+ * a row coming into view only places; the SVG form serves until they are drawn, and where no
+ * canvas is at hand. The price
  * is that an icon's colour does not follow the button's: the colours below are the palette's, per
  * theme, as the buttons show them.
  */
@@ -65,16 +66,17 @@ const svgPicture = (paths: readonly string[], color: string) =>
   )}")`;
 
 /** The picture declarations: the SVG, then the bitmaps where they could be drawn (a browser without `image-set` keeps the SVG). */
-function pictureDeclarations(paths: readonly string[], color: string, rasterize: IconRasterizer): string {
+function pictureDeclarations(paths: readonly string[], color: string, rasterize: IconRasterizer | undefined): string {
   const svg = `background-image:${svgPicture(paths, color)}`;
+  if (!rasterize) return svg;
   const single = rasterize(paths, color, 1);
   const double = rasterize(paths, color, 2);
   if (!single || !double) return svg;
   return `${svg};background-image:image-set(url("${single}") 1x,url("${double}") 2x)`;
 }
 
-/** The style sheet that draws every action icon in both themes, at rest and under the pointer. */
-export function actionIconStyles(rasterize: IconRasterizer = canvasRasterizer): string {
+/** The style sheet that draws every action icon in both themes, at rest and under the pointer; in bitmaps from `rasterize` when given. */
+export function actionIconStyles(rasterize?: IconRasterizer): string {
   // The button's padding stays around the picture; its hover background colour stays its own.
   const rules = [`.action-icon{box-sizing:content-box;width:${ICON_PX}px;height:${ICON_PX}px;background-position:center;background-size:${ICON_PX}px ${ICON_PX}px;background-repeat:no-repeat}`];
   for (const theme of ['dark', 'light'] as const) {
