@@ -9,10 +9,10 @@ import type { VaultListItem } from './vaultDrafts';
 const CARD_LINE_GUESS = 640;
 const TABLE_ROW_GUESS = 58;
 // How far away drawn lines stay drawn, in screens. Each drawn table row still costs every frame
-// that lays the page out into layers, and rows are cheap to draw anew: the table keeps fewer than
-// the grid, whose cards cost more to draw than to keep.
+// that lays the page out into layers, and rows are cheap to draw anew: the table keeps little more
+// than the half screen drawn ahead, fewer than the grid, whose cards cost more to draw than to keep.
 const CARD_KEEP_SCREENS = 2;
-const TABLE_KEEP_SCREENS = 1;
+const TABLE_KEEP_SCREENS = 0.7;
 
 export interface WindowedVaultListProps {
   view: 'grid' | 'table';
