@@ -6,7 +6,7 @@ import { VaultActionButtons } from './VaultActionButtons';
 import { VaultRenameField } from './VaultRenameField';
 import { sameRowInputs, type UserLabel, type VaultTableRowProps } from './vaultCardProps';
 import { nodeCountText } from './vaultCardText';
-import { TABLE_COLUMNS } from './vaultTableColumns';
+import { TABLE_CELLS, TABLE_ROW } from './vaultTableColumns';
 import { vaultCardFlags, withoutReservedLabels } from './vaultDrafts';
 import { formatUpdatedDate } from './vaultRows';
 
@@ -34,11 +34,9 @@ export const VaultTableRow = memo(function VaultTableRow(props: VaultTableRowPro
     // Paint containment bounds what a row paints to its own box, so the browser reuses each drawn
     // row's painting while the page scrolls and rows come and go; without it every drawn row is
     // painted afresh in each frame that adds one. Positioned for the same reason.
-    <div role="row" className={`vault-row relative [contain:paint] ${TABLE_COLUMNS} items-center border-b border-slate-800`} data-vault-id={map.id}>
-      <div role="cell" className="p-0">
-        <div className="h-12 w-1 rounded" style={{ backgroundColor: map.draftColor }} />
-      </div>
-      <div role="cell" className="px-2 py-1">
+    <div role="row" className={`vault-row relative [contain:paint] ${TABLE_ROW} border-b border-slate-800`} data-vault-id={map.id}>
+      <div role="cell" className={`${TABLE_CELLS.strip} h-12 rounded`} style={{ backgroundColor: map.draftColor }} />
+      <div role="cell" className={`${TABLE_CELLS.preview} px-2 py-1`}>
         <button type="button" title={`Open ${name}`} className="block overflow-hidden rounded" onClick={() => props.onNavigate(flags.path)}>
           {summary ? (
             <img
@@ -58,7 +56,7 @@ export const VaultTableRow = memo(function VaultTableRow(props: VaultTableRowPro
       </div>
       <div
         role="cell"
-        className="overflow-hidden px-2 py-1"
+        className={`${TABLE_CELLS.name} overflow-hidden px-2 py-1`}
         onMouseEnter={(event) => {
           // Rows slide under a still pointer while the list scrolls: only a row with a card to show redraws.
           if (!hasHoverCard) return;
@@ -112,14 +110,14 @@ export const VaultTableRow = memo(function VaultTableRow(props: VaultTableRowPro
             document.body,
           )}
       </div>
-      <div role="cell" className="hidden whitespace-nowrap px-2 py-1 text-xs text-secondary md:block">
+      <div role="cell" className={`${TABLE_CELLS.updated} whitespace-nowrap px-2 py-1 text-xs text-secondary`}>
         {formatUpdatedDate(map.updated_at)}
       </div>
-      <div role="cell" className="hidden whitespace-nowrap px-2 py-1 text-xs text-secondary lg:block">
+      <div role="cell" className={`${TABLE_CELLS.stats} whitespace-nowrap px-2 py-1 text-xs text-secondary`}>
         {summary ? nodeCountText(summary) : '—'}
         {!isLocalMode && versions > 0 && ` · ${versions} ver`}
       </div>
-      <div role="cell" className="px-2 py-1">
+      <div role="cell" className={`${TABLE_CELLS.actions} px-2 py-1`}>
         <span data-tour="vault-actions" className="flex flex-wrap justify-end gap-0.5">
           <button type="button" className={`${ACTION} ${actionIconClass('open')}`} title="Open vault" aria-label="Open vault" onClick={() => props.onNavigate(flags.path)} />
           <VaultActionButtons
