@@ -37,14 +37,16 @@ export const VaultTableRow = memo(function VaultTableRow(props: VaultTableRowPro
     <div role="row" className={`vault-row relative [contain:paint] ${TABLE_ROW} border-b border-slate-800`} data-vault-id={map.id}>
       <div role="cell" className={`${TABLE_CELLS.strip} h-12 rounded`} style={{ backgroundColor: map.draftColor }} />
       <div role="cell" className={`${TABLE_CELLS.preview} px-2 py-1`}>
-        <button type="button" title={`Open ${name}`} className="block overflow-hidden rounded" onClick={() => props.onNavigate(flags.path)}>
+        {/* The picture rounds its own corners; only a blurred one, which spreads, is clipped. Each
+            clip is one more piece for every scrolling frame to lay into layers. */}
+        <button type="button" title={`Open ${name}`} className={`block rounded ${flags.blurPreview ? 'overflow-hidden' : ''}`} onClick={() => props.onNavigate(flags.path)}>
           {summary ? (
             <img
               src={summary.image_data_url}
               alt=""
               loading="lazy"
               decoding="async"
-              className="h-[46px] w-20 object-cover"
+              className="h-[46px] w-20 rounded object-cover"
               style={flags.blurPreview ? { filter: 'blur(3px)', opacity: 0.5 } : undefined}
             />
           ) : (
@@ -56,7 +58,7 @@ export const VaultTableRow = memo(function VaultTableRow(props: VaultTableRowPro
       </div>
       <div
         role="cell"
-        className={`${TABLE_CELLS.name} overflow-hidden px-2 py-1`}
+        className={`${TABLE_CELLS.name} px-2 py-1`}
         onMouseEnter={(event) => {
           // Rows slide under a still pointer while the list scrolls: only a row with a card to show redraws.
           if (!hasHoverCard) return;
@@ -79,7 +81,8 @@ export const VaultTableRow = memo(function VaultTableRow(props: VaultTableRowPro
           <button type="button" className="vault-title flex w-full min-w-0 flex-col items-start gap-1 text-left" onClick={() => props.onNavigate(flags.path)}>
             <span className="max-w-full truncate font-medium text-primary hover:text-accent">{map.title ?? 'Decrypting…'}</span>
             {labels.length > 0 && (
-              <span className="flex flex-wrap gap-1">
+              // Chips stay within the cell and shorten themselves, so the cell needs no clip.
+              <span className="flex max-w-full flex-wrap gap-1">
                 <LabelChips labels={labels.slice(0, MAX_ROW_CHIPS)} userLabels={userLabels} />
               </span>
             )}
