@@ -10,7 +10,8 @@ import { TABLE_CELLS, TABLE_ROW } from './vaultTableColumns';
 import { vaultCardFlags, withoutReservedLabels } from './vaultDrafts';
 import { formatUpdatedDate } from './vaultRows';
 
-const ACTION = 'rounded p-1 text-secondary hover:bg-surface-2 hover:text-primary';
+// The icons are the buttons' pictures, coloured by the icon sheet as the theme's text colours.
+const ACTION = 'rounded p-1 hover:bg-surface-2';
 const MAX_ROW_CHIPS = 6;
 
 function LabelChips({ labels, userLabels }: { labels: string[]; userLabels: readonly UserLabel[] }) {
@@ -133,7 +134,7 @@ export const VaultTableRow = memo(function VaultTableRow(props: VaultTableRowPro
           />
           <button
             type="button"
-            className={`${ACTION} text-red-400 ${actionIconClass('delete')}`}
+            className={`${ACTION} ${actionIconClass('delete')}`}
             title="Delete vault"
             aria-label="Delete vault"
             onClick={() => props.onDeleteRequest(map.id, map.title)}

@@ -7,10 +7,13 @@ if (typeof document !== 'undefined') {
   sheet.dataset.sheet = 'action-icons';
   sheet.textContent = actionIconStyles();
   document.head.appendChild(sheet);
-  const whenIdle = window.requestIdleCallback ?? ((run: () => void) => window.setTimeout(run, 500));
-  whenIdle(() => {
+  const drawBitmaps = () => {
     sheet.textContent = actionIconStyles(canvasRasterizer);
-  });
+  };
+  // Not every web view has idle callbacks.
+  const whenIdle: ((run: () => void) => unknown) | undefined = window.requestIdleCallback?.bind(window);
+  if (whenIdle) whenIdle(drawBitmaps);
+  else window.setTimeout(drawBitmaps, 500);
 }
 
 /** The classes that draw a 16 px action icon as the button's own picture; the button carries the name. */
