@@ -239,6 +239,22 @@ test('a long list draws only the cards near the screen; the wheel reaches a card
   // Seven stops a row: the far end of the list is now well above the last row.
   expect(order.length - 1 - order.findIndex((vault) => vault.id === reached)).toBeGreaterThanOrEqual(12);
 
-  await page.locator(`[role="row"][data-vault-id="${lighthouseId}"]`).getByTitle('Open Lighthouse').click();
+  // Renamed straight after the wheel brought the row in: no key is lost, and more wheel while the
+  // field is open leaves it focused with what was typed.
+  const lighthouseRow = page.locator(`[role="row"][data-vault-id="${lighthouseId}"]`);
+  await page.keyboard.press('Home');
+  await expect(lighthouseRow).toHaveCount(0);
+  for (let turn = 0; turn < 200 && !(await lighthouseRow.isVisible()); turn += 1) await page.mouse.wheel(0, 1500);
+  await lighthouseRow.getByTitle('Rename vault').click();
+  await page.keyboard.type(' north');
+  // Up first: the rows above are drawn as they come near, around the open field.
+  await page.mouse.wheel(0, -300);
+  await page.mouse.wheel(0, 300);
+  await page.keyboard.type(' light');
+  await expect(lighthouseRow.getByLabel('New title')).toHaveValue('Lighthouse north light');
+  await page.keyboard.press('Enter');
+  await expect(lighthouseRow.getByRole('button', { name: 'Lighthouse north light', exact: true })).toBeVisible();
+
+  await lighthouseRow.getByTitle('Open Lighthouse north light').click();
   await expect(page).toHaveURL(new RegExp(`/vaults/${lighthouseId}$`));
 });

@@ -1,12 +1,12 @@
-import { ExternalLink, Trash2 } from 'lucide-react';
 import { memo, useState } from 'react';
 import { createPortal } from 'react-dom';
 import { LabelChip, libraryColorOf } from './LabelChip';
 import { VaultActionButtons } from './VaultActionButtons';
+import { VaultIcon } from './VaultIcon';
 import { VaultRenameField } from './VaultRenameField';
 import { sameRowInputs, type UserLabel, type VaultTableRowProps } from './vaultCardProps';
 import { nodeCountText } from './vaultCardText';
-import { TABLE_COLUMNS } from './vaultTableColumns';
+import { TABLE_CELLS, TABLE_ROW } from './vaultTableColumns';
 import { vaultCardFlags, withoutReservedLabels } from './vaultDrafts';
 import { formatUpdatedDate } from './vaultRows';
 
@@ -34,19 +34,19 @@ export const VaultTableRow = memo(function VaultTableRow(props: VaultTableRowPro
     // Paint containment bounds what a row paints to its own box, so the browser reuses each drawn
     // row's painting while the page scrolls and rows come and go; without it every drawn row is
     // painted afresh in each frame that adds one. Positioned for the same reason.
-    <div role="row" className={`vault-row relative [contain:paint] ${TABLE_COLUMNS} items-center border-b border-slate-800`} data-vault-id={map.id}>
-      <div role="cell" className="p-0">
-        <div className="h-12 w-1 rounded" style={{ backgroundColor: map.draftColor }} />
-      </div>
-      <div role="cell" className="px-2 py-1">
-        <button type="button" title={`Open ${name}`} className="block overflow-hidden rounded" onClick={() => props.onNavigate(flags.path)}>
+    <div role="row" className={`vault-row relative [contain:paint] ${TABLE_ROW} border-b border-slate-800`} data-vault-id={map.id}>
+      <div role="cell" className={`${TABLE_CELLS.strip} h-12 rounded`} style={{ backgroundColor: map.draftColor }} />
+      <div role="cell" className={`${TABLE_CELLS.preview} px-2 py-1`}>
+        {/* The picture rounds its own corners; only a blurred one, which spreads, is clipped. Each
+            clip is one more piece for every scrolling frame to lay into layers. */}
+        <button type="button" title={`Open ${name}`} className={`block rounded ${flags.blurPreview ? 'overflow-hidden' : ''}`} onClick={() => props.onNavigate(flags.path)}>
           {summary ? (
             <img
               src={summary.image_data_url}
               alt=""
               loading="lazy"
               decoding="async"
-              className="h-[46px] w-20 object-cover"
+              className="h-[46px] w-20 rounded object-cover"
               style={flags.blurPreview ? { filter: 'blur(3px)', opacity: 0.5 } : undefined}
             />
           ) : (
@@ -58,7 +58,7 @@ export const VaultTableRow = memo(function VaultTableRow(props: VaultTableRowPro
       </div>
       <div
         role="cell"
-        className="overflow-hidden px-2 py-1"
+        className={`${TABLE_CELLS.name} px-2 py-1`}
         onMouseEnter={(event) => {
           // Rows slide under a still pointer while the list scrolls: only a row with a card to show redraws.
           if (!hasHoverCard) return;
@@ -81,7 +81,8 @@ export const VaultTableRow = memo(function VaultTableRow(props: VaultTableRowPro
           <button type="button" className="vault-title flex w-full min-w-0 flex-col items-start gap-1 text-left" onClick={() => props.onNavigate(flags.path)}>
             <span className="max-w-full truncate font-medium text-primary hover:text-accent">{map.title ?? 'Decrypting…'}</span>
             {labels.length > 0 && (
-              <span className="flex flex-wrap gap-1">
+              // Chips stay within the cell and shorten themselves, so the cell needs no clip.
+              <span className="flex max-w-full flex-wrap gap-1">
                 <LabelChips labels={labels.slice(0, MAX_ROW_CHIPS)} userLabels={userLabels} />
               </span>
             )}
@@ -112,17 +113,17 @@ export const VaultTableRow = memo(function VaultTableRow(props: VaultTableRowPro
             document.body,
           )}
       </div>
-      <div role="cell" className="hidden whitespace-nowrap px-2 py-1 text-xs text-secondary md:block">
+      <div role="cell" className={`${TABLE_CELLS.updated} whitespace-nowrap px-2 py-1 text-xs text-secondary`}>
         {formatUpdatedDate(map.updated_at)}
       </div>
-      <div role="cell" className="hidden whitespace-nowrap px-2 py-1 text-xs text-secondary lg:block">
+      <div role="cell" className={`${TABLE_CELLS.stats} whitespace-nowrap px-2 py-1 text-xs text-secondary`}>
         {summary ? nodeCountText(summary) : '—'}
         {!isLocalMode && versions > 0 && ` · ${versions} ver`}
       </div>
-      <div role="cell" className="px-2 py-1">
+      <div role="cell" className={`${TABLE_CELLS.actions} px-2 py-1`}>
         <span data-tour="vault-actions" className="flex flex-wrap justify-end gap-0.5">
           <button type="button" className={ACTION} title="Open vault" aria-label="Open vault" onClick={() => props.onNavigate(flags.path)}>
-            <ExternalLink size={16} />
+            <VaultIcon name="open" />
           </button>
           <VaultActionButtons
             map={map}
@@ -133,7 +134,7 @@ export const VaultTableRow = memo(function VaultTableRow(props: VaultTableRowPro
             onOpenHistory={props.onOpenHistory}
           />
           <button type="button" className={`${ACTION} text-red-400`} title="Delete vault" aria-label="Delete vault" onClick={() => props.onDeleteRequest(map.id, map.title)}>
-            <Trash2 size={16} />
+            <VaultIcon name="trash" />
           </button>
         </span>
       </div>

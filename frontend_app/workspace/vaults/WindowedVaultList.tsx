@@ -2,17 +2,17 @@ import { useEffect, useLayoutEffect, useMemo, useRef, useState, type ReactNode, 
 import { CardLine } from './CardLine';
 import { GRID_GAP, gridColumns, groupLines } from './listWindow';
 import { useListWindow } from './useListWindow';
-import { TABLE_COLUMNS } from './vaultTableColumns';
+import { TABLE_CELLS, TABLE_ROW } from './vaultTableColumns';
 import type { VaultListItem } from './vaultDrafts';
 
 // What a line takes before any was measured; measured lines replace it at once.
 const CARD_LINE_GUESS = 640;
 const TABLE_ROW_GUESS = 58;
 // How far away drawn lines stay drawn, in screens. Each drawn table row still costs every frame
-// that lays the page out into layers, and rows are cheap to draw anew: the table keeps fewer than
-// the grid, whose cards cost more to draw than to keep.
+// that lays the page out into layers, and rows are cheap to draw anew: the table keeps little more
+// than the half screen drawn ahead, fewer than the grid, whose cards cost more to draw than to keep.
 const CARD_KEEP_SCREENS = 2;
-const TABLE_KEEP_SCREENS = 1;
+const TABLE_KEEP_SCREENS = 0.7;
 
 export interface WindowedVaultListProps {
   view: 'grid' | 'table';
@@ -85,13 +85,13 @@ export function WindowedVaultList({ view, rows, renderCard, renderRow, onDrawn }
     <div ref={listRef} style={LIST_STYLE}>
       <div role="table" className="w-full text-left text-sm" data-view="table">
         <div role="rowgroup">
-          <div role="row" className={`${TABLE_COLUMNS} items-center border-b border-slate-800 text-xs text-muted`}>
-            <div role="columnheader" className="p-0" aria-label="Colour" />
-            <div role="columnheader" className="px-2 py-1 font-medium">Preview</div>
-            <div role="columnheader" className="px-2 py-1 font-medium">Name</div>
-            <div role="columnheader" className="hidden px-2 py-1 font-medium md:block">Updated</div>
-            <div role="columnheader" className="hidden px-2 py-1 font-medium lg:block">Stats</div>
-            <div role="columnheader" className="px-2 py-1 text-right font-medium">Actions</div>
+          <div role="row" className={`${TABLE_ROW} border-b border-slate-800 text-xs text-muted`}>
+            <div role="columnheader" className={TABLE_CELLS.strip} aria-label="Colour" />
+            <div role="columnheader" className={`${TABLE_CELLS.preview} px-2 py-1 font-medium`}>Preview</div>
+            <div role="columnheader" className={`${TABLE_CELLS.name} px-2 py-1 font-medium`}>Name</div>
+            <div role="columnheader" className={`${TABLE_CELLS.updated} px-2 py-1 font-medium`}>Updated</div>
+            <div role="columnheader" className={`${TABLE_CELLS.stats} px-2 py-1 font-medium`}>Stats</div>
+            <div role="columnheader" className={`${TABLE_CELLS.actions} px-2 py-1 text-right font-medium`}>Actions</div>
           </div>
         </div>
         {drawn.before > 0 && <div aria-hidden style={{ height: drawn.before }} />}
