@@ -1,4 +1,4 @@
-import type { Page } from '@playwright/test';
+import type { Locator, Page } from '@playwright/test';
 import { registerNewAccount } from '../fixtures/account';
 import { waitForAllSaved } from '../fixtures/mapEditing';
 import { expect, test } from '../fixtures/service';
@@ -24,6 +24,23 @@ async function addChild(page: Page, text: string): Promise<void> {
   await page.keyboard.press('Tab');
   await page.keyboard.type(text);
   await page.keyboard.press('Enter');
+}
+
+/**
+ * Whether any of the element lies on the screen. Drawn is not enough: the list draws what lies
+ * half a screen ahead, so a card can be drawn while still below the view.
+ */
+async function onScreen(element: Locator): Promise<boolean> {
+  if ((await element.count()) === 0) return false;
+  return element.evaluate((node) => {
+    const box = node.getBoundingClientRect();
+    return box.bottom > 0 && box.top < window.innerHeight;
+  });
+}
+
+/** Turns the wheel down until the element is on the screen. */
+async function wheelUntilOnScreen(page: Page, element: Locator): Promise<void> {
+  for (let turn = 0; turn < 200 && !(await onScreen(element)); turn += 1) await page.mouse.wheel(0, 1500);
 }
 
 async function backToList(page: Page): Promise<void> {
@@ -197,7 +214,7 @@ test('a long list draws only the cards near the screen; the wheel reaches a card
   expect(drawn).toBeGreaterThan(0);
   expect(drawn).toBeLessThan(40);
   const lighthouse = card(page, 'Lighthouse');
-  for (let turn = 0; turn < 200 && !(await lighthouse.isVisible()); turn += 1) await page.mouse.wheel(0, 1500);
+  await wheelUntilOnScreen(page, lighthouse);
   await expect(lighthouse).toBeInViewport();
   expect(await cards(page).count()).toBeLessThan(40);
   await expect(lighthouse.getByRole('img', { name: 'Preview of Lighthouse' })).toBeVisible();
@@ -244,7 +261,7 @@ test('a long list draws only the cards near the screen; the wheel reaches a card
   const lighthouseRow = page.locator(`[role="row"][data-vault-id="${lighthouseId}"]`);
   await page.keyboard.press('Home');
   await expect(lighthouseRow).toHaveCount(0);
-  for (let turn = 0; turn < 200 && !(await lighthouseRow.isVisible()); turn += 1) await page.mouse.wheel(0, 1500);
+  await wheelUntilOnScreen(page, lighthouseRow);
   await lighthouseRow.getByTitle('Rename vault').click();
   await page.keyboard.type(' north');
   // Up first: the rows above are drawn as they come near, around the open field.
