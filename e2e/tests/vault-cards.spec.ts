@@ -76,8 +76,10 @@ test('saves leave one sealed preview per theme, the card shows it, and the light
   await addChild(page, 'Cranes');
   await waitForAllSaved(page);
 
-  // Both saves upload pictures; the second, of three nodes, removes the first one's.
+  // Both saves upload pictures; the second, of three nodes, removes the first one's once both of
+  // its own are up, so the older ones may still be listed for a moment.
   await waitForPreviews(page, id, 3);
+  await expect.poll(async () => (await previewFiles(page, id)).length, { timeout: 15_000 }).toBe(2);
   const files = await previewFiles(page, id);
   expect(files).toHaveLength(2);
   for (const file of files) {
