@@ -47,7 +47,9 @@ test('a reloaded page unlocks with the password, then from the remembered device
   await dialog.getByRole('button', { name: 'Unlock' }).click();
   await expect(dialog.getByRole('alert')).toHaveText('Wrong passphrase', { timeout: 30_000 });
   const journal = (await (await request.get('/__test/journal')).json()) as { method: string; path: string }[];
-  expect(journal.map((entry) => `${entry.method} ${entry.path}`)).toEqual(['GET /api/auth/keys']);
+  // Code the page loads on demand may arrive in between; only calls to the service count.
+  const serviceCalls = journal.filter((entry) => entry.path.startsWith('/api/'));
+  expect(serviceCalls.map((entry) => `${entry.method} ${entry.path}`)).toEqual(['GET /api/auth/keys']);
 
   await dialog.getByPlaceholder('Enter your passphrase').fill(PASSWORD);
   await dialog.getByRole('button', { name: 'Unlock' }).click();
