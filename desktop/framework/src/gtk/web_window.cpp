@@ -54,6 +54,17 @@ void set_window_background(GtkWidget* window, const Rgba& color) {
   g_object_unref(provider);
 }
 
+// Between mapping and GTK's first frame the X server fills the window with its own background,
+// which is black unless the window has one; only an opaque colour can stand in for it there.
+void fill_until_first_frame(GtkWidget* window, const Rgba& color) {
+  if (color.alpha != 255) return;
+  gtk_widget_realize(window);
+  const GdkRGBA rgba{color.red / 255.0, color.green / 255.0, color.blue / 255.0, 1.0};
+  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+  gdk_window_set_background_rgba(gtk_widget_get_window(window), &rgba);
+  G_GNUC_END_IGNORE_DEPRECATIONS
+}
+
 }  // namespace
 
 std::unique_ptr<WebWindow> WebWindow::create(GtkApp& app, const WindowConfig& config, std::string& error) {
@@ -135,6 +146,7 @@ void WebWindow::apply_settings() {
   webkit_settings_set_enable_developer_extras(settings, TRUE);
 #endif
   webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+  if (config_.background_color) fill_until_first_frame(window_, *config_.background_color);
   if (config_.visible) gtk_widget_show_all(window_);
 }
 
