@@ -51,7 +51,8 @@ describe('notes window', () => {
   it('reads the note to make its editor, and not again when the page renders it while typing', async () => {
     const currentText = vi.fn(() => 'the note');
     const view = render(<NotesModal {...props(currentText)} />);
-    await waitFor(() => expect(view.container.ownerDocument.querySelector('.cm-content')?.textContent).toBe('the note'));
+    // The editor's code loads on demand, which takes a while on a busy machine.
+    await waitFor(() => expect(view.container.ownerDocument.querySelector('.cm-content')?.textContent).toBe('the note'), { timeout: 10_000 });
     const reads = currentText.mock.calls.length;
     view.rerender(<NotesModal {...props(currentText, { uploadBusy: true })} />);
     view.rerender(<NotesModal {...props(currentText, { tags: [{ name: 'label', colour: '#f00' }] })} />);
