@@ -1,4 +1,4 @@
-import { describe, expect, it } from 'vitest';
+import { describe, expect, it, vi } from 'vitest';
 import { copyThroughJson, stringifyIteratively, stringifyJson } from './deepJson';
 
 // A small seeded generator so that a failing tree can be made again.
@@ -93,5 +93,27 @@ describe('the iterative JSON writer', () => {
     const copy = copyThroughJson(deep);
     expect(copy === deep).toBe(false);
     expect(stringifyJson(copy)).toBe(chainText(10_000));
+  });
+
+  it.each([
+    ['Chromium and WebKit', new RangeError('Maximum call stack size exceeded')],
+    ['Firefox', new Error('too much recursion')],
+  ])('falls back to the iterative writer when the native one runs out of stack in %s', (_engine, failure) => {
+    const tree = { id: 'root', text: 'Central Topic', children: [{ id: 'a', text: 'A', children: [] }] };
+    const expected = JSON.stringify(tree);
+    const native = vi.spyOn(JSON, 'stringify').mockImplementationOnce(() => {
+      throw failure;
+    });
+    try {
+      expect(stringifyJson(tree)).toBe(expected);
+    } finally {
+      native.mockRestore();
+    }
+  });
+
+  it('passes other failures of the native writer on', () => {
+    const looped: Record<string, unknown> = {};
+    looped.self = looped;
+    expect(() => stringifyJson(looped)).toThrow(TypeError);
   });
 });

@@ -100,8 +100,9 @@ export function stringifyIteratively(value: unknown, space?: number | string): s
   return out.join('');
 }
 
+// Chromium and WebKit say "Maximum call stack size exceeded", Firefox "too much recursion".
 function ranOutOfStack(error: unknown): boolean {
-  return error instanceof RangeError && !/string length/i.test(error.message);
+  return error instanceof Error && /call stack|too much recursion/i.test(error.message);
 }
 
 /** JSON.stringify's text for any depth of nesting. */
