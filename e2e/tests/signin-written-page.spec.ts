@@ -112,6 +112,37 @@ test.describe('the sign-in page written into the HTML', () => {
     });
   }
 
+  for (const viewport of [
+    { width: 1400, height: 900 },
+    { width: 375, height: 667 },
+  ]) {
+    test(`on a first visit the form stays where it was painted when the provider buttons arrive (${viewport.width} px)`, async ({ page }) => {
+      await page.setViewportSize(viewport);
+      let answerProviders!: () => void;
+      const providersHeld = new Promise<void>((resolve) => (answerProviders = resolve));
+      let asked!: () => void;
+      const providersAsked = new Promise<void>((resolve) => (asked = resolve));
+      await page.route('**/api/oidc/providers', async (route) => {
+        asked();
+        await providersHeld;
+        await route.continue();
+      });
+      await page.goto('/login', { waitUntil: 'commit' });
+      const password = page.getByPlaceholder('••••••••••••');
+      await expect(password).toBeVisible();
+      await providersAsked;
+      const painted = (await password.boundingBox())!;
+      answerProviders();
+      await expect(page.getByRole('link', { name: /^Continue with / })).toBeVisible();
+      const settled = (await password.boundingBox())!;
+      expect(Math.abs(settled.y - painted.y)).toBeLessThan(1);
+      // A fast user aims where the field was painted, and hits it.
+      await page.mouse.click(painted.x + 24, painted.y + painted.height / 2);
+      await page.keyboard.type('typed at once');
+      await expect(password).toHaveValue('typed at once');
+    });
+  }
+
   test('the start address moves on to the sign-in page before any script of the application', async ({ page }) => {
     const release = await holdTheApplication(page);
     await page.goto('/', { waitUntil: 'domcontentloaded' });

@@ -1,10 +1,11 @@
-import { useState, type FormEvent } from 'react';
+import { useRef, useState, type FormEvent } from 'react';
 import { useLocation, useNavigate } from '../app/routing/router';
 import { builtServiceOrigin, setServerUrl } from '../app/api/client';
 import { onDemandModule } from '../app/api/onDemandModule';
 import { isDesktop } from '../app/platform';
 import { AccountCard, AccountField, FormAlert, SubmitButton } from './entryPage/AccountForm';
 import type { LegalDocument } from './entryPage/LegalDocumentDialog';
+import { useKeptInPlace } from './entryPage/useKeptInPlace';
 import { failureText } from './failureText';
 import { LegalLinks } from './LegalLinks';
 import { postLoginTarget } from './postLoginTarget';
@@ -23,6 +24,8 @@ export function LoginPage() {
   const query = new URLSearchParams(location.search);
   const ssoError = query.get('sso_error');
   const providers = useOidcProviders();
+  const form = useRef<HTMLFormElement>(null);
+  useKeptInPlace(form, providers);
   const [username, setUsername] = useState(() => query.get('username')?.trim() ?? '');
   const [password, setPassword] = useState('');
   const [error, setError] = useState('');
@@ -62,7 +65,7 @@ export function LoginPage() {
       <h1 className="mb-4 text-xl font-semibold text-white">Sign in</h1>
       <FormAlert text={ssoError} className="mb-3 text-sm text-red-400" />
       <SsoProviderButtons providers={providers} />
-      <form className="mt-4 space-y-4" onSubmit={(event) => void onSubmit(event)} noValidate>
+      <form ref={form} className="mt-4 space-y-4" onSubmit={(event) => void onSubmit(event)} noValidate>
         <AccountField label="Username" name="username" autoComplete="username" placeholder="your_username" value={username} onChange={setUsername} />
         <AccountField
           label="Password"

@@ -1,7 +1,8 @@
-import { useState, type FormEvent } from 'react';
+import { useRef, useState, type FormEvent } from 'react';
 import { useLocation, useNavigate } from '../app/routing/router';
 import { AccountCard, AccountField, FormAlert, SubmitButton, TermsCheckbox } from './entryPage/AccountForm';
 import type { LegalDocument } from './entryPage/LegalDocumentDialog';
+import { useKeptInPlace } from './entryPage/useKeptInPlace';
 import { failureText } from './failureText';
 import { LegalLinks } from './LegalLinks';
 import { postLoginTarget } from './postLoginTarget';
@@ -17,6 +18,8 @@ export function RegisterPage() {
   const location = useLocation();
   const navigate = useNavigate();
   const providers = useOidcProviders();
+  const form = useRef<HTMLFormElement>(null);
+  useKeptInPlace(form, providers);
   const [botCheckOn] = useState(isBotCheckOn);
   const [username, setUsername] = useState('');
   const [password, setPassword] = useState('');
@@ -65,7 +68,7 @@ export function RegisterPage() {
       <h1 className="text-xl font-semibold text-white">Create account</h1>
       <p className="mb-4 text-sm text-slate-400">Your password derives the encryption key — it never leaves your device.</p>
       <SsoProviderButtons providers={providers} note={providerNote} />
-      <form className="mt-4 space-y-4" onSubmit={(event) => void onSubmit(event)} noValidate>
+      <form ref={form} className="mt-4 space-y-4" onSubmit={(event) => void onSubmit(event)} noValidate>
         <AccountField label="Username" name="username" autoComplete="username" placeholder="your_username" value={username} onChange={setUsername} />
         <AccountField
           label="Password"

@@ -1,4 +1,4 @@
-import { readMapDocument, type MapDocument } from '../workspace/document';
+import { readMapDocument, stringifyJson, type MapDocument } from '../workspace/document';
 import { utf8Decode, utf8EncodeLarge, type Bytes } from './encoding';
 import { CryptoError } from './errors';
 import { openWithRawKey, sealWithRawKey } from './sealedBox';
@@ -6,7 +6,7 @@ import { openWithRawKey, sealWithRawKey } from './sealedBox';
 function compactJson(value: unknown): string {
   let text: string | undefined;
   try {
-    text = JSON.stringify(value);
+    text = stringifyJson(value);
   } catch (error) {
     throw new CryptoError('The content could not be written as JSON.', { cause: error });
   }

@@ -3,6 +3,7 @@ import { requireAllowedArgon2Settings } from './argon2Window';
 import { sha256Hex } from './digest';
 import { fromBase64, randomBytes, toBase64, utf8Decode, utf8EncodeLarge, type Bytes } from './encoding';
 import { CryptoError } from './errors';
+import { stringifyJson } from '../workspace/document';
 import { aesGcmDecrypt, aesGcmEncrypt, importAesKey } from './sealedBox';
 
 export const SHARE_FORMAT = 'quillmoss-share-v1';
@@ -65,7 +66,7 @@ export async function encryptSharePayload(
   const { key, params } = await deriveShareKey(passphrase, salt);
   let text: string | undefined;
   try {
-    text = JSON.stringify(payload);
+    text = stringifyJson(payload);
   } catch (error) {
     throw new CryptoError('The share could not be written as JSON.', { cause: error });
   }

@@ -1,4 +1,4 @@
-import type { MapNode } from '../workspace/document';
+import { stringifyJson, type MapNode } from '../workspace/document';
 import { finishImportedRoot } from './importedNode';
 import { assertJsonPartCount } from './importPartCounts';
 
@@ -7,16 +7,15 @@ const FORMAT_VERSION = 1;
 
 /** The loss-free export: the whole tree under `root`, pretty-printed. */
 export function serializeNativeExport(root: MapNode): string {
-  return JSON.stringify(
+  return stringifyJson(
     {
       format: FORMAT_MARKER,
       version: FORMAT_VERSION,
       exported_at: new Date().toISOString(),
       root,
     },
-    null,
     2,
-  );
+  )!;
 }
 
 function isObject(value: unknown): value is Record<string, unknown> {

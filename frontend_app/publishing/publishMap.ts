@@ -2,7 +2,7 @@ import { sha256Hex } from '../crypto';
 import { fetchVaultFile, OCTET_STREAM, type FileDownloadApi } from '../workspace/files';
 import type { AttachmentRecord } from '../storage/records';
 import { vaultApi } from '../storage/vaultApi';
-import type { MapDocument } from '../workspace/document';
+import { stringifyJson, type MapDocument } from '../workspace/document';
 import { publicationApi } from './publicationApi';
 import { PUBLICATION_CONTENT_TYPE, PUBLICATION_FORMAT, type BrandingMode, type PublicationPayload, type PublishedAttachment } from './publicationTypes';
 
@@ -71,7 +71,7 @@ export async function publishMap(request: PublishRequest, apis: PublishApis = de
     tree: request.document,
     attachments: published,
   };
-  const bytes = new TextEncoder().encode(JSON.stringify(payload));
+  const bytes = new TextEncoder().encode(stringifyJson(payload));
   const version = await apis.files.uploadPresigned(target.upload_url, bytes, {
     ...(target.upload_headers ?? {}),
     'Content-Type': PUBLICATION_CONTENT_TYPE,

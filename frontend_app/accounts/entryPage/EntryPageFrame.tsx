@@ -1,5 +1,6 @@
 import type { ReactNode } from 'react';
 import { useThemeStore } from '../../app/stores/themeStore';
+import { CARD_HOLDER_ATTRIBUTE } from './useKeptInPlace';
 
 // Shown in the corner of the sign-in pages; the settings hub's "What's new" carries the same number.
 export const APP_VERSION = '0.6.9';
@@ -31,7 +32,9 @@ export function EntryPageFrame({ children }: { children: ReactNode }) {
           {dark ? 'Light' : 'Dark'}
         </button>
       </div>
-      <div className="relative w-full max-w-md">{children}</div>
+      <div className="relative w-full max-w-md" {...{ [CARD_HOLDER_ATTRIBUTE]: true }}>
+        {children}
+      </div>
     </main>
   );
 }

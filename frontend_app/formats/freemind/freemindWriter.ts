@@ -1,4 +1,4 @@
-import type { MapNode } from '../../workspace/document';
+import { walkAroundNodes, type MapNode } from '../../workspace/document';
 import { escapeXmlNamed, stripXmlForbiddenChars } from '../xml/xmlText';
 
 const FREEMIND_COMMENT =
@@ -55,7 +55,7 @@ function sideOf(node: MapNode): string | undefined {
 
 export function toFreeMind(root: MapNode): string {
   const lines = ['<map version="1.1.0">', FREEMIND_COMMENT];
-  const write = (node: MapNode, depth: number): void => {
+  walkAroundNodes<boolean>(root, 0, (node, { depth }) => {
     const attrs = attributes(
       [
         ['COLOR', node.color || undefined],
@@ -70,14 +70,14 @@ export function toFreeMind(root: MapNode): string {
     const children = node.children ?? [];
     if (!notes && children.length === 0) {
       lines.push(`<node ${attrs}/>`);
-      return;
+      return false;
     }
     lines.push(`<node ${attrs}>`);
     if (notes) lines.push(`<richcontent TYPE="NOTE">${notesHtml(notes, escapeFreeMind)}</richcontent>`);
-    for (const child of children) write(child, depth + 1);
-    lines.push('</node>');
-  };
-  write(root, 0);
+    return true;
+  }, (_node, opened) => {
+    if (opened) lines.push('</node>');
+  });
   lines.push('</map>');
   return `${lines.join('\n')}\n`;
 }
@@ -86,7 +86,7 @@ export function toFreePlane(root: MapNode): string {
   const lines = ['<?xml version="1.0" encoding="UTF-8"?>', '<map version="freeplane 1.9.0">'];
   const stamp = Date.now();
   let counter = 0;
-  const write = (node: MapNode, depth: number): void => {
+  walkAroundNodes<string | null>(root, 1, (node, { depth }) => {
     counter += 1;
     const indent = ' '.repeat(2 * depth);
     const attrs = attributes(
@@ -104,7 +104,7 @@ export function toFreePlane(root: MapNode): string {
     const children = node.children ?? [];
     if (!notes && children.length === 0) {
       lines.push(`${indent}<node ${attrs}/>`);
-      return;
+      return null;
     }
     lines.push(`${indent}<node ${attrs}>`);
     if (notes) {
@@ -112,10 +112,10 @@ export function toFreePlane(root: MapNode): string {
       lines.push(`${indent}    ${notesHtml(notes, escapeFreePlane)}`);
       lines.push(`${indent}  </richcontent>`);
     }
-    for (const child of children) write(child, depth + 1);
-    lines.push(`${indent}</node>`);
-  };
-  write(root, 1);
+    return indent;
+  }, (_node, openedAt) => {
+    if (openedAt !== null) lines.push(`${openedAt}</node>`);
+  });
   lines.push('</map>');
   return lines.join('\n');
 }

@@ -1,4 +1,4 @@
-import type { MapNode } from '../../workspace/document';
+import { walkAroundNodes, type MapNode } from '../../workspace/document';
 import { formatOutlineDate } from './outlineDates';
 
 export interface OutlineOptions {
@@ -41,7 +41,7 @@ function detailLines(node: MapNode, options: OutlineOptions): string[] {
 /** The map as a Markdown outline: a heading for the map, bullets for nodes. */
 export function toMarkdown(root: MapNode, mapName: string, options: OutlineOptions = {}): string {
   const lines: string[] = [];
-  const write = (node: MapNode, depth: number): void => {
+  const writeNode = (node: MapNode, { depth }: { depth: number }): void => {
     const text = linePrefix(node) + escapeOutlineText(node.text ?? '');
     let detailIndent: string;
     if (depth === 0) {
@@ -52,14 +52,13 @@ export function toMarkdown(root: MapNode, mapName: string, options: OutlineOptio
       detailIndent = ' '.repeat(2 * (depth + 1));
     }
     for (const detail of detailLines(node, options)) lines.push(detailIndent + detail);
-    for (const child of node.children ?? []) write(child, depth + 1);
   };
   const name = mapName.trim();
   if (name) {
     lines.push(`# ${escapeOutlineText(name)}`, '');
-    write(root, 1);
+    walkAroundNodes(root, 1, writeNode);
   } else {
-    write(root, 0);
+    walkAroundNodes(root, 0, writeNode);
   }
   return lines.join('\n');
 }

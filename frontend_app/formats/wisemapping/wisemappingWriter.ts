@@ -1,4 +1,4 @@
-import type { MapNode } from '../../workspace/document';
+import { walkAroundNodes, type MapNode } from '../../workspace/document';
 import { cdataSection, escapeXmlNamed, stripXmlForbiddenChars } from '../xml/xmlText';
 
 function attribute(name: string, value: string): string {
@@ -14,8 +14,13 @@ function positionOf(side: string, depth: number, index: number): string {
 export function toWiseMapping(root: MapNode): string {
   const lines = ['<map version="tango" layout="mindmap">'];
   let counter = 0;
-  const write = (node: MapNode, depth: number, index: number, parentSide: string): void => {
+  interface Written {
+    side: string;
+    closing: string | null;
+  }
+  walkAroundNodes<Written>(root, 1, (node, { depth, index, parent }) => {
     counter += 1;
+    const parentSide = parent?.side ?? 'right';
     const isRoot = depth === 1;
     const ownSide = typeof node.side === 'string' && node.side ? node.side : parentSide;
     // The root's children without a side of their own are on the right.
@@ -40,13 +45,13 @@ export function toWiseMapping(root: MapNode): string {
     const open = `${indent}<topic ${attrs.join(' ')}`;
     if (inner.length === 0 && children.length === 0) {
       lines.push(`${open}/>`);
-      return;
+      return { side, closing: null };
     }
     lines.push(`${open}>`, ...inner);
-    children.forEach((child, i) => write(child, depth + 1, i, side));
-    lines.push(`${indent}</topic>`);
-  };
-  write(root, 1, 0, 'right');
+    return { side, closing: `${indent}</topic>` };
+  }, (_node, { closing }) => {
+    if (closing !== null) lines.push(closing);
+  });
   lines.push('</map>');
   return lines.join('\n');
 }

@@ -1,5 +1,5 @@
 import { strToU8, zipSync } from 'fflate';
-import type { MapNode } from '../../workspace/document';
+import { stringifyJson, walkAroundNodes, type MapNode } from '../../workspace/document';
 
 export const XMIND_MIME_TYPE = 'application/vnd.xmind.workbook';
 
@@ -21,7 +21,8 @@ interface XmindTopic {
 
 function buildTopics(root: MapNode): XmindTopic {
   let counter = 0;
-  const topic = (node: MapNode): XmindTopic => {
+  let top: XmindTopic | undefined;
+  walkAroundNodes<XmindTopic>(root, 0, (node, { parent }) => {
     counter += 1;
     const result: XmindTopic = {
       id: `topic-${counter}-${Math.random().toString(36).slice(2, 7)}`,
@@ -32,18 +33,19 @@ function buildTopics(root: MapNode): XmindTopic {
     const href = node.urls?.[0]?.url;
     if (href) result.href = href;
     if (node.color) result.style = { properties: { 'background-color': node.color } };
-    const children = node.children ?? [];
-    if (children.length > 0) result.children = { attached: children.map(topic) };
+    if ((node.children ?? []).length > 0) result.children = { attached: [] };
+    if (parent) parent.children!.attached.push(result);
+    else top = result;
     return result;
-  };
-  return topic(root);
+  });
+  return top!;
 }
 
 /** A minimal one-sheet JSON workbook. */
 export function treeToXmind(root: MapNode, mapName: string): Blob {
   const sheets = [{ id: 'sheet-1', title: mapName || 'Sheet 1', rootTopic: buildTopics(root) }];
   const archive = zipSync({
-    'content.json': [strToU8(JSON.stringify(sheets, null, 2)), { level: 6 }],
+    'content.json': [strToU8(stringifyJson(sheets, 2)!), { level: 6 }],
     'META-INF/manifest.xml': [strToU8(MANIFEST), { level: 0 }],
   });
   return new Blob([archive as Uint8Array<ArrayBuffer>], { type: XMIND_MIME_TYPE });

@@ -13,7 +13,9 @@ export type {
 export { newNodeId, ROOT_ID } from './nodeIds';
 export { createNode, createRootNode, DEFAULT_ROOT_TEXT, emptyNodeFields } from './nodeFactory';
 export { normalizeNode } from './normalizeNode';
-export { containsNodeId, forEachNode } from './treeWalk';
+export { containsNodeId, forEachNode, walkAroundNodes } from './treeWalk';
+export type { NodePlace } from './treeWalk';
+export { copyThroughJson, stringifyJson } from './deepJson';
 export {
   clampPictureSize,
   defaultPictureSizes,

@@ -11,6 +11,7 @@ import { countNodes, formatPublicSize } from '../../publishing/publicFormat';
 import type { PublicShare } from '../../storage/records';
 import { getStorageBackend } from '../../storage/storageBackend';
 import { vaultApi } from '../../storage/vaultApi';
+import { stringifyJson } from '../document';
 import { OCTET_STREAM } from '../files';
 import { importSharedVault, type SharePayload } from './sharedImport';
 import { readSharePayload } from './sharePayload';
@@ -102,7 +103,7 @@ export function SharedVaultPage() {
   const downloadJson = () => {
     if (!opened) return;
     const { title, tree, exported_at, source_vault_id } = opened.payload;
-    const text = JSON.stringify({ title, tree, exported_at, source_vault_id }, null, 2);
+    const text = stringifyJson({ title, tree, exported_at, source_vault_id }, 2)!;
     const base = title || share?.name || 'shared-vault';
     void saveExportFile(new Blob([text], { type: 'application/json' }), `${base}.json`);
   };

@@ -3,7 +3,7 @@ import type { SessionKeys } from '../../app/stores/authStore';
 import type { PublicShare } from '../../storage/records';
 import { vaultApi } from '../../storage/vaultApi';
 import type { VaultStore } from '../../storage/VaultStore';
-import { forEachNode, ROOT_ID, type MapDocument, type MapNode, type NodeAttachmentRef } from '../document';
+import { copyThroughJson, forEachNode, ROOT_ID, type MapDocument, type MapNode, type NodeAttachmentRef } from '../document';
 import { OCTET_STREAM } from '../files';
 import { storeNewVaultWith } from '../vaults/newVault';
 import { IMPORTED_LABEL } from '../vaults/vaultDrafts';
@@ -62,7 +62,7 @@ function rewriteLinks(text: string, copied: ReadonlyMap<string, string>): string
  * the new ids, and references to files that were not copied are dropped.
  */
 export function pointAtCopiedFiles(document: MapDocument, copied: ReadonlyMap<string, string>): MapDocument {
-  const copy = structuredClone(document);
+  const copy = copyThroughJson(document);
   forEachNode(copy.root, (node) => {
     if (typeof node.text === 'string') node.text = rewriteLinks(node.text, copied);
     if (typeof node.notes === 'string') node.notes = rewriteLinks(node.notes, copied);

@@ -69,7 +69,7 @@ export const VaultCard = memo(function VaultCard(props: VaultCardProps) {
               <VaultIcon name="save" />
             </button>
           )}
-          <button type="button" className={`${ACTION} text-red-400`} title="Delete vault" aria-label="Delete vault" onClick={() => props.onDeleteRequest(map.id, title)}>
+          <button type="button" className="rounded p-1.5 text-red-400 hover:bg-surface-2 disabled:opacity-40" title="Delete vault" aria-label="Delete vault" onClick={() => props.onDeleteRequest(map.id, title)}>
             <VaultIcon name="trash" />
           </button>
         </div>

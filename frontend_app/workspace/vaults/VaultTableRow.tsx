@@ -133,7 +133,7 @@ export const VaultTableRow = memo(function VaultTableRow(props: VaultTableRowPro
             onOpenShares={props.onOpenShares}
             onOpenHistory={props.onOpenHistory}
           />
-          <button type="button" className={`${ACTION} text-red-400`} title="Delete vault" aria-label="Delete vault" onClick={() => props.onDeleteRequest(map.id, map.title)}>
+          <button type="button" className="rounded p-1 text-red-400 hover:bg-surface-2" title="Delete vault" aria-label="Delete vault" onClick={() => props.onDeleteRequest(map.id, map.title)}>
             <VaultIcon name="trash" />
           </button>
         </span>

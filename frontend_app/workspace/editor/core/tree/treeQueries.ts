@@ -1,5 +1,5 @@
 import type { MapNode } from '../../../document';
-import { forEachNode } from '../../../document';
+import { copyThroughJson, forEachNode } from '../../../document';
 import { locateNode, parentOf, targetOf } from './treePaths';
 
 export interface FoundNode {
@@ -10,7 +10,7 @@ export interface FoundNode {
 
 /** A deep copy through JSON: members whose value is undefined disappear. */
 export function cloneTree<T>(tree: T): T {
-  return JSON.parse(JSON.stringify(tree)) as T;
+  return copyThroughJson(tree);
 }
 
 /** The first node with the id in pre-order; the root has no parent and index 0. */
