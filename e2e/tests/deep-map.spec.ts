@@ -34,9 +34,8 @@ test('a chain over a thousand levels deep is saved, and after a reload and unloc
 
   await page.locator('[data-node="root"]').click();
   await addNode(page, 'Tab', 'Beside the chain');
-  // The search field takes the focus a moment after Ctrl+F opens it; fill does not lose keys to the map meanwhile.
   await page.keyboard.press('Control+f');
-  await page.getByLabel('Search nodes').fill(`Level ${IMPORTED_ITEMS}`);
+  await page.keyboard.type(`Level ${IMPORTED_ITEMS}`);
   await expect(page.locator('.mm-search-bar')).toContainText('1/1');
   await page.keyboard.press('Escape');
   for (let level = IMPORTED_ITEMS + 1; level <= DEPTH; level += 1) {

@@ -42,10 +42,9 @@ test('F4, I, D and Ctrl+K open the choosing controls, and each choice shows on t
 
   // Icons: search, enter the grid, walk to the match, choose; the picker stays until Escape.
   await page.keyboard.press('i');
-  const iconPicker = page.getByRole('dialog', { name: 'Icon picker' });
-  const search = iconPicker.getByRole('searchbox', { name: 'Search icons' });
-  await expect(search).toBeFocused();
   await page.keyboard.type('rocket');
+  const iconPicker = page.getByRole('dialog', { name: 'Icon picker' });
+  await expect(iconPicker.getByRole('searchbox', { name: 'Search icons' })).toHaveValue('rocket');
   await expect(iconPicker.getByRole('gridcell')).toHaveCount(2);
   await page.keyboard.press('ArrowDown');
   await expect(toastKey(page)).toHaveText('↓');
@@ -67,10 +66,10 @@ test('F4, I, D and Ctrl+K open the choosing controls, and each choice shows on t
 
   // Vault link: only the other vault is offered; Enter takes the single match.
   await page.keyboard.press('Control+k');
-  const link = page.getByRole('dialog', { name: 'Link to a vault' });
-  await expect(link.locator('.mm-vault-link-item')).toHaveText(['Destination']);
-  await expect(link.getByPlaceholder('Search vaults…')).toBeFocused();
   await page.keyboard.type('dest');
+  const link = page.getByRole('dialog', { name: 'Link to a vault' });
+  await expect(link.getByPlaceholder('Search vaults…')).toHaveValue('dest');
+  await expect(link.locator('.mm-vault-link-item')).toHaveText(['Destination']);
   await page.keyboard.press('Enter');
   await expect(link).toHaveCount(0);
   await expect(selectedNode(page).locator('.mm-vault-link')).toContainText('Destination');

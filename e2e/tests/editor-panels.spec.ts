@@ -41,9 +41,9 @@ test('F1, U and Ctrl+F open the shortcuts card, the URL dialog and the search ba
 
   // Search: the hit becomes the selected node and is marked; Escape in the field ends the search.
   await page.keyboard.press('Control+f');
+  await page.keyboard.type('QUILL');
   const field = page.getByPlaceholder('Search nodes…');
-  await expect(field).toBeFocused();
-  await field.fill('QUILL');
+  await expect(field).toHaveValue('QUILL');
   await expect(selectedNode(page)).toContainText('Quillfeather');
   await expect(page.locator('.mm-search-highlight')).toHaveText('Quillfeather');
   await expect(page.locator('.mm-search-bar')).toContainText('1/1');
@@ -87,7 +87,7 @@ test('on a map taller than the drawn part of the screen, the node a search, Home
   await expect(nodeNamed(page, 'Branch 150')).toHaveCount(0);
 
   await page.keyboard.press('Control+f');
-  await page.getByPlaceholder('Search nodes…').fill('Branch 150');
+  await page.keyboard.type('Branch 150');
   await expect(selectedNode(page)).toHaveText('Branch 150');
   await expect(selectedNode(page)).toBeInViewport();
   await page.keyboard.press('Escape');

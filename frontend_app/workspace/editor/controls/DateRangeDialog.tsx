@@ -10,7 +10,6 @@ export interface DateRangeDialogProps {
   onClose: () => void;
 }
 
-const START_FOCUS_DELAY_MS = 50;
 const FIELD = 'w-full rounded bg-surface-2 px-2 py-1 text-slate-100';
 const BUTTON = 'rounded px-3 py-1 text-sm';
 
@@ -24,8 +23,8 @@ export function DateRangeDialog({ open, start, end, onSave, onClose }: DateRange
     if (!open) return;
     setStartText(start ?? '');
     setEndText(end ?? '');
-    const timer = setTimeout(() => startField.current?.focus(), START_FOCUS_DELAY_MS);
-    return () => clearTimeout(timer);
+    // At once, so keys typed straight after D land in the start field and not on the map.
+    startField.current?.focus();
     // The fields take the stored dates when the dialog opens, not on every later change.
   }, [open]);
 

@@ -118,12 +118,8 @@ describe('IconPicker', () => {
     expect(showToast).toHaveBeenLastCalledWith('Esc — Close');
   });
 
-  it('focuses the search field 100 ms after opening', () => {
-    vi.useFakeTimers();
+  it('focuses the search field as it opens, so the first keys typed are not lost', () => {
     renderPicker();
-    act(() => vi.advanceTimersByTime(99));
-    expect(document.activeElement).not.toBe(search());
-    act(() => vi.advanceTimersByTime(1));
     expect(document.activeElement).toBe(search());
   });
 

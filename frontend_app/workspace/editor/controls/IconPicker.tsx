@@ -14,7 +14,6 @@ export interface IconPickerProps {
   showToast: (text: string) => void;
 }
 
-const SEARCH_FOCUS_DELAY_MS = 100;
 const CELL = 'flex h-9 w-9 items-center justify-center rounded text-slate-200 hover:bg-surface-2 focus:outline-none focus:ring-2 focus:ring-accent';
 
 /** A searchable grid of every node icon; choosing toggles an icon and leaves the picker open. */
@@ -31,8 +30,8 @@ export function IconPicker({ open, currentIcons, onSelect, onClose, showToast }:
     setText('');
     setFocused(null);
     hideNow();
-    const timer = setTimeout(() => search.current?.focus(), SEARCH_FOCUS_DELAY_MS);
-    return () => clearTimeout(timer);
+    // At once: while the picker is open the map lets only Escape through, so a later focus would drop the first keys.
+    search.current?.focus();
   }, [open, hideNow]);
 
   if (!open) return null;

@@ -18,7 +18,6 @@ export interface VaultLinkDialogProps {
   onClose: () => void;
 }
 
-const SEARCH_FOCUS_DELAY_MS = 50;
 
 /** The vaults a node may link to: every other vault whose title holds the query. */
 export function linkCandidates(vaults: readonly LinkableVault[], currentVaultId: string, query: string): LinkableVault[] {
@@ -38,8 +37,8 @@ export function VaultLinkDialog({ open, currentVaultId, vaults, loading, linkedV
   useEffect(() => {
     if (!open) return;
     setQuery('');
-    const timer = setTimeout(() => field.current?.focus(), SEARCH_FOCUS_DELAY_MS);
-    return () => clearTimeout(timer);
+    // At once, so keys typed straight after the opening shortcut land in the field.
+    field.current?.focus();
   }, [open]);
 
   if (!open) return null;

@@ -1,5 +1,5 @@
 // @vitest-environment jsdom
-import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
+import { cleanup, fireEvent, render, screen } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { DateRangeDialog } from './DateRangeDialog';
 import { SettingsButton } from './SettingsButton';
@@ -35,13 +35,9 @@ describe('DateRangeDialog', () => {
     expect(onClose).toHaveBeenCalledTimes(1);
   });
 
-  it('opens with the stored dates and focuses the start 50 ms later', () => {
-    vi.useFakeTimers();
+  it('opens with the stored dates and the start focused', () => {
     renderDialog('2025-03-01T09:30', null);
     expect([field('Start date').value, field('End date').value]).toEqual(['2025-03-01T09:30', '']);
-    act(() => vi.advanceTimersByTime(49));
-    expect(document.activeElement).not.toBe(field('Start date'));
-    act(() => vi.advanceTimersByTime(1));
     expect(document.activeElement).toBe(field('Start date'));
   });
 
@@ -90,6 +86,7 @@ describe('VaultLinkDialog', () => {
     { query: 'map', shown: [] },
   ])('the query "$query" lists $shown, never the open vault', ({ query, shown }) => {
     const { container } = renderDialog();
+    expect(document.activeElement).toBe(search());
     fireEvent.change(search(), { target: { value: query } });
     expect(listed(container)).toEqual(shown);
   });

@@ -1,5 +1,5 @@
 // @vitest-environment jsdom
-import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
+import { cleanup, fireEvent, render, screen } from '@testing-library/react';
 import { useState } from 'react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import type { MapNode } from '../../document';
@@ -137,12 +137,8 @@ describe('SearchBar', () => {
     expect((screen.getByPlaceholderText('Search nodes…') as HTMLInputElement).value).toBe('');
   });
 
-  it('puts the focus in the field 50 ms after opening', () => {
-    vi.useFakeTimers();
+  it('puts the focus in the field as it opens', () => {
     const { field } = setup();
-    act(() => vi.advanceTimersByTime(49));
-    expect(document.activeElement).not.toBe(field);
-    act(() => vi.advanceTimersByTime(1));
     expect(document.activeElement).toBe(field);
   });
 });

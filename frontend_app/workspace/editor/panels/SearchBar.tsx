@@ -9,14 +9,12 @@ export interface SearchBarProps {
   onClose: () => void;
 }
 
-const FOCUS_DELAY_MS = 50;
-
 /** The map's search field with the current hit's position; its keys never reach the map. */
 export function SearchBar({ search, focusRequest, onClose }: SearchBarProps) {
   const field = useRef<HTMLInputElement>(null);
+  // The focus moves at once: keys typed straight after Ctrl+F belong in the field, not to the map's shortcuts.
   useEffect(() => {
-    const timer = setTimeout(() => field.current?.focus(), FOCUS_DELAY_MS);
-    return () => clearTimeout(timer);
+    field.current?.focus();
   }, [focusRequest]);
 
   const onKeyDown = (event: KeyboardEvent<HTMLInputElement>) => {
