@@ -6,6 +6,9 @@ import { makeVaultDraft } from './vaultDrafts';
 
 const rows = ['a', 'b', 'c'].map((id) => makeVaultDraft({ id, title_encrypted: '', created_at: '', updated_at: '' }, `Vault ${id}`, '', null, '#123456'));
 const drawnTitles = (container: HTMLElement) => [...container.querySelectorAll('[data-card]')].map((card) => card.textContent);
+// A card put in hidden has its place in the line but is not painted yet.
+const shownTitles = (container: HTMLElement) =>
+  [...container.querySelectorAll<HTMLElement>('[data-card]')].filter((card) => card.parentElement!.style.visibility !== 'hidden').map((card) => card.textContent);
 
 let frames: FrameRequestCallback[] = [];
 const nextFrame = () =>
@@ -35,19 +38,37 @@ describe('a line of cards', () => {
   it('on screen shows all its cards at once', () => {
     const { container } = drawLine(100);
     expect(drawnTitles(container)).toEqual(['Vault a', 'Vault b', 'Vault c']);
+    expect(shownTitles(container)).toEqual(['Vault a', 'Vault b', 'Vault c']);
   });
 
   it.each([
     ['below the view', 1200],
     ['above the view', -900],
-  ])('%s puts in one card per frame, in order', (_place, top) => {
+  ])('%s puts in one card per two frames, in order, each hidden for a frame first', (_place, top) => {
     const { container } = drawLine(top);
-    expect(drawnTitles(container)).toEqual(['Vault a']);
+    const steps: [string[], string[]][] = [];
+    for (let frame = 0; frame < 6; frame += 1) {
+      steps.push([drawnTitles(container), shownTitles(container)]);
+      nextFrame();
+    }
+    expect(steps).toEqual([
+      [['Vault a'], []],
+      [['Vault a'], ['Vault a']],
+      [['Vault a', 'Vault b'], ['Vault a']],
+      [['Vault a', 'Vault b'], ['Vault a', 'Vault b']],
+      [['Vault a', 'Vault b', 'Vault c'], ['Vault a', 'Vault b']],
+      [['Vault a', 'Vault b', 'Vault c'], ['Vault a', 'Vault b', 'Vault c']],
+    ]);
+    expect(frames).toHaveLength(0);
+  });
+
+  it('shows the rest at once when it comes on screen part way', () => {
+    const { container } = drawLine(1200);
     nextFrame();
-    expect(drawnTitles(container)).toEqual(['Vault a', 'Vault b']);
+    nextFrame();
+    vi.spyOn(HTMLElement.prototype, 'getBoundingClientRect').mockReturnValue({ top: 300, bottom: 900 } as DOMRect);
     nextFrame();
     expect(drawnTitles(container)).toEqual(['Vault a', 'Vault b', 'Vault c']);
-    nextFrame();
-    expect(frames).toHaveLength(0);
+    expect(shownTitles(container)).toEqual(['Vault a', 'Vault b', 'Vault c']);
   });
 });
