@@ -11,11 +11,13 @@ const shownTitles = (container: HTMLElement) =>
   [...container.querySelectorAll<HTMLElement>('[data-card]')].filter((card) => card.parentElement!.style.visibility !== 'hidden').map((card) => card.textContent);
 
 let frames: FrameRequestCallback[] = [];
+let frameTime = 0;
 const nextFrame = () =>
   act(() => {
     const due = frames;
     frames = [];
-    due.forEach((callback) => callback(0));
+    frameTime += 16;
+    due.forEach((callback) => callback(frameTime));
   });
 
 beforeEach(() => {
@@ -29,9 +31,13 @@ afterEach(() => {
   vi.restoreAllMocks();
 });
 
+const lineOf = (line: typeof rows) => (
+  <CardLine line={line} columns={3} lineKey={line.map((row) => row.id).join('|')} lineRef={() => {}} renderCard={(row) => <article data-card>{row.title}</article>} />
+);
+
 function drawLine(top: number) {
   vi.spyOn(HTMLElement.prototype, 'getBoundingClientRect').mockReturnValue({ top, bottom: top + 600 } as DOMRect);
-  return render(<CardLine line={rows} columns={3} lineKey="a|b|c" lineRef={() => {}} renderCard={(row) => <article data-card>{row.title}</article>} />);
+  return render(lineOf(rows));
 }
 
 describe('a line of cards', () => {
@@ -70,5 +76,24 @@ describe('a line of cards', () => {
     nextFrame();
     expect(drawnTitles(container)).toEqual(['Vault a', 'Vault b', 'Vault c']);
     expect(shownTitles(container)).toEqual(['Vault a', 'Vault b', 'Vault c']);
+  });
+
+  it('takes turns with another line coming in off screen: one step per frame in the whole grid', () => {
+    vi.spyOn(HTMLElement.prototype, 'getBoundingClientRect').mockReturnValue({ top: 1200, bottom: 1800 } as DOMRect);
+    const other = rows.map((row) => ({ ...row, id: `${row.id}2`, title: `${row.title}2` }));
+    const { container } = render(
+      <>
+        {lineOf(rows.slice(0, 2))}
+        {lineOf(other.slice(0, 2))}
+      </>,
+    );
+    const shownCounts: number[] = [];
+    for (let frame = 0; frame < 6; frame += 1) {
+      nextFrame();
+      shownCounts.push(drawnTitles(container).length + shownTitles(container).length);
+    }
+    // Two lines start with one hidden card each; then each frame adds one step, never two.
+    expect(shownCounts).toEqual([3, 4, 5, 6, 7, 8]);
+    expect(frames).toHaveLength(0);
   });
 });

@@ -17,12 +17,31 @@ const onScreen = (element: HTMLElement) => {
 
 const HIDDEN = { visibility: 'hidden' } as const;
 
+// Every callback of one animation frame gets the same time: the frame of the latest card step in
+// the whole grid, so that two lines coming in together take turns rather than share a frame.
+let lastStepFrame = -1;
+
+/** Runs `step` in the next animation frame no other line has stepped in; answers the cancel. */
+function stepInFreeFrame(step: () => void): () => void {
+  let frame = 0;
+  const tick = (time: number) => {
+    if (time === lastStepFrame) {
+      frame = requestAnimationFrame(tick);
+      return;
+    }
+    lastStepFrame = time;
+    step();
+  };
+  frame = requestAnimationFrame(tick);
+  return () => cancelAnimationFrame(frame);
+}
+
 /**
  * One line of the card grid, a grid of its own: a line drawn or dropped leaves the other lines'
  * layout and painting as they were, where one grid for all would lay out and paint every card again.
  * A line drawn ahead of the view, off screen, comes in one step per frame: a card is put in hidden,
  * which styles and lays it out, then shown a frame later, which paints it; so no frame of a scroll
- * both lays out and paints a card, nor handles more than one. Hiding leaves the card's size alone,
+ * both lays out and paints a card, nor handles more than one, even with two lines coming in. Hiding leaves the card's size alone,
  * so the line measures the same. A line on screen shows whole at once.
  * Memoised: the list redraws as lines come and go, and a line whose inputs held stays as it was.
  */
@@ -44,8 +63,7 @@ export const CardLine = memo(function CardLine({ line, columns, lineKey, lineRef
       setStep(lastStep);
       return;
     }
-    const frame = requestAnimationFrame(() => setStep((current) => current + 1));
-    return () => cancelAnimationFrame(frame);
+    return stepInFreeFrame(() => setStep((current) => current + 1));
   }, [step, lastStep]);
   const mounted = (step >> 1) + 1;
   const revealed = (step + 1) >> 1;
