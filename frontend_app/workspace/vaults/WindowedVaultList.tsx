@@ -11,7 +11,8 @@ const TABLE_ROW_GUESS = 58;
 // How far away drawn lines stay drawn, in screens. Each drawn table row still costs every frame
 // that lays the page out into layers, and rows are cheap to draw anew: the table keeps little more
 // than the half screen drawn ahead, fewer than the grid, whose cards cost more to draw than to keep.
-const CARD_KEEP_SCREENS = 2;
+// Kept cards are walked again whenever the page repaints, so the grid keeps only a little over a screen.
+const CARD_KEEP_SCREENS = 1.25;
 const TABLE_KEEP_SCREENS = 0.7;
 
 export interface WindowedVaultListProps {
