@@ -3,7 +3,7 @@ import { clamp, worldRect, type Point, type Rect } from './boardGeometry';
 import type { BoardItem } from './boardItems';
 import { paintTextureTile } from './boardTextures';
 import { drawGrid, gridColours } from './boardGrid';
-import { layerShows, WorldLayer, type ChangedRegion, type ScreenView } from './WorldLayer';
+import { layerShows, MAX_MOVING_SCALE, TILE_FRAME_SHARE_MS, WorldLayer, type ChangedRegion, type ScreenView } from './WorldLayer';
 
 export interface BoardCamera {
   /** Screen position of the world origin, CSS pixels. */
@@ -366,17 +366,33 @@ export class BoardEngine {
   private headingCamera(): BoardCamera {
     const camera = this.camera;
     if (this.flight && this.flight.zoom < camera.zoom) return { ...this.flight };
-    if (this.zoomSpringActive && this.zoomTarget < camera.zoom) {
-      const zoom = this.zoomTarget;
-      return { zoom, x: this.focusScreen.x - this.focusWorld.x * zoom, y: this.focusScreen.y - this.focusWorld.y * zoom };
-    }
+    if (this.zoomSpringActive && this.zoomTarget < camera.zoom) return this.springCameraAt(this.zoomTarget);
     return camera;
+  }
+
+  /** The camera of the running zoom when it passes `zoom`: the focus stays where it is on the screen. */
+  private springCameraAt(zoom: number): BoardCamera {
+    return { zoom, x: this.focusScreen.x - this.focusWorld.x * zoom, y: this.focusScreen.y - this.focusWorld.y * zoom };
+  }
+
+  /**
+   * The camera a moving frame draws the world for: where the motion is heading when that picture
+   * can stand in for the screen now, else as far towards it as one can (a long zoom out then
+   * begins a picture a few times on the way, not at every step), else the camera itself.
+   */
+  private motionCamera(view: ScreenView, content: () => Rect | null): BoardCamera {
+    const heading = this.headingCamera();
+    if (heading === this.camera) return { ...heading };
+    if (layerShows(heading, view, true, content)) return heading;
+    const partway = this.zoomSpringActive ? this.springCameraAt(Math.max(heading.zoom, (this.camera.zoom / MAX_MOVING_SCALE) * 1.001)) : null;
+    return partway && layerShows(partway, view, true, content) ? partway : { ...this.camera };
   }
 
   /**
    * Draws one frame now: the background, the world (drawn once, then copied while only the camera
-   * moves), then the overlay. Once a motion rests the world is drawn again sharp, a few tiles a
-   * frame; `sharp` finishes that at once, for a picture taken of the canvas.
+   * moves), then the overlay. When the camera leaves the drawn part, and once a motion rests, the
+   * world is drawn again a few tiles a frame; `sharp` finishes that at once, for a picture taken
+   * of the canvas.
    */
   render(sharp = false) {
     const ctx = this.ctx;
@@ -387,7 +403,7 @@ export class BoardEngine {
     const moving = this.animating;
     const content = () => this.paddedContentBounds();
     const layer = this.worldLayer;
-    if (moving) layer.cancelTiles();
+    if (moving && !layer.drawingInPlace) layer.cancelTiles();
     let tiling = false;
     // Tiles already under way go on in this frame; new ones start in the next, this one being whole.
     const tilesUnderWay = layer.redrawing;
@@ -396,19 +412,28 @@ export class BoardEngine {
         // At rest after a motion: the scaled picture stays until the sharp one replaces it.
         tiling = layer.startTiles(this.camera, view, this.pixelRatio, this.paintLayer);
         if (tiling && sharp) tiling = !layer.drawNextTiles(view, null);
+      } else if (layer.hasPicture) {
+        // Leaving what is drawn: the old picture stays, shifted or scaled, and the world is drawn
+        // for the camera a frame's share at a time over it, never whole in one frame.
+        tiling = layer.startTilesOver(moving ? this.motionCamera(view, content) : { ...this.camera }, view, this.pixelRatio, this.paintLayer);
       } else {
-        const heading = moving ? this.headingCamera() : this.camera;
-        const redrawFor = heading !== this.camera && layerShows(heading, view, true, content) ? heading : this.camera;
-        layer.redraw(redrawFor, view, this.pixelRatio, this.paintLayer);
+        layer.redraw(moving ? this.motionCamera(view, content) : this.camera, view, this.pixelRatio, this.paintLayer);
         if (!moving) layer.reserveTilePicture(view, this.pixelRatio);
       }
+    }
+    // A picture drawn in place gets its tiles before it is copied: the screen may show it scaled.
+    const inPlace = layer.drawingInPlace;
+    if (inPlace) {
+      layer.drawNextTiles(view, null, sharp ? Infinity : TILE_FRAME_SHARE_MS);
+      // The background is drawn live meanwhile; its layer is drawn again between frames after.
+      tiling = true;
     }
     ctx.clearRect(0, 0, this.width, this.height);
     this.drawBackgroundLayer(ctx, view, moving ? 'moving' : tiling ? 'live' : 'rest');
     if (!layer.copyOnto(ctx, view)) this.drawWorld(ctx, this.camera, worldRect(this.camera, this.width, this.height, 0));
     this.drawFloating(ctx);
     this.onDrawUI?.(ctx, this.camera);
-    if (tiling && tilesUnderWay && this.redrawing) this.drawNextTiles();
+    if (tiling && tilesUnderWay && !inPlace && this.redrawing) this.drawNextTiles();
   }
 
   /**

@@ -64,3 +64,53 @@ export function roomForAnotherTile(tilesSoFar: number, elapsedMs: number, frameS
   if (tilesSoFar === 0) return true;
   return elapsedMs + elapsedMs / tilesSoFar <= frameShareMs;
 }
+/** The part two areas share, or null when they do not overlap. */
+export function tileIntersection(a: Tile, b: Tile): Tile | null {
+  const x = Math.max(a.x, b.x);
+  const y = Math.max(a.y, b.y);
+  const right = Math.min(a.x + a.width, b.x + b.width);
+  const bottom = Math.min(a.y + a.height, b.y + b.height);
+  return x < right && y < bottom ? { x, y, width: right - x, height: bottom - y } : null;
+}
+
+/** What is left of `part` outside `area`: up to four pieces. */
+function outside(part: Tile, area: Tile): Tile[] {
+  const shared = tileIntersection(part, area);
+  if (!shared) return [part];
+  const pieces: Tile[] = [];
+  const partRight = part.x + part.width;
+  const partBottom = part.y + part.height;
+  const sharedRight = shared.x + shared.width;
+  const sharedBottom = shared.y + shared.height;
+  if (shared.y > part.y) pieces.push({ x: part.x, y: part.y, width: part.width, height: shared.y - part.y });
+  if (sharedBottom < partBottom) pieces.push({ x: part.x, y: sharedBottom, width: part.width, height: partBottom - sharedBottom });
+  if (shared.x > part.x) pieces.push({ x: part.x, y: shared.y, width: shared.x - part.x, height: shared.height });
+  if (sharedRight < partRight) pieces.push({ x: sharedRight, y: shared.y, width: partRight - sharedRight, height: shared.height });
+  return pieces;
+}
+
+/** Whether `areas` (which may overlap each other) together cover the whole tile. */
+export function coveredBy(tile: Tile, areas: readonly Tile[]): boolean {
+  let uncovered: Tile[] = [tile];
+  for (const area of areas) {
+    uncovered = uncovered.flatMap((part) => outside(part, area));
+    if (uncovered.length === 0) return true;
+  }
+  return false;
+}
+
+/**
+ * The same area in fewer rectangles: tiles side by side in a row, of the same top and height,
+ * joined into one. A clip made of a few long rectangles costs a copy far less than one of
+ * hundreds of tiles.
+ */
+export function mergeRuns(tiles: readonly Tile[]): Tile[] {
+  const sorted = [...tiles].sort((a, b) => a.y - b.y || a.height - b.height || a.x - b.x);
+  const runs: Tile[] = [];
+  for (const tile of sorted) {
+    const last = runs[runs.length - 1];
+    if (last && last.y === tile.y && last.height === tile.height && last.x + last.width === tile.x) last.width += tile.width;
+    else runs.push({ ...tile });
+  }
+  return runs;
+}
