@@ -142,6 +142,11 @@ export class BoardEngine {
     return this.worldLayer.screenWaiting(this.screenView());
   }
 
+  /** True while any part of the world, on the screen or around it, is still to be drawn again. */
+  get redrawingAround() {
+    return this.worldLayer.redrawing;
+  }
+
   private screenView(): ScreenView {
     return { camera: this.camera, width: this.width, height: this.height };
   }
