@@ -133,6 +133,7 @@ async function runOurs(view) {
   const scene = new BoardScene();
   scene.loadData(document_);
   engine.onDraw = (ctx, camera, visible) => scene.draw(ctx, camera.zoom, visible);
+  engine.onDrawSketch = (ctx, camera, visible) => scene.drawSketch(ctx, camera.zoom, visible);
   engine.contentBounds = () => scene.contentBounds();
   engine.fitToContent(scene.nodes, 80, true);
   if (view === 'close') engine.setView(-2000, -1500, 1);
@@ -262,6 +263,7 @@ async function dragOurs() {
   const scene = new BoardScene();
   scene.loadData(boardDocument());
   engine.onDraw = (ctx, camera, visible) => scene.draw(ctx, camera.zoom, visible);
+  engine.onDrawSketch = (ctx, camera, visible) => scene.drawSketch(ctx, camera.zoom, visible);
   engine.onDrawWithin = (area, zoom) => scene.drawerWithin(area, zoom);
   engine.onDrawFloating = (ctx, camera) => scene.drawFloating(ctx, camera.zoom);
   engine.contentBounds = () => scene.contentBounds();

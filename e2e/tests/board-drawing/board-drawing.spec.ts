@@ -49,7 +49,8 @@ const cases = [
 // world at once; once all is drawn the screen is the direct redraw.
 const leavingCases = [
   { name: 'a fast pan across and down the board', camera: { x: -100, y: -50, zoom: 1 }, steps: panSteps(-70, -40, 14), scale: 1 },
-  { name: 'a pan out and back, two device pixels a CSS pixel, dark', camera: { x: -100, y: -50, zoom: 1 }, steps: [...panSteps(-90, 0, 8), ...panSteps(90, 30, 8)], scale: 2, light: false },
+  { name: 'a pan out and back, two device pixels a CSS pixel', camera: { x: -100, y: -50, zoom: 1 }, steps: [...panSteps(-90, 0, 8), ...panSteps(90, 30, 8)], scale: 2 },
+  { name: 'a pan far out, dark', camera: { x: -100, y: -50, zoom: 1 }, steps: panSteps(-90, -50, 16), scale: 1, light: false },
   { name: 'a pan by fractions of a pixel', camera: { x: -100.25, y: -50.5, zoom: 1 }, steps: panSteps(-60.3, -35.7, 14), scale: 1 },
   { name: 'a zoom out to the farthest', camera: { x: -300, y: -200, zoom: 1.2 }, steps: zoomSteps(450, 300, 1 / 1.14, 22), scale: 1 },
   { name: 'a zoom in from far away', camera: { x: 400, y: 250, zoom: 0.1 }, steps: zoomSteps(450, 300, 1.14, 22), scale: 1 },

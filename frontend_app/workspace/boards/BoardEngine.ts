@@ -39,6 +39,11 @@ export class BoardEngine {
    * once (see `BoardScene.drawerWithin`); without it parts are drawn with `onDraw`.
    */
   onDrawWithin: ((area: Rect, zoom: number) => (ctx: CanvasRenderingContext2D, zoom: number, visible: Rect) => void) | null = null;
+  /**
+   * Draws the world roughly and quickly (`onDraw` with its hook's arguments), to stand in where
+   * the camera uncovers what is not drawn yet; without it the background shows there meanwhile.
+   */
+  onDrawSketch: WorldDrawHook | null = null;
   /** Draws, in world units over the world, what moves apart from it (items being dragged). */
   onDrawFloating: DrawHook | null = null;
   onDrawUI: DrawHook | null = null;
@@ -413,14 +418,15 @@ export class BoardEngine {
     // Tiles already under way go on in this frame; new ones start in the next, this one being whole.
     const tilesUnderWay = layer.redrawing;
     if (!layer.canShow(view, this.pixelRatio, moving, content)) {
-      if (!moving && layer.canShow(view, this.pixelRatio, true, content)) {
+      if (!moving && !layer.unfinished && layer.canShow(view, this.pixelRatio, true, content)) {
         // At rest after a motion: the scaled picture stays until the sharp one replaces it.
         tiling = layer.startTiles(this.camera, view, this.pixelRatio, this.paintLayer);
         if (tiling && sharp) tiling = !layer.drawNextTiles(view, null);
       } else if (layer.hasPicture) {
         // Leaving what is drawn: the old picture stays, shifted or scaled, and the world is drawn
         // for the camera a frame's share at a time over it, never whole in one frame.
-        tiling = layer.startTilesOver(moving ? this.motionCamera(view, content) : { ...this.camera }, view, this.pixelRatio, this.paintLayer);
+        const target = moving ? this.motionCamera(view, content) : { ...this.camera };
+        tiling = layer.startTilesOver(target, view, this.pixelRatio, this.paintLayer, this.onDrawSketch ? this.paintSketch : null);
       } else {
         layer.redraw(moving ? this.motionCamera(view, content) : this.camera, view, this.pixelRatio, this.paintLayer);
         if (!moving) layer.reserveTilePicture(view, this.pixelRatio);
@@ -499,6 +505,9 @@ export class BoardEngine {
 
   private readonly paintLayer = (ctx: CanvasRenderingContext2D, camera: BoardCamera, _width: number, _height: number, visible: Rect) =>
     this.drawWorld(ctx, camera, visible);
+
+  private readonly paintSketch = (ctx: CanvasRenderingContext2D, camera: BoardCamera, _width: number, _height: number, visible: Rect) =>
+    this.drawWorld(ctx, camera, visible, this.onDrawSketch);
 
   private drawFloating(ctx: CanvasRenderingContext2D) {
     if (!this.onDrawFloating) return;

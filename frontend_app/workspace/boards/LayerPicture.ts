@@ -166,13 +166,13 @@ export class LayerPicture {
   }
 
   /**
-   * What `source` (drawn for `drawn`) holds of the world in this picture's store, about to be
-   * drawn for `camera`: its `valid` areas (all of it when null), shifted to where they land here.
+   * What `source` (drawn whole for `drawn`) holds of the world in this picture's store, about to
+   * be drawn for `camera`, shifted to where it lands here.
    * Only a picture at the same zoom lying whole device pixels away holds the very pixels a
    * drawing would. Near its edges a picture lacks what items just beyond them paint into it, so a
    * band as wide as that reach is left out. Null when nothing is held.
    */
-  heldFrom(source: LayerPicture, drawn: BoardCamera, valid: readonly Tile[] | null, camera: BoardCamera): HeldPart | null {
+  heldFrom(source: LayerPicture, drawn: BoardCamera, camera: BoardCamera): HeldPart | null {
     const ratio = this.pixelRatio;
     const { width, height } = this.canvas;
     if (drawn.zoom !== camera.zoom || source.pixelRatio !== ratio || source.canvas.width !== width || source.canvas.height !== height) return null;
@@ -184,10 +184,7 @@ export class LayerPicture {
     const band = Math.ceil(itemPaintReach(camera.zoom) * ratio);
     const held = tileIntersection({ x: shiftX + band, y: shiftY + band, width: width - 2 * band, height: height - 2 * band }, { x: 0, y: 0, width, height });
     if (!held) return null;
-    const areas = (valid ?? [{ x: 0, y: 0, width, height }])
-      .map((area) => tileIntersection({ ...area, x: area.x + shiftX, y: area.y + shiftY }, held))
-      .filter((area): area is Tile => area !== null);
-    return areas.length > 0 ? { source, areas, shiftX, shiftY } : null;
+    return { source, areas: [held], shiftX, shiftY };
   }
 
   /** Clears the picture and copies into it what `part` holds, pixel for pixel. */
@@ -204,9 +201,10 @@ export class LayerPicture {
 
   /**
    * Clears the picture and puts into it `source` (drawn for `drawn`) as it lands for `camera`,
-   * scaled: a stand-in where the world is not drawn again yet.
+   * shifted or scaled: a stand-in where the world is not drawn again yet. Answers the part of the
+   * store it covers, or null when it lands outside.
    */
-  beginFromScaled(source: LayerPicture, drawn: BoardCamera, camera: BoardCamera) {
+  beginFromScaled(source: LayerPicture, drawn: BoardCamera, camera: BoardCamera): Tile | null {
     const ctx = this.ctx;
     ctx.save();
     ctx.setTransform(1, 0, 0, 1, 0, 0);
@@ -215,6 +213,37 @@ export class LayerPicture {
     const { scale, left, top } = source.placement({ camera: this.layerCamera(camera), width: this.cssWidth, height: this.cssHeight }, drawn);
     ctx.imageSmoothingEnabled = false;
     ctx.drawImage(source.canvas, left, top, source.cssWidth * scale, source.cssHeight * scale);
+    ctx.restore();
+    const ratio = this.pixelRatio;
+    const x = Math.ceil(left * ratio);
+    const y = Math.ceil(top * ratio);
+    const footprint = { x, y, width: Math.floor((left + source.cssWidth * scale) * ratio) - x, height: Math.floor((top + source.cssHeight * scale) * ratio) - y };
+    return tileIntersection(footprint, { x: 0, y: 0, width: this.canvas.width, height: this.canvas.height });
+  }
+
+  /**
+   * Paints `paint` for `camera` within `parts` of the store (device pixels), cleared first, in one
+   * pass over what reaches into them all.
+   */
+  paintWithinParts(camera: BoardCamera, parts: readonly Tile[], paint: PaintLayer) {
+    if (parts.length === 0) return;
+    const ctx = this.ctx;
+    const layerCamera = this.layerCamera(camera);
+    const left = Math.min(...parts.map((part) => part.x));
+    const top = Math.min(...parts.map((part) => part.y));
+    const right = Math.max(...parts.map((part) => part.x + part.width));
+    const bottom = Math.max(...parts.map((part) => part.y + part.height));
+    const visible = this.tileWorldRect(camera, { x: left, y: top, width: right - left, height: bottom - top }, itemPaintReach(camera.zoom));
+    ctx.save();
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.beginPath();
+    for (const part of parts) {
+      ctx.clearRect(part.x, part.y, part.width, part.height);
+      ctx.rect(part.x, part.y, part.width, part.height);
+    }
+    ctx.clip();
+    ctx.setTransform(this.pixelRatio, 0, 0, this.pixelRatio, 0, 0);
+    paint(ctx, layerCamera, this.cssWidth, this.cssHeight, visible);
     ctx.restore();
   }
 

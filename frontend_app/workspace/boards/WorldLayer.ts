@@ -1,7 +1,7 @@
 import type { BoardCamera } from './BoardEngine';
 import { rectIntersection, worldRect, type Rect } from './boardGeometry';
 import { LayerPicture, MARGIN, type PaintLayer, type ScreenView } from './LayerPicture';
-import { coveredBy, mergeRuns, overlaps, quarterTiles, roomForAnotherTile, takeNextTile, tilesNearestFirst, type Tile } from './layerTiles';
+import { coveredBy, overlaps, quarterTiles, roomForAnotherTile, takeNextTile, tileIntersection, tilesNearestFirst, uncoveredParts, type Tile } from './layerTiles';
 
 export type { ScreenView } from './LayerPicture';
 
@@ -13,6 +13,8 @@ const TILE_SIZE = 128;
 const MIN_TILE_SIZE = 64;
 /** The part of a frame given to drawing tiles, in ms. */
 export const TILE_FRAME_SHARE_MS = 6;
+/** The most a quick sketch of what a camera uncovers may take, in ms, judged by what drawing cost lately. */
+const SKETCH_BUDGET_MS = 4;
 /** Cells a changed region is drawn again in, CSS pixels a side. */
 const REGION_CELL = 64;
 
@@ -119,18 +121,17 @@ export class WorldLayer {
   private tiled: TiledRedraw | null = null;
   /** The shown picture may stand in while the camera moves, but not at rest. */
   private stale = false;
-  /**
-   * Where the shown picture holds the world while it is still drawn in place (its tiles drawn so
-   * far and what it took over exact from the picture before); null once it is whole.
-   */
-  private shownValid: Tile[] | null = null;
+  /** The shown picture is a stand-in being drawn in place, or left so. */
+  private shownUnfinished = false;
+  /** What drawing the world cost lately, in ms a device pixel; null before anything is drawn. */
+  private costPerPixel: number | null = null;
 
   /** The scene changed: nothing drawn may be shown again. */
   invalidate() {
     if (this.shown) this.shown.camera = null;
     this.dropTiles();
     this.stale = false;
-    this.shownValid = null;
+    this.shownUnfinished = false;
   }
 
   /**
@@ -151,6 +152,11 @@ export class WorldLayer {
   /** Whether anything drawn may still be shown, shifted or scaled. */
   get hasPicture(): boolean {
     return Boolean(this.shown?.camera);
+  }
+
+  /** Whether the picture shown holds only part of the world, being drawn (or left) unfinished. */
+  get unfinished(): boolean {
+    return this.shownUnfinished;
   }
 
   /** Whether the picture shown is being drawn tile by tile over what it began with. */
@@ -174,7 +180,7 @@ export class WorldLayer {
     const shown = this.shown;
     if (!shown?.camera || !shown.fits(view, pixelRatio) || (this.stale && !moving)) return false;
     // A picture left unfinished stands in while the camera moves; at rest only while it is drawn on.
-    if (this.shownValid && !moving && !this.drawingInPlace) return false;
+    if (this.shownUnfinished && !moving && !this.drawingInPlace) return false;
     return layerShows(shown.camera, view, moving, content);
   }
 
@@ -185,10 +191,12 @@ export class WorldLayer {
     const picture = this.shown;
     if (!picture) return;
     picture.sizeFor(view, pixelRatio);
+    const started = performance.now();
     picture.paintWhole(camera, paint);
+    this.noteCost((performance.now() - started) / (picture.canvas.width * picture.canvas.height));
     picture.camera = { ...camera };
     this.stale = false;
-    this.shownValid = null;
+    this.shownUnfinished = false;
   }
 
   /**
@@ -250,15 +258,15 @@ export class WorldLayer {
   /**
    * The camera left what the shown picture can stand in for: a new picture for `camera` becomes
    * the one shown at once, begun from the old one, and is drawn tile by tile over it (see
-   * `drawNextTiles`). After a pan the old one gives the very pixels where it holds them, and the
-   * tiles it covers whole are not drawn again; after a zoom it gives a scaled stand-in. Where it
-   * holds nothing the background shows until the tiles arrive. Answers false when no picture can
-   * be made, after drawing the layer at once.
+   * `drawNextTiles`), the old one shifted or scaled standing in until then. Only a whole picture
+   * drawn at once is taken over as it is: tiles drawn for another camera cut strings elsewhere,
+   * which rasterises them a little differently, and the pieces would show at their seams. Where
+   * the old one holds nothing `sketch` (a quick rough drawing) stands in. Answers false when no
+   * picture can be made, after drawing the layer at once.
    */
-  startTilesOver(camera: BoardCamera, view: ScreenView, pixelRatio: number, paint: PaintLayer): boolean {
+  startTilesOver(camera: BoardCamera, view: ScreenView, pixelRatio: number, paint: PaintLayer, sketch: PaintLayer | null = null): boolean {
     const old = this.shown;
     const drawn = old?.camera;
-    const oldValid = this.shownValid;
     this.dropTiles();
     const picture = this.spare ?? LayerPicture.create(this.opaque);
     this.spare = null;
@@ -269,9 +277,18 @@ export class WorldLayer {
       return false;
     }
     picture.sizeFor(view, pixelRatio);
-    const held = picture.heldFrom(old, drawn, oldValid && mergeRuns(oldValid), camera);
-    if (held) picture.beginFromHeld(held);
-    else picture.beginFromScaled(old, drawn, camera);
+    // A whole picture at the same zoom gives the very pixels a drawing would where it holds them,
+    // and the tiles it covers need no drawing; any other stands in until each tile is drawn.
+    const held = this.shownUnfinished ? null : picture.heldFrom(old, drawn, camera);
+    let covered: Tile[] = [];
+    if (held) {
+      picture.beginFromHeld(held);
+      covered = held.areas;
+    } else {
+      const footprint = picture.beginFromScaled(old, drawn, camera);
+      if (footprint) covered = [footprint];
+    }
+    if (sketch) this.sketchUncovered(picture, view, camera, covered, sketch);
     const centre = (MARGIN + view.width / 2) * pixelRatio;
     const middle = (MARGIN + view.height / 2) * pixelRatio;
     const all = tilesNearestFirst(picture.canvas.width, picture.canvas.height, Math.round(TILE_SIZE * pixelRatio), centre, middle);
@@ -279,10 +296,36 @@ export class WorldLayer {
     picture.camera = { ...camera };
     this.spare = old;
     this.shown = picture;
-    this.shownValid = held ? held.areas : [];
+    this.shownUnfinished = true;
     this.stale = false;
     this.tiled = { picture, scratch, camera: { ...camera }, paint, waiting, done: [], inPlace: true };
     return true;
+  }
+
+  /** A few tiles over empty world cost next to nothing: a dearer drawing counts at once, a cheaper one by halves. */
+  private noteCost(msPerPixel: number) {
+    this.costPerPixel = Math.max(msPerPixel, 0.5 * (this.costPerPixel ?? 0));
+  }
+
+  /**
+   * Sketches what `covered` leaves of the screen and half the margin around it, or of the screen
+   * alone, whichever fits the sketch's time by what drawing cost lately: a rough drawing there
+   * beats the bare background, but not at the price of the frame.
+   */
+  private sketchUncovered(picture: LayerPicture, view: ScreenView, camera: BoardCamera, covered: readonly Tile[], sketch: PaintLayer) {
+    const cost = this.costPerPixel;
+    if (cost === null) return;
+    const screen = screenArea(picture, view, camera);
+    const reach = Math.round((MARGIN / 2) * picture.pixelRatio);
+    const store = { x: 0, y: 0, width: picture.canvas.width, height: picture.canvas.height };
+    const around = tileIntersection({ x: screen.x - reach, y: screen.y - reach, width: screen.width + 2 * reach, height: screen.height + 2 * reach }, store);
+    const fits = (parts: Tile[]) => parts.reduce((sum, part) => sum + part.width * part.height, 0) * cost <= SKETCH_BUDGET_MS;
+    for (const area of around ? [around, screen] : [screen]) {
+      const parts = uncoveredParts(area, covered);
+      if (!fits(parts)) continue;
+      picture.paintWithinParts(camera, parts, sketch);
+      return;
+    }
   }
 
   /**
@@ -300,12 +343,13 @@ export class WorldLayer {
     const screen = screenArea(tiled.picture, view, tiled.camera);
     const { scratch } = tiled;
     let count = 0;
+    let drawnPixels = 0;
     while (tiled.waiting.length > 0 && roomForAnotherTile(count, performance.now() - started, budgetMs)) {
       const tile = takeNextTile(tiled.waiting, screen) as Tile;
       const tileStarted = performance.now();
       tiled.picture.paintTile(tiled.camera, tile, tiled.paint, scratch);
+      drawnPixels += tile.width * tile.height;
       tiled.done.push(tile);
-      if (tiled.inPlace) this.shownValid?.push(tile);
       count += 1;
       // Where the world is dense one tile can outlast the frame's share: those still to come
       // around it, where it is as dense, are cut smaller.
@@ -324,6 +368,7 @@ export class WorldLayer {
         });
       }
     }
+    if (drawnPixels > 0) this.noteCost((performance.now() - started) / drawnPixels);
     if (tiled.waiting.length > 0) return false;
     if (!tiled.inPlace) {
       tiled.picture.camera = tiled.camera;
@@ -332,7 +377,7 @@ export class WorldLayer {
     }
     this.tiled = null;
     this.stale = false;
-    this.shownValid = null;
+    this.shownUnfinished = false;
     return true;
   }
 

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { coveredBy, mergeRuns, quarterTiles, roomForAnotherTile, takeNextTile, tileIntersection, tilesNearestFirst, type Tile } from './layerTiles';
+import { quarterTiles, roomForAnotherTile, takeNextTile, tileIntersection, tilesNearestFirst, uncoveredParts, type Tile } from './layerTiles';
 
 describe('cutting a layer into tiles', () => {
   it.each([
@@ -70,37 +70,27 @@ describe('the time given to tiles in a frame', () => {
   });
 });
 
-describe('tiles already held by a picture copied over from a pan', () => {
+describe('what areas leave of a tile', () => {
   const tile: Tile = { x: 100, y: 100, width: 100, height: 100 };
+  const leftArea = (areas: readonly Tile[]) => uncoveredParts(tile, areas).reduce((sum, part) => sum + part.width * part.height, 0);
   it.each([
-    ['one area around it', [{ x: 0, y: 0, width: 300, height: 300 }], true],
-    ['two areas side by side that meet across it', [{ x: 0, y: 0, width: 150, height: 300 }, { x: 150, y: 0, width: 150, height: 300 }], true],
-    ['areas that leave a one pixel gap', [{ x: 0, y: 0, width: 150, height: 300 }, { x: 151, y: 0, width: 150, height: 300 }], false],
-    ['one area that stops a pixel short', [{ x: 0, y: 0, width: 199, height: 300 }], false],
-    ['areas elsewhere only', [{ x: 300, y: 0, width: 100, height: 100 }], false],
-    ['no areas', [], false],
-    ['overlapping areas that together hold more than its size but leave a corner', [{ x: 0, y: 0, width: 300, height: 150 }, { x: 0, y: 0, width: 150, height: 300 }, { x: 0, y: 100, width: 150, height: 300 }], false],
-    ['overlapping areas that meet across it', [{ x: 0, y: 0, width: 300, height: 160 }, { x: 0, y: 140, width: 300, height: 100 }], true],
+    ['one area around it', [{ x: 0, y: 0, width: 300, height: 300 }], 0],
+    ['two areas side by side that meet across it', [{ x: 0, y: 0, width: 150, height: 300 }, { x: 150, y: 0, width: 150, height: 300 }], 0],
+    ['areas that leave a one pixel gap', [{ x: 0, y: 0, width: 150, height: 300 }, { x: 151, y: 0, width: 150, height: 300 }], 100],
+    ['overlapping areas that leave a corner', [{ x: 0, y: 0, width: 300, height: 150 }, { x: 0, y: 0, width: 150, height: 300 }, { x: 0, y: 100, width: 150, height: 300 }], 50 * 50],
+    ['areas elsewhere only', [{ x: 300, y: 0, width: 100, height: 100 }], 100 * 100],
+    ['no areas', [], 100 * 100],
   ] as const)('%s', (_, areas, expected) => {
-    expect(coveredBy(tile, areas)).toBe(expected);
+    expect(leftArea(areas)).toBe(expected);
+  });
+
+  it('leaves parts that no area touches', () => {
+    const areas = [{ x: 0, y: 0, width: 150, height: 300 }, { x: 140, y: 0, width: 300, height: 120 }];
+    for (const part of uncoveredParts(tile, areas)) for (const held of areas) expect(tileIntersection(part, held)).toBeNull();
   });
 
   it('shares between two areas only what both hold', () => {
     expect(tileIntersection(tile, { x: 150, y: 50, width: 100, height: 100 })).toEqual({ x: 150, y: 100, width: 50, height: 50 });
     expect(tileIntersection(tile, { x: 200, y: 100, width: 10, height: 10 })).toBeNull();
-  });
-});
-
-describe('joining tiles into runs for a clip', () => {
-  it.each([
-    ['a row of tiles side by side', [{ x: 0, y: 0, width: 10, height: 10 }, { x: 20, y: 0, width: 10, height: 10 }, { x: 10, y: 0, width: 10, height: 10 }], [{ x: 0, y: 0, width: 30, height: 10 }]],
-    ['a gap in the row', [{ x: 0, y: 0, width: 10, height: 10 }, { x: 11, y: 0, width: 10, height: 10 }], [{ x: 0, y: 0, width: 10, height: 10 }, { x: 11, y: 0, width: 10, height: 10 }]],
-    ['quarters beside a whole tile', [{ x: 0, y: 0, width: 10, height: 10 }, { x: 10, y: 0, width: 5, height: 5 }, { x: 10, y: 5, width: 5, height: 5 }], [{ x: 0, y: 0, width: 10, height: 10 }, { x: 10, y: 0, width: 5, height: 5 }, { x: 10, y: 5, width: 5, height: 5 }]],
-    ['two rows', [{ x: 0, y: 10, width: 10, height: 10 }, { x: 0, y: 0, width: 10, height: 10 }, { x: 10, y: 10, width: 10, height: 10 }], [{ x: 0, y: 0, width: 10, height: 10 }, { x: 0, y: 10, width: 20, height: 10 }]],
-  ] as const)('%s', (_, tiles, runs) => {
-    const before = JSON.stringify(tiles);
-    const key = (tile: Tile) => `${tile.y},${tile.x},${tile.width},${tile.height}`;
-    expect(mergeRuns(tiles).map(key).sort()).toEqual(runs.map(key).sort());
-    expect(JSON.stringify(tiles)).toBe(before);
   });
 });

@@ -89,28 +89,15 @@ function outside(part: Tile, area: Tile): Tile[] {
   return pieces;
 }
 
-/** Whether `areas` (which may overlap each other) together cover the whole tile. */
-export function coveredBy(tile: Tile, areas: readonly Tile[]): boolean {
+/** The parts of `tile` that none of `areas` (which may overlap each other) covers. */
+export function uncoveredParts(tile: Tile, areas: readonly Tile[]): Tile[] {
   let uncovered: Tile[] = [tile];
   for (const area of areas) {
+    if (uncovered.length === 0) break;
     uncovered = uncovered.flatMap((part) => outside(part, area));
-    if (uncovered.length === 0) return true;
   }
-  return false;
+  return uncovered;
 }
 
-/**
- * The same area in fewer rectangles: tiles side by side in a row, of the same top and height,
- * joined into one. A clip made of a few long rectangles costs a copy far less than one of
- * hundreds of tiles.
- */
-export function mergeRuns(tiles: readonly Tile[]): Tile[] {
-  const sorted = [...tiles].sort((a, b) => a.y - b.y || a.height - b.height || a.x - b.x);
-  const runs: Tile[] = [];
-  for (const tile of sorted) {
-    const last = runs[runs.length - 1];
-    if (last && last.y === tile.y && last.height === tile.height && last.x + last.width === tile.x) last.width += tile.width;
-    else runs.push({ ...tile });
-  }
-  return runs;
-}
+/** Whether `areas` (which may overlap each other) together cover the whole tile. */
+export const coveredBy = (tile: Tile, areas: readonly Tile[]) => uncoveredParts(tile, areas).length === 0;

@@ -33,6 +33,7 @@ function open(document: unknown, camera: { x: number; y: number; zoom: number },
     board.draw(ctx, view.zoom, visible);
   };
   engine.onDrawWithin = (area, zoom) => board.drawerWithin(area, zoom);
+  engine.onDrawSketch = (ctx, view, visible) => board.drawSketch(ctx, view.zoom, visible);
   engine.onDrawFloating = (ctx, view) => board.drawFloating(ctx, view.zoom);
   engine.contentBounds = () => board.contentBounds();
   controller = new BoardToolController(canvas, engine, scene);
