@@ -69,6 +69,8 @@ export class BoardEngine {
   private frameRequest = 0;
   private offScreenTimer: ReturnType<typeof setTimeout> | 0 = 0;
   private needsDraw = true;
+  /** The last frame drawn drew tiles of the world first: the next frame without drawing rests. */
+  private tilesInLastRender = false;
   private destroyed = false;
   private readonly resizeObserver: ResizeObserver | null = null;
   private readonly worldLayer = new WorldLayer();
@@ -164,10 +166,15 @@ export class BoardEngine {
     return { x: x * this.camera.zoom + this.camera.x, y: y * this.camera.zoom + this.camera.y };
   }
 
-  /** Places the camera at once (a restored view), with the spring at rest on that zoom. */
+  /**
+   * Places the camera at once (a restored view), with the spring at rest on that zoom. Nothing
+   * moved there, so the world is drawn whole for it rather than begun from a picture of
+   * elsewhere (which may even be of the board before it was loaded).
+   */
   setView(x: number, y: number, zoom: number) {
     this.camera = { x, y, zoom: clampZoom(zoom) };
     this.stopMotion();
+    this.worldLayer.invalidate();
     this.onZoomChange?.(this.camera.zoom);
     this.requestFrame();
   }
@@ -329,6 +336,7 @@ export class BoardEngine {
       if (this.destroyed) return;
       if (this.advance()) this.needsDraw = true;
       if (this.needsDraw) this.render();
+      else if (this.tilesInLastRender) this.tilesInLastRender = false;
       else if (this.redrawing) this.drawNextTiles();
       if (this.animating || this.redrawing) this.scheduleFrame();
       else if (this.offScreenWorkLeft) this.scheduleTilesOffScreen();
@@ -432,10 +440,14 @@ export class BoardEngine {
         if (!moving) layer.reserveTilePicture(view, this.pixelRatio);
       }
     }
-    // A picture drawn in place gets its tiles before it is copied: the screen may show it scaled.
+    // A picture drawn in place gets its tiles before it is copied, for the screen may show it
+    // scaled; not while a zoom or flight runs, whose next steps would soon leave them behind.
     const inPlace = layer.drawingInPlace;
-    if (inPlace) {
+    if (inPlace && (!moving || sharp)) {
       layer.drawNextTiles(view, null, sharp ? Infinity : TILE_FRAME_SHARE_MS);
+      // A pan drawn from outside the frame loop comes just after it in the same frame: the loop's
+      // tiles then wait a frame, so the two do not spend two shares in one.
+      this.tilesInLastRender = true;
       // The background is drawn live meanwhile; its layer is drawn again between frames after.
       tiling = true;
     }
