@@ -8,7 +8,10 @@
 // after the camera rested (shown, not a target). At the whole board's view a card is pressed,
 // dragged a little and released: "drag max" is the worst frame of that (target under 16 ms, and no
 // slower than Excalidraw moving a rectangle by scene updates), with the press's and the release's.
-// `node boards-bench.mjs drag` measures the drag alone.
+// `node boards-bench.mjs drag` measures the drag alone, `views` the two views alone.
+// Two motions leave the world drawn around the screen: "away" pans 48 px a frame, 30 frames out
+// and 30 back; "far" (close view) takes 24 wheel steps out from zoom 1 to the farthest zoom.
+// Their "max" is the longest frame until all is sharp again (target under 16 ms).
 import { rmSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -84,12 +87,13 @@ async function dragLine() {
 }
 
 const dragOnly = process.argv.includes('drag');
+const viewsOnly = process.argv.includes('views');
 
 try {
   await measure('ours', 'fit');
   await measure('excalidraw', 'fit');
   if (!dragOnly) await viewLines();
-  await dragLine();
+  if (!viewsOnly) await dragLine();
   console.log(failures.length === 0 ? 'all targets met' : `missed: ${failures.join('; ')}`);
   process.exitCode = failures.length === 0 ? 0 : 1;
 } finally {
@@ -117,10 +121,18 @@ async function viewLines() {
         zoomP95: median(runs.map((r) => r.zoom.p95)),
         settleMax: runs[0].settleWorstMs === undefined ? undefined : median(runs.map((r) => r.settleWorstMs)),
         sharp: runs[0].sharpMs === undefined ? undefined : median(runs.map((r) => r.sharpMs)),
+        awayP95: median(runs.map((r) => r.away.p95)),
+        awayMax: median(runs.map((r) => r.away.max)),
+        farP95: runs[0].farZoom === undefined ? undefined : median(runs.map((r) => r.farZoom.p95)),
+        farMax: runs[0].farZoom === undefined ? undefined : median(runs.map((r) => r.farZoom.max)),
       };
       const f = figures[name];
       const settle = f.settleMax === undefined ? '' : `   ${fixed(f.settleMax)}  ${fixed(f.sharp)}`;
       console.log(`${view.padEnd(6)} ${name.padEnd(11)} ${fixed(f.open)}  ${fixed(f.panP50)}  ${fixed(f.panP95)}  ${fixed(f.zoomP50)}  ${fixed(f.zoomP95)}${settle}`);
+    }
+    for (const [name, f] of Object.entries(figures)) {
+      const far = f.farMax === undefined ? '' : `  far p95 ${fixed(f.farP95)}  far max ${fixed(f.farMax)}`;
+      console.log(`${view.padEnd(6)} ${name.padEnd(11)} away p95 ${fixed(f.awayP95)}  away max ${fixed(f.awayMax)}${far}`);
     }
     const ours = figures.ours;
     const theirs = figures.excalidraw;
@@ -131,9 +143,14 @@ async function viewLines() {
       check(`${view}: every settling frame < 16 ms`, ours.settleMax < 16),
       check(`${view}: pan frame at least as fast as Excalidraw`, ours.panP95 <= theirs.panP95),
       check(`${view}: zoom frame at least as fast as Excalidraw`, ours.zoomP95 <= theirs.zoomP95),
+      check(`${view}: every frame of a pan away < 16 ms`, ours.awayMax < 16),
+      check(`${view}: pan-away frame at least as fast as Excalidraw`, ours.awayP95 <= theirs.awayP95),
+      check(`${view}: pan-away frame p95 < 16 ms`, ours.awayP95 < 16),
+      ...(ours.farMax === undefined ? [] : [check(`${view}: far zoom out frame p95 < 16 ms`, ours.farP95 < 16), check(`${view}: every frame of a far zoom out < 16 ms`, ours.farMax < 16)]),
     ].join('');
+    const farRatio = ours.farMax === undefined ? '' : `, far max ${(theirs.farMax / ours.farMax).toFixed(1)}x`;
     console.log(
-      `${view.padEnd(6)} speed-up vs Excalidraw: open ${(theirs.open / ours.open).toFixed(1)}x, pan p95 ${(theirs.panP95 / ours.panP95).toFixed(1)}x, zoom p95 ${(theirs.zoomP95 / ours.zoomP95).toFixed(1)}x${notes}`,
+      `${view.padEnd(6)} speed-up vs Excalidraw: open ${(theirs.open / ours.open).toFixed(1)}x, pan p95 ${(theirs.panP95 / ours.panP95).toFixed(1)}x, zoom p95 ${(theirs.zoomP95 / ours.zoomP95).toFixed(1)}x, away p95 ${(theirs.awayP95 / ours.awayP95).toFixed(1)}x${farRatio}${notes}`,
     );
   }
 }

@@ -1,8 +1,10 @@
 // Runs inside Chromium. Each call opens one generated board of 1,000 cards and 1,000 strings,
 // in our board canvas or in Excalidraw (1,000 rectangles and 1,000 arrows), on a fresh page,
 // then times open (until the first frame is drawn), 120 frames each of panning and of zooming,
-// driven one step per animation frame, and the frames while the zoom settles; and, at the whole
-// board's view, the frames of a card pressed, dragged a little and released.
+// driven one step per animation frame, and the frames while the zoom settles; two motions that
+// leave what is drawn around the screen: a fast pan far across the board, and (close view) wheel
+// steps out to the farthest zoom, their longest frame counted until all is sharp; and, at the
+// whole board's view, the frames of a card pressed, dragged a little and released.
 import { createElement as h } from 'react';
 import { createRoot } from 'react-dom/client';
 import { Excalidraw, convertToExcalidrawElements } from '@excalidraw/excalidraw';
@@ -71,12 +73,12 @@ function boardDocument() {
 const nextFrame = () => new Promise((resolve) => requestAnimationFrame(resolve));
 
 /** Runs one step per animation frame and answers the frame intervals in ms. */
-async function frameTimes(step) {
+async function frameTimes(step, frames = FRAMES) {
   await nextFrame();
   let last = performance.now();
   const times = [];
   const started = last;
-  for (let i = 0; i < FRAMES && last - started < PHASE_BUDGET_MS; i += 1) {
+  for (let i = 0; i < frames && last - started < PHASE_BUDGET_MS; i += 1) {
     step(i);
     await nextFrame();
     const now = performance.now();
@@ -107,7 +109,18 @@ async function settleFrames(engine) {
 
 function summary(times) {
   const sorted = [...times].sort((a, b) => a - b);
-  return { p50: sorted[Math.floor(sorted.length * 0.5)], p95: sorted[Math.floor(sorted.length * 0.95)] };
+  return { p50: sorted[Math.floor(sorted.length * 0.5)], p95: sorted[Math.floor(sorted.length * 0.95)], max: sorted[sorted.length - 1] };
+}
+
+// Fast enough to leave the drawn margin around the screen every few frames; out and back.
+const AWAY_FRAMES = 60;
+const awayStep = (i) => (i < AWAY_FRAMES / 2 ? -48 : 48);
+/** Line-delta wheel steps out, one a frame: from zoom 1 past the farthest zoom. */
+const FAR_STEPS = 24;
+
+/** Waits until the engine is idle, the world around the screen included. */
+async function settleFully(engine) {
+  for (let i = 0; i < 2000 && (engine.animating || engine.redrawing || engine.redrawingAround); i += 1) await nextFrame();
 }
 
 async function runOurs(view) {
@@ -120,6 +133,7 @@ async function runOurs(view) {
   const scene = new BoardScene();
   scene.loadData(document_);
   engine.onDraw = (ctx, camera, visible) => scene.draw(ctx, camera.zoom, visible);
+  engine.onDrawSketch = (ctx, camera, visible) => scene.drawSketch(ctx, camera.zoom, visible);
   engine.contentBounds = () => scene.contentBounds();
   engine.fitToContent(scene.nodes, 80, true);
   if (view === 'close') engine.setView(-2000, -1500, 1);
@@ -137,9 +151,28 @@ async function runOurs(view) {
   });
   // The zoom comes to rest and the world is drawn again sharp: every frame until the engine is idle.
   const settle = await settleFrames(engine);
+  await settleFully(engine);
+  const awayFrames = await frameTimes((i) => {
+    if (i < AWAY_FRAMES) {
+      engine.panBy(awayStep(i), 0);
+      engine.render();
+    }
+  }, AWAY_FRAMES);
+  const awaySettle = await settleFrames(engine);
+  const away = { ...summary(awayFrames), max: Math.max(...awayFrames, ...awaySettle.times) };
+  let farZoom;
+  if (view === 'close') {
+    engine.setView(-2000, -1500, 1);
+    await settleFully(engine);
+    const far = await frameTimes((i) => {
+      if (i < FAR_STEPS) engine.zoomAt(640, 400, wheelMultiplier({ deltaY: 100, deltaMode: 1, ctrlKey: false }));
+    }, FAR_STEPS);
+    far.push(...(await settleFrames(engine)).times);
+    farZoom = summary(far);
+  }
   engine.destroy();
   canvas.remove();
-  return { openMs, pan: summary(pan), zoom: summary(zoom), settleWorstMs: Math.max(...settle.times), sharpMs: settle.restToSharpMs };
+  return { openMs, pan: summary(pan), zoom: summary(zoom), settleWorstMs: Math.max(...settle.times), sharpMs: settle.restToSharpMs, away, farZoom };
 }
 
 /** Excalidraw showing the same board as 1,000 rectangles and 1,000 arrows; answers its API once all is shown. */
@@ -181,8 +214,24 @@ async function runExcalidraw(view) {
     value *= wheelMultiplier({ deltaY: i % 40 < 20 ? -30 : 30, deltaMode: 0, ctrlKey: false });
     api.updateScene({ appState: { zoom: { value } } });
   });
+  ({ scrollX, scrollY } = api.getAppState());
+  const awayFrames = await frameTimes((i) => {
+    scrollX += awayStep(i) / value;
+    api.updateScene({ appState: { scrollX } });
+  }, AWAY_FRAMES);
+  let farZoom;
+  if (view === 'close') {
+    api.updateScene({ appState: { zoom: { value: 1 } } });
+    await nextFrame();
+    value = 1;
+    const far = await frameTimes(() => {
+      value = Math.max(0.08, value * wheelMultiplier({ deltaY: 100, deltaMode: 1, ctrlKey: false }));
+      api.updateScene({ appState: { zoom: { value } } });
+    }, FAR_STEPS);
+    farZoom = summary(far);
+  }
   root.unmount();
-  return { openMs, pan: summary(pan), zoom: summary(zoomTimes) };
+  return { openMs, pan: summary(pan), zoom: summary(zoomTimes), away: summary(awayFrames), farZoom };
 }
 
 /**
@@ -214,6 +263,7 @@ async function dragOurs() {
   const scene = new BoardScene();
   scene.loadData(boardDocument());
   engine.onDraw = (ctx, camera, visible) => scene.draw(ctx, camera.zoom, visible);
+  engine.onDrawSketch = (ctx, camera, visible) => scene.drawSketch(ctx, camera.zoom, visible);
   engine.onDrawWithin = (area, zoom) => scene.drawerWithin(area, zoom);
   engine.onDrawFloating = (ctx, camera) => scene.drawFloating(ctx, camera.zoom);
   engine.contentBounds = () => scene.contentBounds();

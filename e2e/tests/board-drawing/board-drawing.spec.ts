@@ -29,6 +29,7 @@ const board = {
 const selected = { items: ['item-14'], strings: ['string-4'] };
 
 const zoomSteps = (x: number, y: number, multiplier: number, count: number) => Array.from({ length: count }, () => ({ x, y, multiplier }));
+const panSteps = (dx: number, dy: number, count: number) => Array.from({ length: count }, () => ({ dx, dy }));
 
 const cases = [
   { name: 'zoomed in close, with shadows, text and labels', camera: { x: -300, y: -200, zoom: 1 }, steps: zoomSteps(450, 300, 1.14, 4), scale: 1 },
@@ -42,6 +43,38 @@ const cases = [
   { name: 'as the last tile leaves the screen, close', camera: { x: -300, y: -200, zoom: 1 }, steps: zoomSteps(450, 300, 1.14, 4), scale: 1, framesAfter: 0 },
   { name: 'as the last tile leaves the screen, far and dark, two device pixels a CSS pixel', camera: { x: 100, y: 60, zoom: 0.4 }, steps: zoomSteps(450, 300, 1 / 1.14, 6), scale: 2, light: false, framesAfter: 0 },
 ];
+
+// Motions that leave the world drawn around the screen: what shows meanwhile is the earlier
+// picture shifted or scaled, with the uncovered part drawn a few tiles a frame, never the whole
+// world at once; once all is drawn the screen is the direct redraw.
+const leavingCases = [
+  { name: 'a fast pan across and down the board', camera: { x: -100, y: -50, zoom: 1 }, steps: panSteps(-70, -40, 14), scale: 1 },
+  { name: 'a pan out and back, two device pixels a CSS pixel', camera: { x: -100, y: -50, zoom: 1 }, steps: [...panSteps(-90, 0, 8), ...panSteps(90, 30, 8)], scale: 2 },
+  { name: 'a pan far out, dark', camera: { x: -100, y: -50, zoom: 1 }, steps: panSteps(-90, -50, 16), scale: 1, light: false },
+  { name: 'a pan by fractions of a pixel', camera: { x: -100.25, y: -50.5, zoom: 1 }, steps: panSteps(-60.3, -35.7, 14), scale: 1 },
+  { name: 'a zoom out to the farthest', camera: { x: -300, y: -200, zoom: 1.2 }, steps: zoomSteps(450, 300, 1 / 1.14, 22), scale: 1 },
+  { name: 'a zoom in from far away', camera: { x: 400, y: 250, zoom: 0.1 }, steps: zoomSteps(450, 300, 1.14, 22), scale: 1 },
+  { name: 'a pan while a far zoom out runs', camera: { x: -300, y: -200, zoom: 1.2 }, steps: [...zoomSteps(450, 300, 1 / 1.14, 12), ...panSteps(60, 40, 6)], scale: 1 },
+];
+
+for (const { name, camera, steps, scale, light = true } of leavingCases) {
+  test(`leaving the drawn world never draws it whole, and settles on a direct redraw: ${name}`, async ({ browser }) => {
+    const context = await browser.newContext({ viewport: { width: 900, height: 600 }, deviceScaleFactor: scale });
+    const page = await context.newPage();
+    try {
+      await openHarness(page);
+      await page.evaluate(([b, c, s, l]) => (window as any).boardDrawingHarness.open(b, c, s, l), [board, camera, selected, light] as const);
+      await page.evaluate(([s]) => (window as any).boardDrawingHarness.zoomAndSettle(s, undefined, 0), [steps] as const);
+      const largest: number = await page.evaluate(() => (window as any).boardDrawingHarness.largestDrawingShare());
+      expect(largest).toBeGreaterThan(0);
+      expect(largest).toBeLessThan(0.5);
+      const differing: number = await page.evaluate(() => (window as any).boardDrawingHarness.compareWithFullRedraw(8));
+      expect(differing).toBeLessThan(0.0004);
+    } finally {
+      await context.close();
+    }
+  });
+}
 
 for (const { name, camera, steps, scale, during, light = true, framesAfter } of cases) {
   test(`after a zoom the world drawn tile by tile equals a direct redraw: ${name}`, async ({ browser }) => {

@@ -178,6 +178,7 @@ export const BoardCanvas = forwardRef<BoardCanvasHandle, BoardCanvasProps>(funct
     zoomPercent.set(engine.camera.zoom);
     engine.onDraw = (ctx, camera, visible) => scene.draw(ctx, camera.zoom, visible);
     engine.onDrawWithin = (area, zoom) => scene.drawerWithin(area, zoom);
+    engine.onDrawSketch = (ctx, camera, visible) => scene.drawSketch(ctx, camera.zoom, visible);
     engine.onDrawFloating = (ctx, camera) => scene.drawFloating(ctx, camera.zoom);
     engine.contentBounds = () => scene.contentBounds();
     engine.onDrawUI = (ctx) => controller.drawOverlay(ctx);

@@ -3,7 +3,7 @@ import { clamp, worldRect, type Point, type Rect } from './boardGeometry';
 import type { BoardItem } from './boardItems';
 import { paintTextureTile } from './boardTextures';
 import { drawGrid, gridColours } from './boardGrid';
-import { layerShows, WorldLayer, type ChangedRegion, type ScreenView } from './WorldLayer';
+import { layerShows, MAX_MOVING_SCALE, TILE_FRAME_SHARE_MS, WorldLayer, type ChangedRegion, type ScreenView } from './WorldLayer';
 
 export interface BoardCamera {
   /** Screen position of the world origin, CSS pixels. */
@@ -39,6 +39,11 @@ export class BoardEngine {
    * once (see `BoardScene.drawerWithin`); without it parts are drawn with `onDraw`.
    */
   onDrawWithin: ((area: Rect, zoom: number) => (ctx: CanvasRenderingContext2D, zoom: number, visible: Rect) => void) | null = null;
+  /**
+   * Draws the world roughly and quickly (`onDraw` with its hook's arguments), to stand in where
+   * the camera uncovers what is not drawn yet; without it the background shows there meanwhile.
+   */
+  onDrawSketch: WorldDrawHook | null = null;
   /** Draws, in world units over the world, what moves apart from it (items being dragged). */
   onDrawFloating: DrawHook | null = null;
   onDrawUI: DrawHook | null = null;
@@ -64,6 +69,8 @@ export class BoardEngine {
   private frameRequest = 0;
   private offScreenTimer: ReturnType<typeof setTimeout> | 0 = 0;
   private needsDraw = true;
+  /** The last frame drawn drew tiles of the world first: the next frame without drawing rests. */
+  private tilesInLastRender = false;
   private destroyed = false;
   private readonly resizeObserver: ResizeObserver | null = null;
   private readonly worldLayer = new WorldLayer();
@@ -142,6 +149,11 @@ export class BoardEngine {
     return this.worldLayer.screenWaiting(this.screenView());
   }
 
+  /** True while any part of the world, on the screen or around it, is still to be drawn again. */
+  get redrawingAround() {
+    return this.worldLayer.redrawing;
+  }
+
   private screenView(): ScreenView {
     return { camera: this.camera, width: this.width, height: this.height };
   }
@@ -154,10 +166,15 @@ export class BoardEngine {
     return { x: x * this.camera.zoom + this.camera.x, y: y * this.camera.zoom + this.camera.y };
   }
 
-  /** Places the camera at once (a restored view), with the spring at rest on that zoom. */
+  /**
+   * Places the camera at once (a restored view), with the spring at rest on that zoom. Nothing
+   * moved there, so the world is drawn whole for it rather than begun from a picture of
+   * elsewhere (which may even be of the board before it was loaded).
+   */
   setView(x: number, y: number, zoom: number) {
     this.camera = { x, y, zoom: clampZoom(zoom) };
     this.stopMotion();
+    this.worldLayer.invalidate();
     this.onZoomChange?.(this.camera.zoom);
     this.requestFrame();
   }
@@ -319,6 +336,7 @@ export class BoardEngine {
       if (this.destroyed) return;
       if (this.advance()) this.needsDraw = true;
       if (this.needsDraw) this.render();
+      else if (this.tilesInLastRender) this.tilesInLastRender = false;
       else if (this.redrawing) this.drawNextTiles();
       if (this.animating || this.redrawing) this.scheduleFrame();
       else if (this.offScreenWorkLeft) this.scheduleTilesOffScreen();
@@ -366,17 +384,33 @@ export class BoardEngine {
   private headingCamera(): BoardCamera {
     const camera = this.camera;
     if (this.flight && this.flight.zoom < camera.zoom) return { ...this.flight };
-    if (this.zoomSpringActive && this.zoomTarget < camera.zoom) {
-      const zoom = this.zoomTarget;
-      return { zoom, x: this.focusScreen.x - this.focusWorld.x * zoom, y: this.focusScreen.y - this.focusWorld.y * zoom };
-    }
+    if (this.zoomSpringActive && this.zoomTarget < camera.zoom) return this.springCameraAt(this.zoomTarget);
     return camera;
+  }
+
+  /** The camera of the running zoom when it passes `zoom`: the focus stays where it is on the screen. */
+  private springCameraAt(zoom: number): BoardCamera {
+    return { zoom, x: this.focusScreen.x - this.focusWorld.x * zoom, y: this.focusScreen.y - this.focusWorld.y * zoom };
+  }
+
+  /**
+   * The camera a moving frame draws the world for: where the motion is heading when that picture
+   * can stand in for the screen now, else as far towards it as one can (a long zoom out then
+   * begins a picture a few times on the way, not at every step), else the camera itself.
+   */
+  private motionCamera(view: ScreenView, content: () => Rect | null): BoardCamera {
+    const heading = this.headingCamera();
+    if (heading === this.camera) return { ...heading };
+    if (layerShows(heading, view, true, content)) return heading;
+    const partway = this.zoomSpringActive ? this.springCameraAt(Math.max(heading.zoom, (this.camera.zoom / MAX_MOVING_SCALE) * 1.001)) : null;
+    return partway && layerShows(partway, view, true, content) ? partway : { ...this.camera };
   }
 
   /**
    * Draws one frame now: the background, the world (drawn once, then copied while only the camera
-   * moves), then the overlay. Once a motion rests the world is drawn again sharp, a few tiles a
-   * frame; `sharp` finishes that at once, for a picture taken of the canvas.
+   * moves), then the overlay. When the camera leaves the drawn part, and once a motion rests, the
+   * world is drawn again a few tiles a frame; `sharp` finishes that at once, for a picture taken
+   * of the canvas.
    */
   render(sharp = false) {
     const ctx = this.ctx;
@@ -387,28 +421,42 @@ export class BoardEngine {
     const moving = this.animating;
     const content = () => this.paddedContentBounds();
     const layer = this.worldLayer;
-    if (moving) layer.cancelTiles();
+    if (moving && !layer.drawingInPlace) layer.cancelTiles();
     let tiling = false;
     // Tiles already under way go on in this frame; new ones start in the next, this one being whole.
     const tilesUnderWay = layer.redrawing;
     if (!layer.canShow(view, this.pixelRatio, moving, content)) {
-      if (!moving && layer.canShow(view, this.pixelRatio, true, content)) {
+      if (!moving && !layer.unfinished && layer.canShow(view, this.pixelRatio, true, content)) {
         // At rest after a motion: the scaled picture stays until the sharp one replaces it.
         tiling = layer.startTiles(this.camera, view, this.pixelRatio, this.paintLayer);
         if (tiling && sharp) tiling = !layer.drawNextTiles(view, null);
+      } else if (layer.hasPicture) {
+        // Leaving what is drawn: the old picture stays, shifted or scaled, and the world is drawn
+        // for the camera a frame's share at a time over it, never whole in one frame.
+        const target = moving ? this.motionCamera(view, content) : { ...this.camera };
+        tiling = layer.startTilesOver(target, view, this.pixelRatio, this.paintLayer, this.onDrawSketch ? this.paintSketch : null);
       } else {
-        const heading = moving ? this.headingCamera() : this.camera;
-        const redrawFor = heading !== this.camera && layerShows(heading, view, true, content) ? heading : this.camera;
-        layer.redraw(redrawFor, view, this.pixelRatio, this.paintLayer);
+        layer.redraw(moving ? this.motionCamera(view, content) : this.camera, view, this.pixelRatio, this.paintLayer);
         if (!moving) layer.reserveTilePicture(view, this.pixelRatio);
       }
+    }
+    // A picture drawn in place gets its tiles before it is copied, for the screen may show it
+    // scaled; not while a zoom or flight runs, whose next steps would soon leave them behind.
+    const inPlace = layer.drawingInPlace;
+    if (inPlace && (!moving || sharp)) {
+      layer.drawNextTiles(view, null, sharp ? Infinity : TILE_FRAME_SHARE_MS);
+      // A pan drawn from outside the frame loop comes just after it in the same frame: the loop's
+      // tiles then wait a frame, so the two do not spend two shares in one.
+      this.tilesInLastRender = true;
+      // The background is drawn live meanwhile; its layer is drawn again between frames after.
+      tiling = true;
     }
     ctx.clearRect(0, 0, this.width, this.height);
     this.drawBackgroundLayer(ctx, view, moving ? 'moving' : tiling ? 'live' : 'rest');
     if (!layer.copyOnto(ctx, view)) this.drawWorld(ctx, this.camera, worldRect(this.camera, this.width, this.height, 0));
     this.drawFloating(ctx);
     this.onDrawUI?.(ctx, this.camera);
-    if (tiling && tilesUnderWay && this.redrawing) this.drawNextTiles();
+    if (tiling && tilesUnderWay && !inPlace && this.redrawing) this.drawNextTiles();
   }
 
   /**
@@ -469,6 +517,9 @@ export class BoardEngine {
 
   private readonly paintLayer = (ctx: CanvasRenderingContext2D, camera: BoardCamera, _width: number, _height: number, visible: Rect) =>
     this.drawWorld(ctx, camera, visible);
+
+  private readonly paintSketch = (ctx: CanvasRenderingContext2D, camera: BoardCamera, _width: number, _height: number, visible: Rect) =>
+    this.drawWorld(ctx, camera, visible, this.onDrawSketch);
 
   private drawFloating(ctx: CanvasRenderingContext2D) {
     if (!this.onDrawFloating) return;

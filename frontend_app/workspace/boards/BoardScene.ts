@@ -222,6 +222,16 @@ export class BoardScene {
     this.drawItemsAndStrings(ctx, zoom, items, strings);
   }
 
+  /**
+   * The world as from far away whatever the zoom (frames and plain strings in batches): a quick
+   * stand-in where the camera uncovers what is not drawn yet.
+   */
+  drawSketch(ctx: CanvasRenderingContext2D, zoom: number, visible: Rect) {
+    const { items, strings } = this.settledWithin(zoom, visible);
+    drawFarItems(ctx, items);
+    drawFarStrings(ctx, strings, zoom);
+  }
+
   /** From far away, items and plain strings are drawn in batches (no shadows, no text). */
   private drawItemsAndStrings(ctx: CanvasRenderingContext2D, zoom: number, items: readonly BoardItem[], strings: readonly PlacedString[]) {
     if (zoom >= SHADOW_MIN_ZOOM) {

@@ -1,7 +1,7 @@
 import type { BoardCamera } from './BoardEngine';
 import { rectIntersection, worldRect, type Rect } from './boardGeometry';
 import { ITEM_PAINT_REACH, itemPaintReach } from './boardItemDrawing';
-import type { Tile } from './layerTiles';
+import { tileIntersection, type Tile } from './layerTiles';
 
 /** How far beyond the screen (CSS pixels, each side) the world is drawn, so that panning reuses it. */
 export const MARGIN = 384;
@@ -23,6 +23,14 @@ export interface ScreenView {
 
 /** A source offset that is a whole pixel up to rounding noise is copied as one, without filtering. */
 const snapped = (value: number) => (Math.abs(value - Math.round(value)) < 1e-3 ? Math.round(value) : value);
+
+/** What an earlier picture holds for a new one: areas of the new store, and how far they lie in the old. */
+export interface HeldPart {
+  source: LayerPicture;
+  areas: Tile[];
+  shiftX: number;
+  shiftY: number;
+}
 
 /** One offscreen picture of the world and the camera it was drawn for. */
 export class LayerPicture {
@@ -155,6 +163,88 @@ export class LayerPicture {
     const ratio = this.pixelRatio;
     const layerCamera = this.layerCamera(camera);
     return worldRect({ x: layerCamera.x - tile.x / ratio, y: layerCamera.y - tile.y / ratio, zoom: camera.zoom }, tile.width / ratio, tile.height / ratio, margin);
+  }
+
+  /**
+   * What `source` (drawn whole for `drawn`) holds of the world in this picture's store, about to
+   * be drawn for `camera`, shifted to where it lands here.
+   * Only a picture at the same zoom lying whole device pixels away holds the very pixels a
+   * drawing would. Near its edges a picture lacks what items just beyond them paint into it, so a
+   * band as wide as that reach is left out. Null when nothing is held.
+   */
+  heldFrom(source: LayerPicture, drawn: BoardCamera, camera: BoardCamera): HeldPart | null {
+    const ratio = this.pixelRatio;
+    const { width, height } = this.canvas;
+    if (drawn.zoom !== camera.zoom || source.pixelRatio !== ratio || source.canvas.width !== width || source.canvas.height !== height) return null;
+    const dx = (camera.x - drawn.x) * ratio;
+    const dy = (camera.y - drawn.y) * ratio;
+    const shiftX = Math.round(dx);
+    const shiftY = Math.round(dy);
+    if (Math.abs(dx - shiftX) > 1e-3 || Math.abs(dy - shiftY) > 1e-3) return null;
+    const band = Math.ceil(itemPaintReach(camera.zoom) * ratio);
+    const held = tileIntersection({ x: shiftX + band, y: shiftY + band, width: width - 2 * band, height: height - 2 * band }, { x: 0, y: 0, width, height });
+    if (!held) return null;
+    return { source, areas: [held], shiftX, shiftY };
+  }
+
+  /** Clears the picture and copies into it what `part` holds, pixel for pixel. */
+  beginFromHeld(part: HeldPart) {
+    const ctx = this.ctx;
+    ctx.save();
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.clearRect(0, 0, this.canvas.width, this.canvas.height);
+    for (const area of part.areas) {
+      ctx.drawImage(part.source.canvas, area.x - part.shiftX, area.y - part.shiftY, area.width, area.height, area.x, area.y, area.width, area.height);
+    }
+    ctx.restore();
+  }
+
+  /**
+   * Clears the picture and puts into it `source` (drawn for `drawn`) as it lands for `camera`,
+   * shifted or scaled: a stand-in where the world is not drawn again yet. Answers the part of the
+   * store it covers, or null when it lands outside.
+   */
+  beginFromScaled(source: LayerPicture, drawn: BoardCamera, camera: BoardCamera): Tile | null {
+    const ctx = this.ctx;
+    ctx.save();
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.clearRect(0, 0, this.canvas.width, this.canvas.height);
+    ctx.setTransform(this.pixelRatio, 0, 0, this.pixelRatio, 0, 0);
+    const { scale, left, top } = source.placement({ camera: this.layerCamera(camera), width: this.cssWidth, height: this.cssHeight }, drawn);
+    ctx.imageSmoothingEnabled = false;
+    ctx.drawImage(source.canvas, left, top, source.cssWidth * scale, source.cssHeight * scale);
+    ctx.restore();
+    const ratio = this.pixelRatio;
+    const x = Math.ceil(left * ratio);
+    const y = Math.ceil(top * ratio);
+    const footprint = { x, y, width: Math.floor((left + source.cssWidth * scale) * ratio) - x, height: Math.floor((top + source.cssHeight * scale) * ratio) - y };
+    return tileIntersection(footprint, { x: 0, y: 0, width: this.canvas.width, height: this.canvas.height });
+  }
+
+  /**
+   * Paints `paint` for `camera` within `parts` of the store (device pixels), cleared first, in one
+   * pass over what reaches into them all.
+   */
+  paintWithinParts(camera: BoardCamera, parts: readonly Tile[], paint: PaintLayer) {
+    if (parts.length === 0) return;
+    const ctx = this.ctx;
+    const layerCamera = this.layerCamera(camera);
+    const left = Math.min(...parts.map((part) => part.x));
+    const top = Math.min(...parts.map((part) => part.y));
+    const right = Math.max(...parts.map((part) => part.x + part.width));
+    const bottom = Math.max(...parts.map((part) => part.y + part.height));
+    const visible = this.tileWorldRect(camera, { x: left, y: top, width: right - left, height: bottom - top }, itemPaintReach(camera.zoom));
+    ctx.save();
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.beginPath();
+    for (const part of parts) {
+      ctx.clearRect(part.x, part.y, part.width, part.height);
+      ctx.rect(part.x, part.y, part.width, part.height);
+    }
+    ctx.clip();
+    ctx.setTransform(this.pixelRatio, 0, 0, this.pixelRatio, 0, 0);
+    paint(ctx, layerCamera, this.cssWidth, this.cssHeight, visible);
+    ctx.restore();
   }
 
   /** Where the picture's top-left corner lands on the screen (CSS pixels), and its scale. */

@@ -1,18 +1,20 @@
 import type { BoardCamera } from './BoardEngine';
 import { rectIntersection, worldRect, type Rect } from './boardGeometry';
 import { LayerPicture, MARGIN, type PaintLayer, type ScreenView } from './LayerPicture';
-import { overlaps, quarterTiles, roomForAnotherTile, takeNextTile, tilesNearestFirst, type Tile } from './layerTiles';
+import { coveredBy, overlaps, quarterTiles, roomForAnotherTile, takeNextTile, tileIntersection, tilesNearestFirst, uncoveredParts, type Tile } from './layerTiles';
 
 export type { ScreenView } from './LayerPicture';
 
 /** While the camera is moving, the drawn world is scaled within these ratios rather than drawn again. */
 const MIN_MOVING_SCALE = 0.25;
-const MAX_MOVING_SCALE = 4;
+export const MAX_MOVING_SCALE = 4;
 /** Tiles of a layer drawn again over several frames, CSS pixels a side, and the smallest they are cut to. */
 const TILE_SIZE = 128;
 const MIN_TILE_SIZE = 64;
 /** The part of a frame given to drawing tiles, in ms. */
-const TILE_FRAME_SHARE_MS = 6;
+export const TILE_FRAME_SHARE_MS = 6;
+/** The most a quick sketch of what a camera uncovers may take, in ms, judged by what drawing cost lately. */
+const SKETCH_BUDGET_MS = 4;
 /** Cells a changed region is drawn again in, CSS pixels a side. */
 const REGION_CELL = 64;
 
@@ -47,8 +49,8 @@ export function layerShows(drawn: BoardCamera, view: ScreenView, moving: boolean
 
 /** The screen's part of a picture drawn for `drawn` (device pixels of its store, at whole pixels). */
 function screenArea(picture: LayerPicture, view: ScreenView, drawn: BoardCamera): Tile {
-  const { left, top } = picture.placement(view, drawn);
-  const ratio = picture.pixelRatio;
+  const { scale, left, top } = picture.placement(view, drawn);
+  const ratio = picture.pixelRatio / scale;
   return { x: -Math.round(left * ratio), y: -Math.round(top * ratio), width: Math.round(view.width * ratio), height: Math.round(view.height * ratio) };
 }
 
@@ -94,15 +96,19 @@ interface TiledRedraw {
   paint: PaintLayer;
   waiting: Tile[];
   done: Tile[];
+  /** Drawn into the picture shown, over what an earlier picture left in it (see `startTilesOver`). */
+  inPlace: boolean;
 }
 
 /**
  * The world, drawn once into an offscreen canvas a margin larger than the screen. Frames copy it
  * over the background shifted while the camera pans, and scaled while a zoom or a flight runs,
- * so a moving camera costs one copy a frame. When the scene changes or the camera leaves the
- * drawn part the world is drawn again at once; when a motion settles it is drawn again sharp
- * tile by tile, those on the screen first and nearest its centre first, each put on the screen as
- * it is drawn, the scaled picture showing wherever the sharp one is not drawn yet.
+ * so a moving camera costs one copy a frame. When the scene changes the world is drawn again at
+ * once. When the camera leaves the drawn part a new picture begins from the old one shifted or
+ * scaled and is drawn tile by tile over it, a frame's share at a time, so leaving never costs a
+ * whole drawing. When a motion settles the world is drawn again sharp tile by tile, those on the
+ * screen first and nearest its centre first, each put on the screen as it is drawn, the scaled
+ * picture showing wherever the sharp one is not drawn yet.
  */
 export class WorldLayer {
   /** An opaque layer (one that paints every pixel) is copied without blending. */
@@ -115,12 +121,17 @@ export class WorldLayer {
   private tiled: TiledRedraw | null = null;
   /** The shown picture may stand in while the camera moves, but not at rest. */
   private stale = false;
+  /** The shown picture is a stand-in being drawn in place, or left so. */
+  private shownUnfinished = false;
+  /** What drawing the world cost lately, in ms a device pixel; null before anything is drawn. */
+  private costPerPixel: number | null = null;
 
   /** The scene changed: nothing drawn may be shown again. */
   invalidate() {
     if (this.shown) this.shown.camera = null;
     this.dropTiles();
     this.stale = false;
+    this.shownUnfinished = false;
   }
 
   /**
@@ -138,6 +149,21 @@ export class WorldLayer {
     return this.shown?.camera?.zoom ?? null;
   }
 
+  /** Whether anything drawn may still be shown, shifted or scaled. */
+  get hasPicture(): boolean {
+    return Boolean(this.shown?.camera);
+  }
+
+  /** Whether the picture shown holds only part of the world, being drawn (or left) unfinished. */
+  get unfinished(): boolean {
+    return this.shownUnfinished;
+  }
+
+  /** Whether the picture shown is being drawn tile by tile over what it began with. */
+  get drawingInPlace(): boolean {
+    return this.tiled?.inPlace ?? false;
+  }
+
   /** Whether a sharp picture is being drawn tile by tile. */
   get redrawing(): boolean {
     return this.tiled !== null;
@@ -153,6 +179,8 @@ export class WorldLayer {
   canShow(view: ScreenView, pixelRatio: number, moving: boolean, content: () => Rect | null): boolean {
     const shown = this.shown;
     if (!shown?.camera || !shown.fits(view, pixelRatio) || (this.stale && !moving)) return false;
+    // A picture left unfinished stands in while the camera moves; at rest only while it is drawn on.
+    if (this.shownUnfinished && !moving && !this.drawingInPlace) return false;
     return layerShows(shown.camera, view, moving, content);
   }
 
@@ -163,9 +191,12 @@ export class WorldLayer {
     const picture = this.shown;
     if (!picture) return;
     picture.sizeFor(view, pixelRatio);
+    const started = performance.now();
     picture.paintWhole(camera, paint);
+    this.noteCost((performance.now() - started) / (picture.canvas.width * picture.canvas.height));
     picture.camera = { ...camera };
     this.stale = false;
+    this.shownUnfinished = false;
   }
 
   /**
@@ -196,7 +227,7 @@ export class WorldLayer {
   }
 
   private dropTiles() {
-    if (this.tiled) this.spare = this.tiled.picture;
+    if (this.tiled && this.tiled.picture !== this.shown) this.spare = this.tiled.picture;
     this.tiled = null;
   }
 
@@ -220,18 +251,91 @@ export class WorldLayer {
     const centre = (MARGIN + view.width / 2) * pixelRatio;
     const middle = (MARGIN + view.height / 2) * pixelRatio;
     const waiting = tilesNearestFirst(picture.canvas.width, picture.canvas.height, Math.round(TILE_SIZE * pixelRatio), centre, middle);
-    this.tiled = { picture, scratch, camera: { ...camera }, paint, waiting, done: [] };
+    this.tiled = { picture, scratch, camera: { ...camera }, paint, waiting, done: [], inPlace: false };
     return true;
+  }
+
+  /**
+   * The camera left what the shown picture can stand in for: a new picture for `camera` becomes
+   * the one shown at once, begun from the old one, and is drawn tile by tile over it (see
+   * `drawNextTiles`), the old one shifted or scaled standing in until then. Only a whole picture
+   * drawn at once is taken over as it is: tiles drawn for another camera cut strings elsewhere,
+   * which rasterises them a little differently, and the pieces would show at their seams. Where
+   * the old one holds nothing `sketch` (a quick rough drawing) stands in. Answers false when no
+   * picture can be made, after drawing the layer at once.
+   */
+  startTilesOver(camera: BoardCamera, view: ScreenView, pixelRatio: number, paint: PaintLayer, sketch: PaintLayer | null = null): boolean {
+    const old = this.shown;
+    const drawn = old?.camera;
+    this.dropTiles();
+    const picture = this.spare ?? LayerPicture.create(this.opaque);
+    this.spare = null;
+    const scratch = this.scratchFor(Math.round(TILE_SIZE * pixelRatio));
+    if (!old || !drawn || !picture || !scratch) {
+      this.spare = picture;
+      this.redraw(camera, view, pixelRatio, paint);
+      return false;
+    }
+    picture.sizeFor(view, pixelRatio);
+    // A whole picture at the same zoom gives the very pixels a drawing would where it holds them,
+    // and the tiles it covers need no drawing; any other stands in until each tile is drawn.
+    const held = this.shownUnfinished ? null : picture.heldFrom(old, drawn, camera);
+    let covered: Tile[] = [];
+    if (held) {
+      picture.beginFromHeld(held);
+      covered = held.areas;
+    } else {
+      const footprint = picture.beginFromScaled(old, drawn, camera);
+      if (footprint) covered = [footprint];
+    }
+    if (sketch) this.sketchUncovered(picture, view, camera, covered, sketch);
+    const centre = (MARGIN + view.width / 2) * pixelRatio;
+    const middle = (MARGIN + view.height / 2) * pixelRatio;
+    const all = tilesNearestFirst(picture.canvas.width, picture.canvas.height, Math.round(TILE_SIZE * pixelRatio), centre, middle);
+    const waiting = held ? all.filter((tile) => !coveredBy(tile, held.areas)) : all;
+    picture.camera = { ...camera };
+    this.spare = old;
+    this.shown = picture;
+    this.shownUnfinished = true;
+    this.stale = false;
+    this.tiled = { picture, scratch, camera: { ...camera }, paint, waiting, done: [], inPlace: true };
+    return true;
+  }
+
+  /** A few tiles over empty world cost next to nothing: a dearer drawing counts at once, a cheaper one by halves. */
+  private noteCost(msPerPixel: number) {
+    this.costPerPixel = Math.max(msPerPixel, 0.5 * (this.costPerPixel ?? 0));
+  }
+
+  /**
+   * Sketches what `covered` leaves of the screen and half the margin around it, or of the screen
+   * alone, whichever fits the sketch's time by what drawing cost lately: a rough drawing there
+   * beats the bare background, but not at the price of the frame.
+   */
+  private sketchUncovered(picture: LayerPicture, view: ScreenView, camera: BoardCamera, covered: readonly Tile[], sketch: PaintLayer) {
+    const cost = this.costPerPixel;
+    if (cost === null) return;
+    const screen = screenArea(picture, view, camera);
+    const reach = Math.round((MARGIN / 2) * picture.pixelRatio);
+    const store = { x: 0, y: 0, width: picture.canvas.width, height: picture.canvas.height };
+    const around = tileIntersection({ x: screen.x - reach, y: screen.y - reach, width: screen.width + 2 * reach, height: screen.height + 2 * reach }, store);
+    const fits = (parts: Tile[]) => parts.reduce((sum, part) => sum + part.width * part.height, 0) * cost <= SKETCH_BUDGET_MS;
+    for (const area of around ? [around, screen] : [screen]) {
+      const parts = uncoveredParts(area, covered);
+      if (!fits(parts)) continue;
+      picture.paintWithinParts(camera, parts, sketch);
+      return;
+    }
   }
 
   /**
    * Draws the next tiles of the sharp picture, those on the screen first, while the frame's share
    * of time lasts, handing each to `present` to be put on the screen at once. A canvas may draw
    * only when it is first copied; a tile is copied into its picture as it is drawn, so its time
-   * is all it costs. Without `present` every tile is drawn now. Answers whether the picture is
-   * complete; it is then the one shown.
+   * is all it costs. `budgetMs` bounds the time (a frame's share when presenting, else none by
+   * default). Answers whether the picture is complete; it is then the one shown.
    */
-  drawNextTiles(view: ScreenView, present: PresentTile | null): boolean {
+  drawNextTiles(view: ScreenView, present: PresentTile | null, budgetMs = present ? TILE_FRAME_SHARE_MS : Infinity): boolean {
     const tiled = this.tiled;
     if (!tiled) return true;
     const started = performance.now();
@@ -239,10 +343,12 @@ export class WorldLayer {
     const screen = screenArea(tiled.picture, view, tiled.camera);
     const { scratch } = tiled;
     let count = 0;
-    while (tiled.waiting.length > 0 && (!present || roomForAnotherTile(count, performance.now() - started, TILE_FRAME_SHARE_MS))) {
+    let drawnPixels = 0;
+    while (tiled.waiting.length > 0 && roomForAnotherTile(count, performance.now() - started, budgetMs)) {
       const tile = takeNextTile(tiled.waiting, screen) as Tile;
       const tileStarted = performance.now();
       tiled.picture.paintTile(tiled.camera, tile, tiled.paint, scratch);
+      drawnPixels += tile.width * tile.height;
       tiled.done.push(tile);
       count += 1;
       // Where the world is dense one tile can outlast the frame's share: those still to come
@@ -262,12 +368,16 @@ export class WorldLayer {
         });
       }
     }
+    if (drawnPixels > 0) this.noteCost((performance.now() - started) / drawnPixels);
     if (tiled.waiting.length > 0) return false;
-    tiled.picture.camera = tiled.camera;
-    this.spare = this.shown;
-    this.shown = tiled.picture;
+    if (!tiled.inPlace) {
+      tiled.picture.camera = tiled.camera;
+      this.spare = this.shown;
+      this.shown = tiled.picture;
+    }
     this.tiled = null;
     this.stale = false;
+    this.shownUnfinished = false;
     return true;
   }
 
@@ -281,7 +391,7 @@ export class WorldLayer {
     const camera = shown?.camera;
     if (shown && camera) shown.paintTiles(camera, changedCells(shown, camera, region), (area) => paintWithin(area, camera.zoom));
     const tiled = this.tiled;
-    if (!tiled) return;
+    if (!tiled || tiled.picture === shown) return;
     const changed = tiled.done.filter((tile) => region.touches(tiled.picture.tileWorldRect(tiled.camera, tile), tiled.camera.zoom));
     tiled.picture.paintTiles(tiled.camera, changed, (area) => paintWithin(area, tiled.camera.zoom));
   }
@@ -293,7 +403,7 @@ export class WorldLayer {
   copyOnto(target: CanvasRenderingContext2D, view: ScreenView): boolean {
     const shown = this.shown?.camera ? this.shown : null;
     const tiled = this.tiled;
-    if (!tiled || tiled.done.length === 0) {
+    if (!tiled || tiled.inPlace || tiled.done.length === 0) {
       if (!shown?.camera) return false;
       shown.copyOnto(target, view, shown.camera);
       return true;

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { quarterTiles, roomForAnotherTile, takeNextTile, tilesNearestFirst, type Tile } from './layerTiles';
+import { quarterTiles, roomForAnotherTile, takeNextTile, tileIntersection, tilesNearestFirst, uncoveredParts, type Tile } from './layerTiles';
 
 describe('cutting a layer into tiles', () => {
   it.each([
@@ -67,5 +67,30 @@ describe('the time given to tiles in a frame', () => {
     ['another after one tile that took the whole share', 1, 6, false],
   ])('%s', (_, tilesSoFar, elapsedMs, expected) => {
     expect(roomForAnotherTile(tilesSoFar, elapsedMs, 6)).toBe(expected);
+  });
+});
+
+describe('what areas leave of a tile', () => {
+  const tile: Tile = { x: 100, y: 100, width: 100, height: 100 };
+  const leftArea = (areas: readonly Tile[]) => uncoveredParts(tile, areas).reduce((sum, part) => sum + part.width * part.height, 0);
+  it.each([
+    ['one area around it', [{ x: 0, y: 0, width: 300, height: 300 }], 0],
+    ['two areas side by side that meet across it', [{ x: 0, y: 0, width: 150, height: 300 }, { x: 150, y: 0, width: 150, height: 300 }], 0],
+    ['areas that leave a one pixel gap', [{ x: 0, y: 0, width: 150, height: 300 }, { x: 151, y: 0, width: 150, height: 300 }], 100],
+    ['overlapping areas that leave a corner', [{ x: 0, y: 0, width: 300, height: 150 }, { x: 0, y: 0, width: 150, height: 300 }, { x: 0, y: 100, width: 150, height: 300 }], 50 * 50],
+    ['areas elsewhere only', [{ x: 300, y: 0, width: 100, height: 100 }], 100 * 100],
+    ['no areas', [], 100 * 100],
+  ] as const)('%s', (_, areas, expected) => {
+    expect(leftArea(areas)).toBe(expected);
+  });
+
+  it('leaves parts that no area touches', () => {
+    const areas = [{ x: 0, y: 0, width: 150, height: 300 }, { x: 140, y: 0, width: 300, height: 120 }];
+    for (const part of uncoveredParts(tile, areas)) for (const held of areas) expect(tileIntersection(part, held)).toBeNull();
+  });
+
+  it('shares between two areas only what both hold', () => {
+    expect(tileIntersection(tile, { x: 150, y: 50, width: 100, height: 100 })).toEqual({ x: 150, y: 100, width: 50, height: 50 });
+    expect(tileIntersection(tile, { x: 200, y: 100, width: 10, height: 10 })).toBeNull();
   });
 });

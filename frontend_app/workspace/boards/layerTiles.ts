@@ -64,3 +64,40 @@ export function roomForAnotherTile(tilesSoFar: number, elapsedMs: number, frameS
   if (tilesSoFar === 0) return true;
   return elapsedMs + elapsedMs / tilesSoFar <= frameShareMs;
 }
+/** The part two areas share, or null when they do not overlap. */
+export function tileIntersection(a: Tile, b: Tile): Tile | null {
+  const x = Math.max(a.x, b.x);
+  const y = Math.max(a.y, b.y);
+  const right = Math.min(a.x + a.width, b.x + b.width);
+  const bottom = Math.min(a.y + a.height, b.y + b.height);
+  return x < right && y < bottom ? { x, y, width: right - x, height: bottom - y } : null;
+}
+
+/** What is left of `part` outside `area`: up to four pieces. */
+function outside(part: Tile, area: Tile): Tile[] {
+  const shared = tileIntersection(part, area);
+  if (!shared) return [part];
+  const pieces: Tile[] = [];
+  const partRight = part.x + part.width;
+  const partBottom = part.y + part.height;
+  const sharedRight = shared.x + shared.width;
+  const sharedBottom = shared.y + shared.height;
+  if (shared.y > part.y) pieces.push({ x: part.x, y: part.y, width: part.width, height: shared.y - part.y });
+  if (sharedBottom < partBottom) pieces.push({ x: part.x, y: sharedBottom, width: part.width, height: partBottom - sharedBottom });
+  if (shared.x > part.x) pieces.push({ x: part.x, y: shared.y, width: shared.x - part.x, height: shared.height });
+  if (sharedRight < partRight) pieces.push({ x: sharedRight, y: shared.y, width: partRight - sharedRight, height: shared.height });
+  return pieces;
+}
+
+/** The parts of `tile` that none of `areas` (which may overlap each other) covers. */
+export function uncoveredParts(tile: Tile, areas: readonly Tile[]): Tile[] {
+  let uncovered: Tile[] = [tile];
+  for (const area of areas) {
+    if (uncovered.length === 0) break;
+    uncovered = uncovered.flatMap((part) => outside(part, area));
+  }
+  return uncovered;
+}
+
+/** Whether `areas` (which may overlap each other) together cover the whole tile. */
+export const coveredBy = (tile: Tile, areas: readonly Tile[]) => uncoveredParts(tile, areas).length === 0;

@@ -8,6 +8,8 @@ import { BoardToolController } from '../BoardToolController';
 let engine: BoardEngine | null = null;
 let scene: BoardScene | null = null;
 let controller: BoardToolController | null = null;
+/** The largest share of the screen's world that one drawing of the world covered since the last count. */
+let largestDrawing = 0;
 
 const nextFrame = () => new Promise((resolve) => requestAnimationFrame(resolve));
 
@@ -24,8 +26,14 @@ function open(document: unknown, camera: { x: number; y: number; zoom: number },
   for (const connection of scene.connections) connection.selected = selected.strings?.includes(connection.id) ?? false;
   const board = scene;
   engine = new BoardEngine(canvas, lightMode);
-  engine.onDraw = (ctx, view, visible) => board.draw(ctx, view.zoom, visible);
+  const boardEngine = engine;
+  engine.onDraw = (ctx, view, visible) => {
+    const screen = (boardEngine.width * boardEngine.height) / view.zoom ** 2;
+    largestDrawing = Math.max(largestDrawing, ((visible.right - visible.left) * (visible.bottom - visible.top)) / screen);
+    board.draw(ctx, view.zoom, visible);
+  };
   engine.onDrawWithin = (area, zoom) => board.drawerWithin(area, zoom);
+  engine.onDrawSketch = (ctx, view, visible) => board.drawSketch(ctx, view.zoom, visible);
   engine.onDrawFloating = (ctx, view) => board.drawFloating(ctx, view.zoom);
   engine.contentBounds = () => board.contentBounds();
   controller = new BoardToolController(canvas, engine, scene);
@@ -80,17 +88,22 @@ function pixels(): Uint8ClampedArray {
 /** Something done `after` frames into drawing the sharp picture: a pan by (dx, dy), or a picture taken of the canvas. */
 type DuringRedraw = { after: number } & ({ pan: { dx: number; dy: number } } | { capture: true });
 
+/** A wheel step at a point, or a pan by a screen distance. */
+type CameraStep = { x: number; y: number; multiplier: number } | { dx: number; dy: number };
+
 /**
- * Wheel steps at a point, one a frame (or a flight that fits the board), then frames until the
- * camera rests and the sharp picture is complete, with `during` done on the way, and then
- * `framesAfter` more (none: the canvas as the last tiles left it). Answers the number of frames
- * the sharp picture was being drawn.
+ * Camera steps, one a frame (or a flight that fits the board), then frames until the camera
+ * rests and the sharp picture is complete, with `during` done on the way, and then `framesAfter`
+ * more (none: the canvas as the last tiles left it). Answers the number of frames the sharp
+ * picture was being drawn after the camera rested.
  */
-async function zoomAndSettle(steps: { x: number; y: number; multiplier: number }[] | 'fit', during?: DuringRedraw, framesAfter = 2) {
+async function zoomAndSettle(steps: CameraStep[] | 'fit', during?: DuringRedraw, framesAfter = 2) {
   const board = engine as BoardEngine;
+  largestDrawing = 0;
   if (steps === 'fit') board.fitToContent((scene as BoardScene).nodes);
   for (const step of steps === 'fit' ? [] : steps) {
-    board.zoomAt(step.x, step.y, step.multiplier);
+    if ('dx' in step) board.panBy(step.dx, step.dy);
+    else board.zoomAt(step.x, step.y, step.multiplier);
     await nextFrame();
   }
   while (board.animating) await nextFrame();
@@ -157,4 +170,7 @@ function compareWithFullRedraw(tolerance: number) {
   return differing / (direct.length / 4);
 }
 
-Object.assign(window, { boardDrawingHarness: { open, zoomAndSettle, drag, compareWithFullRedraw } });
+/** The largest share of the screen's world that one drawing of the world covered in the last motion. */
+const largestDrawingShare = () => largestDrawing;
+
+Object.assign(window, { boardDrawingHarness: { open, zoomAndSettle, drag, compareWithFullRedraw, largestDrawingShare } });
