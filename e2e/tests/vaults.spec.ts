@@ -51,6 +51,16 @@ test('vault list: empty state, create, search, table view kept, rename, delete',
   await page.getByLabel('New title').press('Enter');
   await expect(rows(page).filter({ hasText: 'Cookbook' })).toHaveCount(1);
 
+  // On a phone the actions go on one line under the name, which keeps the width beside the thumbnail.
+  const desktop = page.viewportSize()!;
+  await page.setViewportSize({ width: 375, height: 800 });
+  const cookbook = rows(page).filter({ hasText: 'Cookbook' });
+  const actionTops = await cookbook.locator('[data-tour="vault-actions"] button').evaluateAll((buttons) => buttons.map((button) => Math.round(button.getBoundingClientRect().top)));
+  expect(actionTops).toHaveLength(5);
+  expect(new Set(actionTops).size).toBe(1);
+  expect((await cookbook.getByRole('button', { name: 'Cookbook', exact: true }).boundingBox())!.width).toBeGreaterThan(180);
+  await page.setViewportSize(desktop);
+
   await rows(page).filter({ hasText: 'Garden plan' }).getByTitle('Delete vault').click();
   await expect(page.getByText('Permanently delete "Garden plan" and all of its stored versions? This cannot be undone.')).toBeVisible();
   await page.getByRole('dialog').getByRole('button', { name: 'Delete vault' }).click();

@@ -35,7 +35,7 @@ export const VaultTableRow = memo(function VaultTableRow(props: VaultTableRowPro
     // row's painting while the page scrolls and rows come and go; without it every drawn row is
     // painted afresh in each frame that adds one. Positioned for the same reason.
     <div role="row" className={`vault-row relative [contain:paint] ${TABLE_ROW} border-b border-slate-800`} data-vault-id={map.id}>
-      <div role="cell" className={`${TABLE_CELLS.strip} h-12 rounded`} style={{ backgroundColor: map.draftColor }} />
+      <div role="cell" className={`${TABLE_CELLS.strip} self-stretch rounded sm:h-12 sm:self-auto`} style={{ backgroundColor: map.draftColor }} />
       <div role="cell" className={`${TABLE_CELLS.preview} px-2 py-1`}>
         {/* The picture rounds its own corners; only a blurred one, which spreads, is clipped. Each
             clip is one more piece for every scrolling frame to lay into layers. */}
@@ -121,7 +121,7 @@ export const VaultTableRow = memo(function VaultTableRow(props: VaultTableRowPro
         {!isLocalMode && versions > 0 && ` · ${versions} ver`}
       </div>
       <div role="cell" className={`${TABLE_CELLS.actions} px-2 py-1`}>
-        <span data-tour="vault-actions" className="flex flex-wrap justify-end gap-0.5">
+        <span data-tour="vault-actions" className="flex flex-wrap gap-0.5 sm:justify-end">
           <button type="button" className={ACTION} title="Open vault" aria-label="Open vault" onClick={() => props.onNavigate(flags.path)}>
             <VaultIcon name="open" />
           </button>

@@ -92,7 +92,7 @@ export function WindowedVaultList({ view, rows, renderCard, renderRow, onDrawn }
             <div role="columnheader" className={`${TABLE_CELLS.name} px-2 py-1 font-medium`}>Name</div>
             <div role="columnheader" className={`${TABLE_CELLS.updated} px-2 py-1 font-medium`}>Updated</div>
             <div role="columnheader" className={`${TABLE_CELLS.stats} px-2 py-1 font-medium`}>Stats</div>
-            <div role="columnheader" className={`${TABLE_CELLS.actions} px-2 py-1 text-right font-medium`}>Actions</div>
+            <div role="columnheader" className={`${TABLE_CELLS.actions} hidden px-2 py-1 text-right font-medium sm:block`}>Actions</div>
           </div>
         </div>
         {drawn.before > 0 && <div aria-hidden style={{ height: drawn.before }} />}
