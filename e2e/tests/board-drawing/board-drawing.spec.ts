@@ -46,7 +46,8 @@ const cases = [
 
 // Motions that leave the world drawn around the screen: what shows meanwhile is the earlier
 // picture shifted or scaled, with the uncovered part drawn a few tiles a frame, never the whole
-// world at once; once all is drawn the screen is the direct redraw.
+// world at once; once all is drawn the screen is the direct redraw. No pan on the way blanks or
+// covers what the frame before it showed right.
 const leavingCases = [
   { name: 'a fast pan across and down the board', camera: { x: -100, y: -50, zoom: 1 }, steps: panSteps(-70, -40, 14), scale: 1 },
   { name: 'a pan out and back, two device pixels a CSS pixel', camera: { x: -100, y: -50, zoom: 1 }, steps: [...panSteps(-90, 0, 8), ...panSteps(90, 30, 8)], scale: 2 },
@@ -64,10 +65,12 @@ for (const { name, camera, steps, scale, light = true } of leavingCases) {
     try {
       await openHarness(page);
       await page.evaluate(([b, c, s, l]) => (window as any).boardDrawingHarness.open(b, c, s, l), [board, camera, selected, light] as const);
-      await page.evaluate(([s]) => (window as any).boardDrawingHarness.zoomAndSettle(s, undefined, 0), [steps] as const);
+      await page.evaluate(([s]) => (window as any).boardDrawingHarness.zoomAndSettle(s, undefined, 0, true), [steps] as const);
       const largest: number = await page.evaluate(() => (window as any).boardDrawingHarness.largestDrawingShare());
       expect(largest).toBeGreaterThan(0);
       expect(largest).toBeLessThan(0.5);
+      const lost: number = await page.evaluate(() => (window as any).boardDrawingHarness.largestHeldContentLost());
+      expect(lost).toBeLessThan(0.0001);
       const differing: number = await page.evaluate(() => (window as any).boardDrawingHarness.compareWithFullRedraw(8));
       expect(differing).toBeLessThan(0.0004);
     } finally {

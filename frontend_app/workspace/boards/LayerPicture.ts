@@ -27,7 +27,10 @@ const snapped = (value: number) => (Math.abs(value - Math.round(value)) < 1e-3 ?
 /** What an earlier picture holds for a new one: areas of the new store, and how far they lie in the old. */
 export interface HeldPart {
   source: LayerPicture;
+  /** Where the new store gets the very pixels a drawing would. */
   areas: Tile[];
+  /** All the source lands on, the bands at its edges included: near enough to stand in until drawn. */
+  overlap: Tile;
   shiftX: number;
   shiftY: number;
 }
@@ -170,7 +173,8 @@ export class LayerPicture {
    * be drawn for `camera`, shifted to where it lands here.
    * Only a picture at the same zoom lying whole device pixels away holds the very pixels a
    * drawing would. Near its edges a picture lacks what items just beyond them paint into it, so a
-   * band as wide as that reach is left out. Null when nothing is held.
+   * band as wide as that reach is left out of the held areas, their tiles to be drawn again. Null
+   * when nothing is held.
    */
   heldFrom(source: LayerPicture, drawn: BoardCamera, camera: BoardCamera): HeldPart | null {
     const ratio = this.pixelRatio;
@@ -182,20 +186,24 @@ export class LayerPicture {
     const shiftY = Math.round(dy);
     if (Math.abs(dx - shiftX) > 1e-3 || Math.abs(dy - shiftY) > 1e-3) return null;
     const band = Math.ceil(itemPaintReach(camera.zoom) * ratio);
-    const held = tileIntersection({ x: shiftX + band, y: shiftY + band, width: width - 2 * band, height: height - 2 * band }, { x: 0, y: 0, width, height });
-    if (!held) return null;
-    return { source, areas: [held], shiftX, shiftY };
+    const store = { x: 0, y: 0, width, height };
+    const held = tileIntersection({ x: shiftX + band, y: shiftY + band, width: width - 2 * band, height: height - 2 * band }, store);
+    const overlap = tileIntersection({ x: shiftX, y: shiftY, width, height }, store);
+    if (!held || !overlap) return null;
+    return { source, areas: [held], overlap, shiftX, shiftY };
   }
 
-  /** Clears the picture and copies into it what `part` holds, pixel for pixel. */
+  /**
+   * Clears the picture and copies into it all `part` overlaps, pixel for pixel: its bands too,
+   * which the screen showed a frame ago and would otherwise blank until their tiles are drawn.
+   */
   beginFromHeld(part: HeldPart) {
     const ctx = this.ctx;
+    const { overlap } = part;
     ctx.save();
     ctx.setTransform(1, 0, 0, 1, 0, 0);
     ctx.clearRect(0, 0, this.canvas.width, this.canvas.height);
-    for (const area of part.areas) {
-      ctx.drawImage(part.source.canvas, area.x - part.shiftX, area.y - part.shiftY, area.width, area.height, area.x, area.y, area.width, area.height);
-    }
+    ctx.drawImage(part.source.canvas, overlap.x - part.shiftX, overlap.y - part.shiftY, overlap.width, overlap.height, overlap.x, overlap.y, overlap.width, overlap.height);
     ctx.restore();
   }
 

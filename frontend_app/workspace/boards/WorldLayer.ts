@@ -283,7 +283,7 @@ export class WorldLayer {
     let covered: Tile[] = [];
     if (held) {
       picture.beginFromHeld(held);
-      covered = held.areas;
+      covered = [held.overlap];
     } else {
       const footprint = picture.beginFromScaled(old, drawn, camera);
       if (footprint) covered = [footprint];

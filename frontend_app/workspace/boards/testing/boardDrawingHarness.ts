@@ -1,7 +1,7 @@
 // Draws a board with the board engine in a real browser, for the browser tests of what only a
 // real canvas shows: the pixels of a picture drawn tile by tile, or drawn again only where an
 // edit changed it, against one drawn at once.
-import { BoardEngine } from '../BoardEngine';
+import { BoardEngine, type BoardCamera } from '../BoardEngine';
 import { BoardScene } from '../BoardScene';
 import { BoardToolController } from '../BoardToolController';
 
@@ -10,6 +10,8 @@ let scene: BoardScene | null = null;
 let controller: BoardToolController | null = null;
 /** The largest share of the screen's world that one drawing of the world covered since the last count. */
 let largestDrawing = 0;
+/** The largest share of the screen that lost content the frame before showed right, since the last count. */
+let largestLoss = 0;
 
 const nextFrame = () => new Promise((resolve) => requestAnimationFrame(resolve));
 
@@ -79,8 +81,7 @@ async function drag(
   await nextFrame();
 }
 
-function pixels(): Uint8ClampedArray {
-  const canvas = window.document.querySelector('#stage canvas') as HTMLCanvasElement;
+function pixels(canvas = window.document.querySelector('#stage canvas') as HTMLCanvasElement): Uint8ClampedArray {
   const ctx = canvas.getContext('2d') as CanvasRenderingContext2D;
   return ctx.getImageData(0, 0, canvas.width, canvas.height).data;
 }
@@ -97,14 +98,17 @@ type CameraStep = { x: number; y: number; multiplier: number } | { dx: number; d
  * more (none: the canvas as the last tiles left it). Answers the number of frames the sharp
  * picture was being drawn after the camera rested.
  */
-async function zoomAndSettle(steps: CameraStep[] | 'fit', during?: DuringRedraw, framesAfter = 2) {
+async function zoomAndSettle(steps: CameraStep[] | 'fit', during?: DuringRedraw, framesAfter = 2, watchPans = false) {
   const board = engine as BoardEngine;
   largestDrawing = 0;
+  largestLoss = 0;
   if (steps === 'fit') board.fitToContent((scene as BoardScene).nodes);
   for (const step of steps === 'fit' ? [] : steps) {
+    const before = watchPans ? { shown: pixels(), camera: { ...board.camera } } : null;
     if ('dx' in step) board.panBy(step.dx, step.dy);
     else board.zoomAt(step.x, step.y, step.multiplier);
     await nextFrame();
+    if (before) largestLoss = Math.max(largestLoss, heldContentLost(before.shown, before.camera));
   }
   while (board.animating) await nextFrame();
   let redrawFrames = 0;
@@ -118,6 +122,64 @@ async function zoomAndSettle(steps: CameraStep[] | 'fit', during?: DuringRedraw,
   }
   for (let frame = 0; frame < framesAfter; frame += 1) await nextFrame();
   return redrawFrames;
+}
+
+/**
+ * The canvas of the board drawn again at once for the camera, with the world (or, without
+ * `world`, the background alone), on a hidden stage of the same size.
+ */
+function directFrame(camera: BoardCamera, world: boolean): Uint8ClampedArray {
+  const stage = window.document.getElementById('reference') as HTMLElement;
+  const canvas = window.document.createElement('canvas');
+  stage.replaceChildren(canvas);
+  const reference = new BoardEngine(canvas, (engine as BoardEngine).lightMode);
+  const board = scene as BoardScene;
+  if (world) reference.onDraw = (ctx, view, visible) => board.draw(ctx, view.zoom, visible);
+  reference.setView(camera.x, camera.y, camera.zoom);
+  reference.render();
+  const data = pixels(canvas);
+  reference.destroy();
+  return data;
+}
+
+/**
+ * After the camera moved from `camera` by whole device pixels at the same zoom (a pan), the share
+ * of the screen where the frame before (`before`) showed the world right (as a direct redraw
+ * shows it, and not as the background alone) and this frame, where the same world now lies,
+ * shows the background there or something far from the world: content blanked or covered
+ * meanwhile. A stand-in a little off (a picture's edge lacking a shadow from beyond it) is not
+ * lost. The frames are compared averaged over 3 × 3 pixels, as in `compareWithFullRedraw`. Other
+ * motions are not compared (0).
+ */
+function heldContentLost(before: Uint8ClampedArray, camera: BoardCamera, tolerance = 8, farOff = 96): number {
+  const board = engine as BoardEngine;
+  const canvas = window.document.querySelector('#stage canvas') as HTMLCanvasElement;
+  const { width, height } = canvas;
+  const shiftX = (board.camera.x - camera.x) * board.pixelRatio;
+  const shiftY = (board.camera.y - camera.y) * board.pixelRatio;
+  const whole = (value: number) => Math.abs(value - Math.round(value)) < 1e-6;
+  if (board.camera.zoom !== camera.zoom || !whole(shiftX) || !whole(shiftY)) return 0;
+  const shown = blurred(pixels(), width, height);
+  const earlier = blurred(before, width, height);
+  const direct = blurred(directFrame(board.camera, true), width, height);
+  const background = blurred(directFrame(board.camera, false), width, height);
+  const distance = (a: Float32Array, ai: number, b: Float32Array, bi: number) =>
+    Math.max(Math.abs(a[ai] - b[bi]), Math.abs(a[ai + 1] - b[bi + 1]), Math.abs(a[ai + 2] - b[bi + 2]));
+  const differs = (a: Float32Array, ai: number, b: Float32Array, bi: number) => distance(a, ai, b, bi) > tolerance;
+  const sx = Math.round(shiftX);
+  const sy = Math.round(shiftY);
+  let lost = 0;
+  for (let y = Math.max(0, sy); y < Math.min(height, height + sy); y += 1) {
+    for (let x = Math.max(0, sx); x < Math.min(width, width + sx); x += 1) {
+      const at = (y * width + x) * 4;
+      const was = ((y - sy) * width + (x - sx)) * 4;
+      const heldRight = !differs(earlier, was, direct, at) && differs(direct, at, background, at);
+      if (!heldRight) continue;
+      const off = distance(shown, at, direct, at);
+      if (off > tolerance && (off >= distance(shown, at, background, at) || off > farOff)) lost += 1;
+    }
+  }
+  return lost / (width * height);
 }
 
 /** Each channel of each pixel averaged with its eight neighbours. */
@@ -173,4 +235,7 @@ function compareWithFullRedraw(tolerance: number) {
 /** The largest share of the screen's world that one drawing of the world covered in the last motion. */
 const largestDrawingShare = () => largestDrawing;
 
-Object.assign(window, { boardDrawingHarness: { open, zoomAndSettle, drag, compareWithFullRedraw, largestDrawingShare } });
+/** The largest share of the screen that a pan of the last motion lost of what the frame before showed right. */
+const largestHeldContentLost = () => largestLoss;
+
+Object.assign(window, { boardDrawingHarness: { open, zoomAndSettle, drag, compareWithFullRedraw, largestDrawingShare, largestHeldContentLost } });
