@@ -60,6 +60,8 @@ const leavingCases = [
 
 for (const { name, camera, steps, scale, light = true } of leavingCases) {
   test(`leaving the drawn world never draws it whole, and settles on a direct redraw: ${name}`, async ({ browser }) => {
+    // Every pan step is checked against two direct redraws of the screen: slow at two device pixels on a busy machine.
+    test.slow();
     const context = await browser.newContext({ viewport: { width: 900, height: 600 }, deviceScaleFactor: scale });
     const page = await context.newPage();
     try {
