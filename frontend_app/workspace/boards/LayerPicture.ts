@@ -1,7 +1,7 @@
 import type { BoardCamera } from './BoardEngine';
 import { rectIntersection, worldRect, type Rect } from './boardGeometry';
 import { ITEM_PAINT_REACH, itemPaintReach } from './boardItemDrawing';
-import { tileIntersection, type Tile } from './layerTiles';
+import { tileAround, tileIntersection, type Tile } from './layerTiles';
 
 /** How far beyond the screen (CSS pixels, each side) the world is drawn, so that panning reuses it. */
 export const MARGIN = 384;
@@ -139,11 +139,7 @@ export class LayerPicture {
     const reach = itemPaintReach(camera.zoom);
     // What the whole picture would draw, less what cannot reach into the tile: the same pixels.
     const visibleIn = (tile: Tile) => rectIntersection(whole, this.tileWorldRect(camera, tile, reach));
-    const left = Math.min(...tiles.map((tile) => tile.x));
-    const top = Math.min(...tiles.map((tile) => tile.y));
-    const right = Math.max(...tiles.map((tile) => tile.x + tile.width));
-    const bottom = Math.max(...tiles.map((tile) => tile.y + tile.height));
-    const area = visibleIn({ x: left, y: top, width: right - left, height: bottom - top });
+    const area = visibleIn(tileAround(tiles));
     if (!area) return;
     const paint = paintWithin(area);
     for (const tile of tiles) {
@@ -237,11 +233,7 @@ export class LayerPicture {
     if (parts.length === 0) return;
     const ctx = this.ctx;
     const layerCamera = this.layerCamera(camera);
-    const left = Math.min(...parts.map((part) => part.x));
-    const top = Math.min(...parts.map((part) => part.y));
-    const right = Math.max(...parts.map((part) => part.x + part.width));
-    const bottom = Math.max(...parts.map((part) => part.y + part.height));
-    const visible = this.tileWorldRect(camera, { x: left, y: top, width: right - left, height: bottom - top }, itemPaintReach(camera.zoom));
+    const visible = this.tileWorldRect(camera, tileAround(parts), itemPaintReach(camera.zoom));
     ctx.save();
     ctx.setTransform(1, 0, 0, 1, 0, 0);
     ctx.beginPath();

@@ -54,6 +54,13 @@ function screenArea(picture: LayerPicture, view: ScreenView, drawn: BoardCamera)
   return { x: -Math.round(left * ratio), y: -Math.round(top * ratio), width: Math.round(view.width * ratio), height: Math.round(view.height * ratio) };
 }
 
+/** All the tiles of a picture, nearest the screen's centre first. */
+function tilesScreenFirst(picture: LayerPicture, view: ScreenView, pixelRatio: number): Tile[] {
+  const centre = (MARGIN + view.width / 2) * pixelRatio;
+  const middle = (MARGIN + view.height / 2) * pixelRatio;
+  return tilesNearestFirst(picture.canvas.width, picture.canvas.height, Math.round(TILE_SIZE * pixelRatio), centre, middle);
+}
+
 /**
  * The cells of the picture (drawn for `camera`) that the region paints into: small, so a change
  * is drawn again little beyond itself, and run together along a row where they follow each other.
@@ -248,9 +255,7 @@ export class WorldLayer {
     }
     picture.sizeFor(view, pixelRatio);
     picture.camera = null;
-    const centre = (MARGIN + view.width / 2) * pixelRatio;
-    const middle = (MARGIN + view.height / 2) * pixelRatio;
-    const waiting = tilesNearestFirst(picture.canvas.width, picture.canvas.height, Math.round(TILE_SIZE * pixelRatio), centre, middle);
+    const waiting = tilesScreenFirst(picture, view, pixelRatio);
     this.tiled = { picture, scratch, camera: { ...camera }, paint, waiting, done: [], inPlace: false };
     return true;
   }
@@ -289,9 +294,7 @@ export class WorldLayer {
       if (footprint) covered = [footprint];
     }
     if (sketch) this.sketchUncovered(picture, view, camera, covered, sketch);
-    const centre = (MARGIN + view.width / 2) * pixelRatio;
-    const middle = (MARGIN + view.height / 2) * pixelRatio;
-    const all = tilesNearestFirst(picture.canvas.width, picture.canvas.height, Math.round(TILE_SIZE * pixelRatio), centre, middle);
+    const all = tilesScreenFirst(picture, view, pixelRatio);
     const waiting = held ? all.filter((tile) => !coveredBy(tile, held.areas)) : all;
     picture.camera = { ...camera };
     this.spare = old;

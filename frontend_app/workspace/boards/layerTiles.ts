@@ -65,6 +65,15 @@ export function roomForAnotherTile(tilesSoFar: number, elapsedMs: number, frameS
   return elapsedMs + elapsedMs / tilesSoFar <= frameShareMs;
 }
 /** The part two areas share, or null when they do not overlap. */
+/** The smallest tile around all of `tiles` (at least one). */
+export function tileAround(tiles: readonly Tile[]): Tile {
+  const left = Math.min(...tiles.map((tile) => tile.x));
+  const top = Math.min(...tiles.map((tile) => tile.y));
+  const right = Math.max(...tiles.map((tile) => tile.x + tile.width));
+  const bottom = Math.max(...tiles.map((tile) => tile.y + tile.height));
+  return { x: left, y: top, width: right - left, height: bottom - top };
+}
+
 export function tileIntersection(a: Tile, b: Tile): Tile | null {
   const x = Math.max(a.x, b.x);
   const y = Math.max(a.y, b.y);

@@ -41,8 +41,9 @@ function stepInFreeFrame(step: () => void): () => void {
  * layout and painting as they were, where one grid for all would lay out and paint every card again.
  * A line drawn ahead of the view, off screen, comes in one step per frame: a card is put in hidden,
  * which styles and lays it out, then shown a frame later, which paints it; so no frame of a scroll
- * both lays out and paints a card, nor handles more than one, even with two lines coming in. Hiding leaves the card's size alone,
- * so the line measures the same. A line on screen shows whole at once.
+ * both lays out and paints a card, nor handles more than one, even with two lines coming in.
+ * Hiding leaves the card's size alone, so the line measures the same. A line on screen shows
+ * whole at once.
  * Memoised: the list redraws as lines come and go, and a line whose inputs held stays as it was.
  */
 export const CardLine = memo(function CardLine({ line, columns, lineKey, lineRef, renderCard }: CardLineProps) {
