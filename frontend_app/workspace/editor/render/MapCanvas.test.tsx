@@ -123,6 +123,24 @@ describe('map drawing', () => {
     }
   });
 
+  it('draws the last of several scene changes made before React draws again', () => {
+    const { group, scene } = draw();
+    const highlighted = () => group('red')!.querySelector('.mm-search-highlight') !== null;
+    const renaming = () => group('red')!.querySelector('.mm-node-text') === null;
+    // A fast typist narrows a search, or starts and cancels a rename, between two frames.
+    const bursts: Array<{ name: string; steps: Array<Parameters<SceneStore['set']>[0]>; hit: boolean; rename: boolean }> = [
+      { name: 'search narrowed past it', steps: [{ searchHits: new Set(['red', 'plain']) }, { searchHits: new Set(['plain']) }], hit: false, rename: false },
+      { name: 'search off and on', steps: [{ searchHits: new Set(['red']) }, { searchHits: new Set() }, { searchHits: new Set(['red']) }], hit: true, rename: false },
+      { name: 'rename opened and cancelled', steps: [{ rename: { id: 'red', draft: 'x' } }, { rename: null }], hit: true, rename: false },
+      { name: 'search cleared, rename opened', steps: [{ searchHits: new Set() }, { rename: { id: 'red', draft: 'x' } }], hit: false, rename: true },
+    ];
+    for (const { name, steps, hit, rename } of bursts) {
+      act(() => steps.forEach((step) => scene.set(step)));
+      expect(renaming(), name).toBe(rename);
+      if (!rename) expect(highlighted(), name).toBe(hit);
+    }
+  });
+
   it('joins a left child at the root\'s left edge and hides the closed side, keeping its boxes', () => {
     const { view, layout } = draw();
     const root = layout.get(ROOT_ID)!;

@@ -122,16 +122,15 @@ function NodeGroupView({ box, depth, rootLeftFolded = false, rootRightFolded = f
   const { node, parts, w, h, direction } = box;
   const group = useRef<SVGGElement>(null);
   const [drawFlags, setDrawFlags] = useState(() => scene.flagsOf(node.id) & ~CLASS_FLAGS);
-  const drawn = useRef(drawFlags);
-  drawn.current = drawFlags;
   useLayoutEffect(() => {
     let applied: number | null = null;
     const follow = () => {
       const flags = scene.flagsOf(node.id);
       if (group.current) applyClassFlags(group.current, flags, applied);
       applied = flags;
-      const draw = flags & ~CLASS_FLAGS;
-      if (draw !== drawn.current) setDrawFlags(draw);
+      // Always handed over: several changes can come before React draws again, and
+      // comparing with what it drew last would drop one that returns to that value.
+      setDrawFlags(flags & ~CLASS_FLAGS);
     };
     follow();
     return scene.subscribeNode(node.id, follow);
