@@ -89,12 +89,12 @@ export function EncryptedVaultDialog(props: EncryptedVaultDialogProps) {
         </div>
         <div className="flex-1 overflow-y-auto px-5 py-4">
           {props.error && (
-            <p role="alert" className="mb-3 rounded-lg border border-red-500/40 bg-red-500/10 px-3 py-2 text-sm text-red-300">
+            <p role="alert" className="mb-3 rounded-lg border border-red-500/40 bg-red-500/10 px-3 py-2 text-sm secure-error-text">
               {props.error}
             </p>
           )}
           {props.notice && (
-            <p role="status" className="mb-3 rounded-lg border border-emerald-500/40 bg-emerald-500/10 px-3 py-2 text-sm text-emerald-300">
+            <p role="status" className="mb-3 rounded-lg border border-emerald-500/40 bg-emerald-500/10 px-3 py-2 text-sm secure-success-text">
               {props.notice}
             </p>
           )}

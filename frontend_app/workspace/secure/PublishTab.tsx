@@ -56,8 +56,8 @@ export function PublishTab(props: PublishTabProps) {
   return (
     <div className="flex flex-col gap-5">
       <div className="rounded-lg border border-amber-500/40 bg-amber-500/10 p-3 text-sm">
-        <p className="font-semibold text-amber-200">Publishing makes an unencrypted public copy</p>
-        <p className="mt-1 text-amber-100/80">
+        <p className="secure-warning-title font-semibold">Publishing makes an unencrypted public copy</p>
+        <p className="secure-warning-text mt-1">
           This map — and the files you include — are copied to our servers in plain text and served to anyone who has the link. This is
           the one exception to end-to-end encryption, and it lasts until you unpublish. Your vault itself stays encrypted and unchanged.
         </p>

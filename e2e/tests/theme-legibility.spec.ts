@@ -1,0 +1,46 @@
+import type { Page } from '@playwright/test';
+import { expect, test } from '../fixtures/service';
+import { registerNewAccount } from '../fixtures/account';
+import { illegibleTexts } from '../fixtures/legibility';
+import { addNode, waitForAllSaved } from '../fixtures/mapEditing';
+import { createFirstVault } from '../fixtures/vault';
+
+const PASSWORD = 'correct horse battery staple';
+const SHARE_PASSPHRASE = 'lantern meadow 4417';
+// Argon2id and file sealing run on the page's thread: they take seconds on a busy machine.
+const KEY_WORK_TIMEOUT = 90_000;
+
+test.describe.configure({ timeout: 240_000 });
+
+const panel = (page: Page) => page.getByRole('dialog', { name: 'Vault files' });
+
+test('the vault files panel stays readable on every tab in both themes', async ({ page }) => {
+  await registerNewAccount(page, 'legible', PASSWORD);
+  await createFirstVault(page, 'Readable');
+  await addNode(page, 'Tab', 'Seeds');
+  await waitForAllSaved(page);
+
+  // Rows of every kind: a file, a share export, and the publish warning.
+  await page.keyboard.press('F7');
+  await panel(page).getByTestId('vault-file-picker').setInputFiles({ name: 'seeds.txt', mimeType: 'text/plain', buffer: Buffer.from('marigold') });
+  await expect(panel(page).locator('[data-file-id]', { hasText: 'seeds.txt' })).toBeVisible({ timeout: KEY_WORK_TIMEOUT });
+  await panel(page).getByRole('tab', { name: 'Share exports' }).click();
+  await panel(page).getByPlaceholder('At least 12 characters').fill(SHARE_PASSPHRASE);
+  await panel(page).getByPlaceholder('Repeat passphrase').fill(SHARE_PASSPHRASE);
+  await panel(page).getByRole('button', { name: 'Create encrypted share' }).click();
+  await expect(panel(page).getByRole('button', { name: 'Revoke' })).toBeVisible({ timeout: KEY_WORK_TIMEOUT });
+  await page.keyboard.press('Escape');
+
+  for (const theme of ['dark', 'light'] as const) {
+    if (theme === 'light') await page.locator('.mm-toolbar').getByTitle('Switch to light mode').click();
+    await expect(page.locator('html')).toHaveClass(theme === 'light' ? /light/ : /^(?!.*light)/);
+    await page.keyboard.press('F7');
+    for (const tab of ['Files', 'Share exports', 'Publish']) {
+      await panel(page).getByRole('tab', { name: tab }).click();
+      await expect(panel(page).getByRole('tab', { name: tab })).toHaveAttribute('aria-selected', 'true');
+      expect(await illegibleTexts(panel(page)), `${theme} theme, ${tab}`).toEqual([]);
+    }
+    await page.keyboard.press('Escape');
+    await expect(panel(page)).toHaveCount(0);
+  }
+});
