@@ -72,3 +72,32 @@ test('a new node far outside the drawn part of a tall map keeps every key typed 
   await expect(selected).toBeInViewport();
   await expect(page.locator('[role="dialog"]')).toHaveCount(0);
 });
+
+/** Keys that open a dialog with a field, and that field: what is typed at once must land in it, not on the map. */
+const DIALOG_FIELDS = [
+  { key: 'u', field: 'https://…', text: 'example.org/plan' },
+  { key: 'Control+k', field: 'Search vaults…', text: 'plan' },
+  { key: 't', field: 'Add label…', text: 'urgent' },
+  { key: 'i', field: 'Search 120 icons…', text: 'star' },
+  { key: 'Control+f', field: 'Search nodes…', text: 'plan' },
+];
+
+test('keys typed right after the key that opens a dialog reach its field and leave the map alone', async ({ page }) => {
+  await registerNewAccount(page, 'fastdlg', PASSPHRASE);
+  await createFirstVault(page, 'Dialogs');
+  await page.keyboard.press('Tab');
+  await page.keyboard.type('Plan');
+  await page.keyboard.press('Enter');
+  await waitForAllSaved(page);
+  const mapBefore = await page.locator('svg.mm-canvas [data-node]').evaluateAll((nodes) => nodes.map((node) => node.outerHTML));
+
+  for (const { key, field, text } of DIALOG_FIELDS) {
+    await page.keyboard.press(key);
+    await page.keyboard.type(text);
+    await expect(page.getByPlaceholder(field, { exact: true }), key).toHaveValue(text);
+    await expect(page.getByPlaceholder(field, { exact: true }), key).toBeFocused();
+    await page.keyboard.press('Escape');
+    await expect(page.getByPlaceholder(field, { exact: true }), key).toHaveCount(0);
+  }
+  expect(await page.locator('svg.mm-canvas [data-node]').evaluateAll((nodes) => nodes.map((node) => node.outerHTML))).toEqual(mapBefore);
+});

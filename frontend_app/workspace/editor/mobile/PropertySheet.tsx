@@ -72,7 +72,7 @@ export function PropertySheet(props: PropertySheetProps) {
             <X size={16} aria-hidden="true" />
           </button>
         </header>
-        <LabelsEditor tags={node.tags ?? []} onSetTags={props.onSetTags} library={props.library} onEscape={() => setView('main')} autoFocus />
+        <LabelsEditor tags={node.tags ?? []} onSetTags={props.onSetTags} library={props.library} onEscape={() => setView('main')} />
       </BottomSheet>
     );
 

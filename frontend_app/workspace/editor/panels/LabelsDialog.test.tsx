@@ -45,6 +45,11 @@ describe('LabelsDialog', () => {
     expect(screen.getByText(title)).toBeTruthy();
   });
 
+  it('takes the focus in the new-label field when it opens', () => {
+    const { field } = setup();
+    expect(document.activeElement).toBe(field);
+  });
+
   it('shows the node labels as chips in their library colour, or "No labels yet"', () => {
     const { onSetTags } = setup({ tags: ['home', 'work'], labels: [{ name: 'work', color: '#10b981' }] });
     expect(screen.queryByText('No labels yet')).toBeNull();

@@ -35,11 +35,13 @@ export interface LabelsEditorProps {
   library: LabelLibrary;
   /** Escape in the new-label field. */
   onEscape: () => void;
-  autoFocus?: boolean;
 }
 
-/** The node's label chips, the new-label field with its colour, and the label library. */
-export function LabelsEditor({ tags, onSetTags, library, onEscape, autoFocus = false }: LabelsEditorProps) {
+/**
+ * The node's label chips, the new-label field with its colour, and the label library. The field
+ * takes the focus as it appears, so a name typed right after T lands in it instead of on the map.
+ */
+export function LabelsEditor({ tags, onSetTags, library, onEscape }: LabelsEditorProps) {
   const [text, setText] = useState('');
   const [colour, setColour] = useState(FALLBACK_LABEL_COLOUR);
   const name = normaliseLabelName(text);
@@ -83,7 +85,7 @@ export function LabelsEditor({ tags, onSetTags, library, onEscape, autoFocus = f
         <input
           className="min-w-0 flex-1 rounded bg-surface-2 px-2 py-1 text-slate-100"
           placeholder="Add label…"
-          autoFocus={autoFocus}
+          autoFocus
           value={text}
           onChange={(e) => setText(e.target.value)}
           onKeyDown={onFieldKey}

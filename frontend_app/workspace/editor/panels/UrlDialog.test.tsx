@@ -36,6 +36,11 @@ describe('UrlDialog', () => {
     expect(onClose).toHaveBeenCalledTimes(added ? 1 : 0);
   });
 
+  it('takes the focus in the URL field when it opens', () => {
+    const { urlField } = setup();
+    expect(document.activeElement).toBe(urlField);
+  });
+
   it('disables Add URL while the URL is blank', () => {
     const { fill, addButton } = setup();
     expect(addButton().disabled).toBe(true);

@@ -38,7 +38,8 @@ export function UrlDialog({ open, urls, onAdd, onClose, onRemove }: UrlDialogPro
     <OverlayDialog title="Add URL" glyph={<Link size={16} aria-hidden="true" />} className="mm-url-dialog top-1/3 w-96" onClose={onClose}>
       <label className="flex flex-col gap-1">
         URL
-        <input className={FIELD} placeholder="https://…" value={url} onChange={(e) => setUrl(e.target.value)} onKeyDown={(e) => onFieldKey(e, false)} />
+        {/* Focused at once: the keys typed right after U belong to the address, not to the map. */}
+        <input autoFocus className={FIELD} placeholder="https://…" value={url} onChange={(e) => setUrl(e.target.value)} onKeyDown={(e) => onFieldKey(e, false)} />
       </label>
       <label className="flex flex-col gap-1">
         Label (optional)
