@@ -44,3 +44,28 @@ test('the vault files panel stays readable on every tab in both themes', async (
     await expect(panel(page)).toHaveCount(0);
   }
 });
+
+test('the colour and icon pickers and their cell tooltips stay readable in both themes', async ({ page }) => {
+  await registerNewAccount(page, 'legiblepick', PASSWORD);
+  await createFirstVault(page, 'Pickers');
+  await addNode(page, 'Tab', 'Paint me');
+
+  for (const theme of ['dark', 'light'] as const) {
+    if (theme === 'light') await page.locator('.mm-toolbar').getByTitle('Switch to light mode').click();
+    await expect(page.locator('html')).toHaveClass(theme === 'light' ? /light/ : /^(?!.*light)/);
+
+    // The colour picker focuses its clear cell on opening, which shows that cell's tooltip.
+    await page.keyboard.press('F4');
+    const colours = page.getByRole('dialog', { name: 'Color picker' });
+    await expect(colours.getByRole('tooltip')).toHaveText('Default (clear)');
+    expect(await illegibleTexts(colours), `${theme} theme, colour picker`).toEqual([]);
+    await page.keyboard.press('Escape');
+
+    await page.keyboard.press('i');
+    const icons = page.getByRole('dialog', { name: 'Icon picker' });
+    await icons.getByRole('gridcell').nth(1).hover();
+    await expect(icons.getByRole('tooltip')).toBeVisible();
+    expect(await illegibleTexts(icons), `${theme} theme, icon picker`).toEqual([]);
+    await page.keyboard.press('Escape');
+  }
+});
