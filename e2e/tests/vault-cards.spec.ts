@@ -113,6 +113,24 @@ test('saves leave one sealed preview per theme, the card shows it, and the light
   await expect(card(page, 'Harbour plan').getByRole('img')).toHaveCount(0);
 });
 
+test('a card already on screen shows the picture of a save that finished uploading after the user left the editor', async ({ page }) => {
+  await registerNewAccount(page, 'pvlate', PASSPHRASE);
+  await createFirstVault(page, 'Late harbour');
+  // Preview files are registered slowly, so the list asks for them before they are up.
+  await page.route('**/api/mindmaps/*/attachments', async (route) => {
+    if (route.request().method() === 'POST') await new Promise((resolve) => setTimeout(resolve, 2_000));
+    await route.continue();
+  });
+  // Back at once: the save and its pictures finish while the list is already open.
+  await addChild(page, 'Tugboats');
+  await backToList(page);
+
+  const picture = card(page, 'Late harbour').getByRole('img', { name: 'Preview of Late harbour' });
+  await expect(picture).toBeVisible({ timeout: 30_000 });
+  await expect(card(page, 'Late harbour')).toContainText('2 nodes');
+  await expect(card(page, 'Late harbour')).not.toContainText('Open and save this vault');
+});
+
 test('a preview upload the storage refuses leaves the save a success', async ({ page, request }) => {
   await registerNewAccount(page, 'pvf', PASSPHRASE);
   const id = await createFirstVault(page, 'Refused pictures');

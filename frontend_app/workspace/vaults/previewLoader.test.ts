@@ -102,6 +102,33 @@ describe('preview loader', () => {
     expect(revoked).toEqual([]);
   });
 
+  it('fetches a refreshed vault again and shows the new picture in place of the old one', async () => {
+    const { loader, fetches, states, answer, running } = harness();
+    loader.want(['a', 'b']);
+    await answer('a', {});
+    await answer('b', picture());
+    const oldUrl = states.get('b')!.summary!.image_data_url;
+
+    // A save stored pictures for both: 'a' had none yet, 'b' has an older one.
+    loader.refresh('a');
+    loader.refresh('b');
+    expect(running()).toEqual(['a', 'b']);
+    await answer('a', picture());
+    await answer('b', picture());
+    expect(states.get('a')?.summary?.image_data_url).toMatch(/^blob:/);
+    expect(states.get('b')?.summary?.image_data_url).not.toBe(oldUrl);
+    expect(revoked).toEqual([oldUrl]);
+
+    // A refresh during a fetch drops that fetch's answer, which may hold the old picture, and asks again.
+    loader.refresh('a');
+    loader.refresh('a');
+    await answer('a', {});
+    expect(states.get('a')?.summary?.image_data_url).toMatch(/^blob:/);
+    expect(running()).toEqual(['a']);
+    await answer('a', picture());
+    expect(fetches).toEqual(['a', 'b', 'a', 'b', 'a', 'a']);
+  });
+
   it('once disposed, revokes every URL and drops late answers', async () => {
     const { loader, states, answer } = harness();
     loader.want(['a', 'b']);

@@ -35,6 +35,8 @@ export class PreviewLoader {
   private wantedSet = new Set<string>();
   private readonly fetched = new Map<string, FetchedPreview>();
   private readonly running = new Set<string>();
+  /** Fetches under way whose answer a newer picture has outdated. */
+  private readonly outdated = new Set<string>();
   private readonly urls = new Map<string, string>();
   private disposed = false;
   private paused = false;
@@ -66,6 +68,17 @@ export class PreviewLoader {
     this.startFetches();
   }
 
+  /**
+   * Fetches a vault's preview again, as when a save has just stored a new picture; a fetch under
+   * way is let finish and then repeated, since it may have found the old picture.
+   */
+  refresh(id: string): void {
+    if (this.disposed) return;
+    this.fetched.delete(id);
+    if (this.running.has(id)) this.outdated.add(id);
+    else this.startFetches();
+  }
+
   /** Starts no more fetches until the next `want`; answers already on their way are still shown. */
   pause(): void {
     this.paused = true;
@@ -78,8 +91,10 @@ export class PreviewLoader {
     this.fetched.clear();
   }
 
-  /** Only for a picture without a live URL. */
+  /** A refreshed picture takes the place of the one shown before, whose URL goes. */
   private show(id: string, picture: Blob, summary: PreviewCacheEntry): VaultPreviewState {
+    const shown = this.urls.get(id);
+    if (shown) URL.revokeObjectURL(shown);
     const url = URL.createObjectURL(picture);
     this.urls.set(id, url);
     return { loading: false, summary: { ...summary, image_data_url: url } };
@@ -129,6 +144,10 @@ export class PreviewLoader {
   private settle(id: string, fetched: FetchedPreview): void {
     this.running.delete(id);
     if (this.disposed) return;
+    if (this.outdated.delete(id)) {
+      this.startFetches();
+      return;
+    }
     this.fetched.set(id, fetched);
     this.forgetOldPictures();
     // A picture scrolled away before it came gets its URL once it is drawn again.

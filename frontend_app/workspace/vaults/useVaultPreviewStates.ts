@@ -6,6 +6,7 @@ import { vaultApi } from '../../storage/vaultApi';
 import { isVaultPreviewAttachment, previewStatsOf, previewThemeOf } from '../previews/previewAttachment';
 import { getCachedPreview, type PreviewCacheOwner } from '../previews/previewCache';
 import { previewThumbnail } from '../previews/previewThumbnail';
+import { onStoredPreviews } from '../previews/storedPreviews';
 import type { PreviewTheme } from '../previews/previewSvg';
 import { PreviewLoader, type FetchedPreview } from './previewLoader';
 import type { VaultPreviewState } from './vaultCardProps';
@@ -51,8 +52,9 @@ export interface VaultPreviews {
 
 /**
  * The previews of the drawn vaults for the theme: the sealed picture on the service, or a local
- * profile's sealed rendering in this browser. Loaded again when a vault changes, the keys
- * arrive, or the theme or the drawn size changes; a replaced run's answers are dropped and its pictures released.
+ * profile's sealed rendering in this browser. Loaded again when a vault changes, its pictures
+ * are stored anew, the keys arrive, or the theme or the drawn size changes; a replaced run's
+ * answers are dropped and its pictures released.
  */
 export function useVaultPreviewStates(
   vaults: readonly ListedVault[],
@@ -105,6 +107,9 @@ export function useVaultPreviewStates(
       run.dispose();
     };
   }, [listing, local, theme, keys !== null, user, size]);
+
+  // A save's pictures may go up after the list has asked for them: the newer ones are fetched.
+  useEffect(() => onStoredPreviews((id) => loader.current?.refresh(id)), []);
 
   // While the list scrolls, the cards passing through are not worth fetching: fetching pauses at
   // every scroll, and the drawn set is handed over once the page has held still for a moment.

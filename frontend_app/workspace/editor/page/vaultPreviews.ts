@@ -7,6 +7,7 @@ import { isVaultPreviewAttachment, PREVIEW_THEMES, previewAttachmentMeta, vaultP
 import { cacheVaultPreview } from '../../previews/previewCache';
 import { renderVaultPreviewImage } from '../../previews/previewRaster';
 import type { PreviewStats } from '../../previews/previewStats';
+import { announceStoredPreviews } from '../../previews/storedPreviews';
 import type { PreviewTheme } from '../../previews/previewSvg';
 
 type PreviewFiles = FileTransferApi & Pick<typeof vaultApi, 'listAttachments' | 'deleteAttachment'>;
@@ -19,8 +20,8 @@ export interface PreviewPicture {
 
 /**
  * Seals and uploads a vault's preview picture for each theme, one after the other, then removes
- * every other vault preview the service lists, so that only the new ones remain. The first
- * failing step ends it.
+ * every other vault preview the service lists, so that only the new ones remain, and announces
+ * them. The first failing step ends it.
  */
 export async function storeVaultPreviews(
   vaultId: string,
@@ -38,6 +39,7 @@ export async function storeVaultPreviews(
   // Listed afresh: the page's own list may miss previews of saves it never saw.
   const stale = (await files.listAttachments(vaultId)).filter((file) => isVaultPreviewAttachment(file.encryption_meta) && !uploaded.has(file.id));
   for (const file of stale) await files.deleteAttachment(vaultId, file.id).catch(() => undefined);
+  announceStoredPreviews(vaultId);
 }
 
 /** Uploads the saved map's pictures for both themes, sealed, replacing the older previews. */
