@@ -11,6 +11,7 @@ import { fetchVaultFile, mergeServerAttachments, OCTET_STREAM, sealAndUploadFile
 import type { useVaultFiles } from '../files/useVaultFiles';
 import type { NodeOption, PublishChoice, SecureTab, UploadState } from '../secure/securePanelTypes';
 import { createShareExport, shareFormProblem, type ShareExportForm } from '../sharing/shareExport';
+import { visibleTextLines } from './core/layout';
 
 const STATUS_MS = 3000;
 const COPY_STATUS_MS = 2000;
@@ -34,12 +35,13 @@ interface SecurePanelOptions {
   showStatus: (ms: number) => void;
 }
 
-function nodeOptionsOf(document: MapDocument | null): NodeOption[] {
+/** Every node but the root, named by its text as the map shows it: without its attachment lines. */
+export function nodeOptionsOf(document: MapDocument | null): NodeOption[] {
   if (!document) return [];
   const options: NodeOption[] = [];
   forEachNode(document.root, (node) => {
     if (node.id === ROOT_ID) return;
-    const text = typeof node.text === 'string' ? node.text.trim() : '';
+    const text = visibleTextLines(node.text).join('\n').trim();
     options.push({ id: node.id, label: text || 'Untitled node' });
   });
   return options;
