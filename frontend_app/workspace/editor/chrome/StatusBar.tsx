@@ -1,13 +1,11 @@
+import { firstShownLine } from '../core/layout';
+
 export const STATUS_HINT = 'Tab=child · Enter=sibling · F2=rename · F6=attach file · Alt+K=image · Space=fold · C=check · P=progress · I=icon · D=date · Ctrl+F=search';
 
 /** "12 nodes · 3 selected": shown nodes, and the multi-selection when there is one. */
 export function statusCounts(shown: number, multiSelected: number): string {
   const nodes = `${shown} node${shown === 1 ? '' : 's'}`;
   return multiSelected > 0 ? `${nodes} · ${multiSelected} selected` : nodes;
-}
-
-export function firstLine(text: string): string {
-  return text.split('\n')[0];
 }
 
 export interface StatusBarProps {
@@ -22,7 +20,7 @@ export function StatusBar({ shownNodes, multiSelected, selectedText }: StatusBar
   return (
     <footer className="mm-statusbar">
       <span className="mm-statusbar-counts">{statusCounts(shownNodes, multiSelected)}</span>
-      <span className="mm-statusbar-selected">Selected: {firstLine(selectedText)}</span>
+      <span className="mm-statusbar-selected">Selected: {firstShownLine(selectedText)}</span>
       <span className="mm-statusbar-hint">{STATUS_HINT}</span>
     </footer>
   );

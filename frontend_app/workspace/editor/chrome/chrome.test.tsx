@@ -7,6 +7,8 @@ import { n } from '../core/operations/testTrees';
 import { contextMenuEntries, contextMenuHeader, type ContextMenuFacts } from './contextMenuEntries';
 import { EditorToolbar, type EditorToolbarProps } from './EditorToolbar';
 import { OverflowMenu } from './OverflowMenu';
+import { dialogTitle } from '../panels/LabelsDialog';
+import { firstShownLine } from '../core/layout';
 import { statusCounts } from './StatusBar';
 import { notesFileSummary, type ToolbarState } from './toolbarButtons';
 import { toolbarShortcut } from './toolbarShortcut';
@@ -296,6 +298,9 @@ describe('context menu entries', () => {
     ['', 'Node'],
     ['  Garden  ', 'Garden'],
     ['A very long node text that goes on and on', 'A very long node text that goe…'],
+    // The lines that record attached files are hidden on the map, so here too.
+    ['Dock\n[Attachment: a.txt](attachment://f1)', 'Dock'],
+    ['[Attachment: a.txt](attachment://f1)', 'Node'],
   ])('header of %j is %j', (text, header) => {
     expect(contextMenuHeader(text)).toBe(header);
   });
@@ -309,5 +314,17 @@ describe('status bar counts', () => {
     [12, 3, '12 nodes · 3 selected'],
   ])('%i shown, %i selected: %s', (shown, selected, text) => {
     expect(statusCounts(shown, selected)).toBe(text);
+  });
+});
+
+describe('a node named in the chrome', () => {
+  it.each([
+    { text: 'Dock\nnorth side', selected: 'Dock', labels: 'Labels — Dock' },
+    { text: 'Dock\n[Attachment: a.txt](attachment://f1)', selected: 'Dock', labels: 'Labels — Dock' },
+    { text: '[Attachment: a.txt](attachment://f1)\nDock', selected: 'Dock', labels: 'Labels — Dock' },
+    { text: '[Attachment: a.txt](attachment://f1)', selected: '', labels: 'Labels — Node' },
+  ])('by its first shown line: $text', ({ text, selected, labels }) => {
+    expect(firstShownLine(text)).toBe(selected);
+    expect(dialogTitle(text)).toBe(labels);
   });
 });

@@ -3,6 +3,7 @@ import { useRef, useState, type ReactNode } from 'react';
 import type { LabelLibrary } from '../../../app/labels/useLabelLibrary';
 import type { MapNode } from '../../document';
 import type { RunEditorAction } from '../chrome/editorActions';
+import { firstShownLine } from '../core/layout';
 import { PROGRESS_VALUES, quickColours } from '../core/palettes';
 import { dialogTitle, LabelsEditor } from '../panels/LabelsDialog';
 import { BottomSheet } from './BottomSheet';
@@ -28,7 +29,7 @@ export interface PropertySheetProps {
 const PAGES = ['Content', 'More'] as const;
 
 function headerText(text: string): string {
-  const line = text.split('\n')[0];
+  const line = firstShownLine(text);
   return line === '' ? 'Node' : line.slice(0, 32);
 }
 

@@ -3,6 +3,7 @@ import { useUiPrefsStore } from '../../../app/stores';
 import { FALLBACK_LABEL_COLOUR, normaliseLabelName } from '../../../app/labels/labelList';
 import type { LabelLibrary } from '../../../app/labels/useLabelLibrary';
 import { toggleSelector } from '../controls/useClickOutside';
+import { firstShownLine } from '../core/layout';
 import { FloatingPanelHeader } from './FloatingPanelHeader';
 
 export interface LabelsDialogProps {
@@ -25,7 +26,7 @@ const PIN_TITLE = {
 const DEFAULT_PLACE = { right: 12, top: 60 };
 
 export function dialogTitle(nodeText: string, cut = Infinity): string {
-  const firstLine = nodeText.split('\n')[0].slice(0, cut);
+  const firstLine = firstShownLine(nodeText).slice(0, cut);
   return `Labels — ${firstLine === '' ? 'Node' : firstLine}`;
 }
 

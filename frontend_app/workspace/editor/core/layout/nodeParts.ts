@@ -45,6 +45,11 @@ export function visibleTextLines(text: unknown): string[] {
   return source.includes('[Attachment:') ? lines.filter((line) => !isAttachmentLine(line)) : lines;
 }
 
+/** The first line the map shows of a text; empty when it shows none. */
+export function firstShownLine(text: unknown): string {
+  return visibleTextLines(text)[0] ?? '';
+}
+
 function listOf<T>(value: unknown): T[] {
   return Array.isArray(value) ? (value as T[]) : [];
 }
