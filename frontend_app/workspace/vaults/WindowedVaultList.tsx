@@ -1,6 +1,7 @@
 import { useEffect, useLayoutEffect, useMemo, useRef, useState, type ReactNode, type RefObject } from 'react';
 import { CardLine } from './CardLine';
 import { GRID_GAP, gridColumns, groupLines } from './listWindow';
+import { TableRowLine } from './TableRowLine';
 import { useListWindow } from './useListWindow';
 import { TABLE_CELLS, TABLE_ROW } from './vaultTableColumns';
 import type { VaultListItem } from './vaultDrafts';
@@ -97,9 +98,7 @@ export function WindowedVaultList({ view, rows, renderCard, renderRow, onDrawn }
         </div>
         {drawn.before > 0 && <div aria-hidden style={{ height: drawn.before }} />}
         {drawnLines.map(([row], index) => (
-          <div key={row.id} role="rowgroup" ref={drawn.lineRef(drawnKeys[index])} data-line-key={drawnKeys[index]}>
-            {renderRow(row)}
-          </div>
+          <TableRowLine key={row.id} row={row} lineKey={drawnKeys[index]} lineRef={drawn.lineRef(drawnKeys[index])} renderRow={renderRow} />
         ))}
         {drawn.after > 0 && <div aria-hidden style={{ height: drawn.after }} />}
       </div>
