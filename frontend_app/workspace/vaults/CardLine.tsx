@@ -1,5 +1,4 @@
 import { memo, useCallback, useLayoutEffect, useRef, useState, type ReactNode } from 'react';
-import { onScreen, stepInFreeFrame } from './frameTurns';
 import { GRID_GAP } from './listWindow';
 import type { VaultListItem } from './vaultDrafts';
 
@@ -11,7 +10,31 @@ export interface CardLineProps {
   renderCard: (row: VaultListItem) => ReactNode;
 }
 
+const onScreen = (element: HTMLElement) => {
+  const box = element.getBoundingClientRect();
+  return box.bottom > 0 && box.top < window.innerHeight;
+};
+
 const HIDDEN = { visibility: 'hidden' } as const;
+
+// Every callback of one animation frame gets the same time: the frame of the latest card step in
+// the whole grid, so that two lines coming in together take turns rather than share a frame.
+let lastStepFrame = -1;
+
+/** Runs `step` in the next animation frame no other line has stepped in; answers the cancel. */
+function stepInFreeFrame(step: () => void): () => void {
+  let frame = 0;
+  const tick = (time: number) => {
+    if (time === lastStepFrame) {
+      frame = requestAnimationFrame(tick);
+      return;
+    }
+    lastStepFrame = time;
+    step();
+  };
+  frame = requestAnimationFrame(tick);
+  return () => cancelAnimationFrame(frame);
+}
 
 /**
  * One line of the card grid, a grid of its own: a line drawn or dropped leaves the other lines'
