@@ -10,9 +10,9 @@ import type { VaultListItem } from './vaultDrafts';
 const CARD_LINE_GUESS = 640;
 const TABLE_ROW_GUESS = 58;
 // How far away drawn lines stay drawn, in screens. Each drawn table row still costs every frame
-// that lays the page out into layers (its masked icons most), and rows are cheap to draw anew: the
-// table draws only a quarter screen ahead and keeps little more, fewer than the grid, whose cards
-// cost more to draw than to keep. Kept cards are walked again whenever the page repaints, so the
+// that lays the page out into layers, and rows are cheap to draw anew: the table draws only a
+// quarter screen ahead and keeps little more, fewer than the grid, whose cards cost more to draw
+// than to keep. Kept cards are walked again whenever the page repaints, so the
 // grid keeps only a little over a screen.
 const CARD_KEEP_SCREENS = 1.25;
 const TABLE_KEEP_SCREENS = 0.4;
