@@ -1,6 +1,6 @@
 import type { VaultTableRowProps } from './vaultCardProps';
 import type { VaultListItem } from './vaultDrafts';
-import { VaultIcon } from './VaultIcon';
+import { vaultIconClass } from './VaultIcon';
 
 interface VaultActionButtonsProps extends Pick<VaultTableRowProps, 'onStartRename' | 'onOpenShares' | 'onOpenHistory'> {
   map: VaultListItem;
@@ -13,17 +13,11 @@ interface VaultActionButtonsProps extends Pick<VaultTableRowProps, 'onStartRenam
 export function VaultActionButtons({ map, sharing, buttonClassName, onStartRename, onOpenShares, onOpenHistory }: VaultActionButtonsProps) {
   return (
     <>
-      <button type="button" className={buttonClassName} title="Rename vault" aria-label="Rename vault" onClick={() => onStartRename(map)}>
-        <VaultIcon name="pencil" />
-      </button>
+      <button type="button" className={`${buttonClassName} ${vaultIconClass('pencil')}`} title="Rename vault" aria-label="Rename vault" onClick={() => onStartRename(map)} />
       {sharing && (
         <>
-          <button type="button" className={buttonClassName} title="Share exports" aria-label="Share exports" onClick={() => onOpenShares(map.id)}>
-            <VaultIcon name="share" />
-          </button>
-          <button type="button" className={buttonClassName} title="Version history" aria-label="Version history" onClick={() => onOpenHistory(map.id)}>
-            <VaultIcon name="history" />
-          </button>
+          <button type="button" className={`${buttonClassName} ${vaultIconClass('share')}`} title="Share exports" aria-label="Share exports" onClick={() => onOpenShares(map.id)} />
+          <button type="button" className={`${buttonClassName} ${vaultIconClass('history')}`} title="Version history" aria-label="Version history" onClick={() => onOpenHistory(map.id)} />
         </>
       )}
     </>

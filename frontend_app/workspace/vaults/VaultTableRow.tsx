@@ -2,7 +2,7 @@ import { memo, useState } from 'react';
 import { createPortal } from 'react-dom';
 import { LabelChip, libraryColorOf } from './LabelChip';
 import { VaultActionButtons } from './VaultActionButtons';
-import { VaultIcon } from './VaultIcon';
+import { vaultIconClass } from './VaultIcon';
 import { VaultRenameField } from './VaultRenameField';
 import { sameRowInputs, type UserLabel, type VaultTableRowProps } from './vaultCardProps';
 import { nodeCountText } from './vaultCardText';
@@ -120,23 +120,23 @@ export const VaultTableRow = memo(function VaultTableRow(props: VaultTableRowPro
         {summary ? nodeCountText(summary) : '—'}
         {!isLocalMode && versions > 0 && ` · ${versions} ver`}
       </div>
-      <div role="cell" className={`${TABLE_CELLS.actions} px-2 py-1`}>
-        <span data-tour="vault-actions" className="flex flex-wrap gap-0.5 sm:justify-end">
-          <button type="button" className={ACTION} title="Open vault" aria-label="Open vault" onClick={() => props.onNavigate(flags.path)}>
-            <VaultIcon name="open" />
-          </button>
-          <VaultActionButtons
-            map={map}
-            sharing={!isLocalMode && !flags.isBoard}
-            buttonClassName={ACTION}
-            onStartRename={props.onStartRename}
-            onOpenShares={props.onOpenShares}
-            onOpenHistory={props.onOpenHistory}
-          />
-          <button type="button" className="rounded p-1 text-red-400 hover:bg-surface-2" title="Delete vault" aria-label="Delete vault" onClick={() => props.onDeleteRequest(map.id, map.title)}>
-            <VaultIcon name="trash" />
-          </button>
-        </span>
+      <div role="cell" data-tour="vault-actions" className={`${TABLE_CELLS.actions} flex flex-wrap gap-0.5 px-2 py-1 sm:justify-end`}>
+        <button type="button" className={`${ACTION} ${vaultIconClass('open')}`} title="Open vault" aria-label="Open vault" onClick={() => props.onNavigate(flags.path)} />
+        <VaultActionButtons
+          map={map}
+          sharing={!isLocalMode && !flags.isBoard}
+          buttonClassName={ACTION}
+          onStartRename={props.onStartRename}
+          onOpenShares={props.onOpenShares}
+          onOpenHistory={props.onOpenHistory}
+        />
+        <button
+          type="button"
+          className={`rounded p-1 text-red-400 hover:bg-surface-2 ${vaultIconClass('trash')}`}
+          title="Delete vault"
+          aria-label="Delete vault"
+          onClick={() => props.onDeleteRequest(map.id, map.title)}
+        />
       </div>
     </div>
   );

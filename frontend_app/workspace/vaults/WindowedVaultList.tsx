@@ -1,6 +1,7 @@
 import { useEffect, useLayoutEffect, useMemo, useRef, useState, type ReactNode, type RefObject } from 'react';
 import { CardLine } from './CardLine';
 import { GRID_GAP, gridColumns, groupLines } from './listWindow';
+import { TableRowLine } from './TableRowLine';
 import { useListWindow } from './useListWindow';
 import { TABLE_CELLS, TABLE_ROW } from './vaultTableColumns';
 import type { VaultListItem } from './vaultDrafts';
@@ -9,11 +10,14 @@ import type { VaultListItem } from './vaultDrafts';
 const CARD_LINE_GUESS = 640;
 const TABLE_ROW_GUESS = 58;
 // How far away drawn lines stay drawn, in screens. Each drawn table row still costs every frame
-// that lays the page out into layers, and rows are cheap to draw anew: the table keeps little more
-// than the half screen drawn ahead, fewer than the grid, whose cards cost more to draw than to keep.
-// Kept cards are walked again whenever the page repaints, so the grid keeps only a little over a screen.
+// that lays the page out into layers, and rows are cheap to draw anew: the table draws only a
+// quarter screen ahead and keeps little more, fewer than the grid, whose cards cost more to draw
+// than to keep. Kept cards are walked again whenever the page repaints, so the
+// grid keeps only a little over a screen.
 const CARD_KEEP_SCREENS = 1.25;
-const TABLE_KEEP_SCREENS = 0.7;
+const TABLE_KEEP_SCREENS = 0.4;
+const CARD_AHEAD_SCREENS = 0.5;
+const TABLE_AHEAD_SCREENS = 0.25;
 
 export interface WindowedVaultListProps {
   view: 'grid' | 'table';
@@ -62,6 +66,7 @@ export function WindowedVaultList({ view, rows, renderCard, renderRow, onDrawn }
     `${view}:${columns}:${Math.round(width)}`,
     gap,
     view === 'grid' ? CARD_KEEP_SCREENS : TABLE_KEEP_SCREENS,
+    view === 'grid' ? CARD_AHEAD_SCREENS : TABLE_AHEAD_SCREENS,
   );
   const drawnLines = lines.slice(drawn.range.start, drawn.range.end);
   const drawnKeys = lineKeys.slice(drawn.range.start, drawn.range.end);
@@ -97,9 +102,7 @@ export function WindowedVaultList({ view, rows, renderCard, renderRow, onDrawn }
         </div>
         {drawn.before > 0 && <div aria-hidden style={{ height: drawn.before }} />}
         {drawnLines.map(([row], index) => (
-          <div key={row.id} role="rowgroup" ref={drawn.lineRef(drawnKeys[index])} data-line-key={drawnKeys[index]}>
-            {renderRow(row)}
-          </div>
+          <TableRowLine key={row.id} row={row} lineKey={drawnKeys[index]} lineRef={drawn.lineRef(drawnKeys[index])} renderRow={renderRow} />
         ))}
         {drawn.after > 0 && <div aria-hidden style={{ height: drawn.after }} />}
       </div>

@@ -57,4 +57,12 @@ describe('list window', () => {
   ])('a list that keeps lines for one screen: %s', (_name, current, top, next) => {
     expect(nextDrawnRange(current, hundredLines, top, top + 1000, 1000, 1)).toEqual(next);
   });
+
+  it.each([
+    ['the first view draws a quarter screen beyond it', { start: 0, end: 1 }, 0, { start: 0, end: 13 }],
+    ['a small scroll down adds only the lines that came near', { start: 0, end: 13 }, 120, { start: 0, end: 14 }],
+    ['lines above beyond two fifths of a screen go', { start: 0, end: 20 }, 1000, { start: 7, end: 23 }],
+  ])('a list that draws a quarter screen ahead and keeps lines for two fifths: %s', (_name, current, top, next) => {
+    expect(nextDrawnRange(current, hundredLines, top, top + 1000, 1000, 0.4, 0.25)).toEqual(next);
+  });
 });

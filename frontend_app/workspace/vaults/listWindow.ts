@@ -48,13 +48,23 @@ export function linesBetween(offsets: Float64Array, top: number, bottom: number)
 
 /**
  * The lines to draw for a view of [top, bottom] (list coordinates), given those drawn now: every
- * line within half a screen of the view, the nearer edge grown only by the lines that just came
- * that close, so that a scroll adds a line or two per frame rather than a screenful at once.
+ * line within `aheadScreens` screens of the view (half a screen unless told), the nearer edge
+ * grown only by the lines that just came that close, so that a scroll adds a line or two per frame
+ * rather than a screenful at once.
  * Lines already drawn stay until they are `keepScreens` screens away (two unless told), then all
  * beyond three quarters of that go together; a view that jumped away starts afresh.
  */
-export function nextDrawnRange(current: LineRange, offsets: Float64Array, top: number, bottom: number, screen: number, keepScreens = 2): LineRange {
-  const needed = linesBetween(offsets, top - screen / 2, bottom + screen / 2);
+export function nextDrawnRange(
+  current: LineRange,
+  offsets: Float64Array,
+  top: number,
+  bottom: number,
+  screen: number,
+  keepScreens = 2,
+  aheadScreens = 0.5,
+): LineRange {
+  const ahead = aheadScreens * screen;
+  const needed = linesBetween(offsets, top - ahead, bottom + ahead);
   const keep = keepScreens * screen;
   const kept = linesBetween(offsets, top - keep, bottom + keep);
   if (current.end <= kept.start || current.start >= kept.end) return needed;

@@ -19,7 +19,8 @@ const sameRange = (a: LineRange, b: LineRange) => a.start === b.start && a.end =
  * yet drawn, and the page would jump while it scrolls.
  * `measureScope` names what line heights depend on (view, column count, width): a change starts
  * the measuring afresh. `gap` is the space below each line that its element does not include.
- * `keepScreens` is how far away, in screens, drawn lines stay drawn (see `nextDrawnRange`).
+ * `keepScreens` is how far away, in screens, drawn lines stay drawn, and `aheadScreens` how far
+ * ahead of the view lines are drawn (see `nextDrawnRange`).
  */
 export function useListWindow(
   listRef: RefObject<HTMLElement | null>,
@@ -28,6 +29,7 @@ export function useListWindow(
   measureScope: string,
   gap = 0,
   keepScreens = 2,
+  aheadScreens = 0.5,
 ): ListWindow {
   const heights = useRef(new Map<string, number>());
   const estimate = useRef<number | null>(null);
@@ -54,10 +56,10 @@ export function useListWindow(
     const top = -list.getBoundingClientRect().top;
     const screen = Math.max(400, window.innerHeight);
     setRange((current) => {
-      const next = nextDrawnRange(current, offsetsRef.current, top, top + window.innerHeight, screen, keepScreens);
+      const next = nextDrawnRange(current, offsetsRef.current, top, top + window.innerHeight, screen, keepScreens, aheadScreens);
       return sameRange(current, next) ? current : next;
     });
-  }, [listRef, keepScreens]);
+  }, [listRef, keepScreens, aheadScreens]);
   const schedule = useCallback(() => {
     if (!frame.current) frame.current = requestAnimationFrame(update);
   }, [update]);

@@ -49,9 +49,20 @@ export function formatBytes(bytes: number): string {
 // One formatter for every card: a new one per call costs about a millisecond, a second for a long list.
 const updatedFormat = new Intl.DateTimeFormat(undefined, { month: 'short', day: 'numeric', year: 'numeric' });
 
+// Formatting still costs each row coming into view a tenth of a millisecond, and a list scrolled
+// to and fro shows the same dates again and again.
+const formattedDates = new Map<string, string>();
+const MAX_FORMATTED_DATES = 4096;
+
 export function formatUpdatedDate(isoDate: string): string {
-  const date = new Date(isoDate);
-  return Number.isNaN(date.getTime()) ? '' : updatedFormat.format(date);
+  let text = formattedDates.get(isoDate);
+  if (text === undefined) {
+    const date = new Date(isoDate);
+    text = Number.isNaN(date.getTime()) ? '' : updatedFormat.format(date);
+    if (formattedDates.size >= MAX_FORMATTED_DATES) formattedDates.clear();
+    formattedDates.set(isoDate, text);
+  }
+  return text;
 }
 
 // A local profile keeps a vault's colour and labels in this browser's storage.
