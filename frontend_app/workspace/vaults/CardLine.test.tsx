@@ -5,10 +5,13 @@ import { CardLine } from './CardLine';
 import { makeVaultDraft } from './vaultDrafts';
 
 const rows = ['a', 'b', 'c'].map((id) => makeVaultDraft({ id, title_encrypted: '', created_at: '', updated_at: '' }, `Vault ${id}`, '', null, '#123456'));
-const drawnTitles = (container: HTMLElement) => [...container.querySelectorAll('[data-card]')].map((card) => card.textContent);
-// A card put in hidden has its place in the line but is not painted yet.
+const cards = (container: HTMLElement) => [...container.querySelectorAll<HTMLElement>('[data-card]')];
+const builtTitles = (container: HTMLElement) => cards(container).map((card) => card.textContent);
+// A card built out of the layout takes no room; laid out hidden, it has its place but is not painted yet.
+const laidOutTitles = (container: HTMLElement) => cards(container).filter((card) => card.parentElement!.style.display !== 'none').map((card) => card.textContent);
 const shownTitles = (container: HTMLElement) =>
-  [...container.querySelectorAll<HTMLElement>('[data-card]')].filter((card) => card.parentElement!.style.visibility !== 'hidden').map((card) => card.textContent);
+  cards(container).filter((card) => card.parentElement!.style.display !== 'none' && card.parentElement!.style.visibility !== 'hidden').map((card) => card.textContent);
+const lineHeight = (container: HTMLElement) => (container.querySelector('[data-line-key]') as HTMLElement).style.minHeight;
 
 let frames: FrameRequestCallback[] = [];
 let frameTime = 0;
@@ -32,7 +35,7 @@ afterEach(() => {
 });
 
 const lineOf = (line: typeof rows) => (
-  <CardLine line={line} columns={3} lineKey={line.map((row) => row.id).join('|')} lineRef={() => {}} renderCard={(row) => <article data-card>{row.title}</article>} />
+  <CardLine line={line} columns={3} lineKey={line.map((row) => row.id).join('|')} lineRef={() => {}} height={600} renderCard={(row) => <article data-card>{row.title}</article>} />
 );
 
 function drawLine(top: number) {
@@ -43,28 +46,34 @@ function drawLine(top: number) {
 describe('a line of cards', () => {
   it('on screen shows all its cards at once', () => {
     const { container } = drawLine(100);
-    expect(drawnTitles(container)).toEqual(['Vault a', 'Vault b', 'Vault c']);
+    expect(builtTitles(container)).toEqual(['Vault a', 'Vault b', 'Vault c']);
     expect(shownTitles(container)).toEqual(['Vault a', 'Vault b', 'Vault c']);
+    expect(lineHeight(container)).toBe('');
   });
 
   it.each([
     ['below the view', 1200],
     ['above the view', -900],
-  ])('%s puts in one card per two frames, in order, each hidden for a frame first', (_place, top) => {
+  ])('%s puts in one card per three frames, in order: built, then laid out hidden, then shown', (_place, top) => {
     const { container } = drawLine(top);
-    const steps: [string[], string[]][] = [];
-    for (let frame = 0; frame < 6; frame += 1) {
-      steps.push([drawnTitles(container), shownTitles(container)]);
+    const steps: [number, number, number, string][] = [];
+    for (let frame = 0; frame < 9; frame += 1) {
+      steps.push([builtTitles(container).length, laidOutTitles(container).length, shownTitles(container).length, lineHeight(container)]);
       nextFrame();
     }
+    // The line holds its expected height until a card of its own gives it one.
     expect(steps).toEqual([
-      [['Vault a'], []],
-      [['Vault a'], ['Vault a']],
-      [['Vault a', 'Vault b'], ['Vault a']],
-      [['Vault a', 'Vault b'], ['Vault a', 'Vault b']],
-      [['Vault a', 'Vault b', 'Vault c'], ['Vault a', 'Vault b']],
-      [['Vault a', 'Vault b', 'Vault c'], ['Vault a', 'Vault b', 'Vault c']],
+      [1, 0, 0, '600px'],
+      [1, 1, 0, ''],
+      [1, 1, 1, ''],
+      [2, 1, 1, ''],
+      [2, 2, 1, ''],
+      [2, 2, 2, ''],
+      [3, 2, 2, ''],
+      [3, 3, 2, ''],
+      [3, 3, 3, ''],
     ]);
+    expect(shownTitles(container)).toEqual(['Vault a', 'Vault b', 'Vault c']);
     expect(frames).toHaveLength(0);
   });
 
@@ -74,7 +83,7 @@ describe('a line of cards', () => {
     nextFrame();
     vi.spyOn(HTMLElement.prototype, 'getBoundingClientRect').mockReturnValue({ top: 300, bottom: 900 } as DOMRect);
     nextFrame();
-    expect(drawnTitles(container)).toEqual(['Vault a', 'Vault b', 'Vault c']);
+    expect(builtTitles(container)).toEqual(['Vault a', 'Vault b', 'Vault c']);
     expect(shownTitles(container)).toEqual(['Vault a', 'Vault b', 'Vault c']);
   });
 
@@ -87,13 +96,13 @@ describe('a line of cards', () => {
         {lineOf(other.slice(0, 2))}
       </>,
     );
-    const shownCounts: number[] = [];
-    for (let frame = 0; frame < 6; frame += 1) {
+    const stepCounts: number[] = [];
+    for (let frame = 0; frame < 10; frame += 1) {
       nextFrame();
-      shownCounts.push(drawnTitles(container).length + shownTitles(container).length);
+      stepCounts.push(builtTitles(container).length + laidOutTitles(container).length + shownTitles(container).length);
     }
-    // Two lines start with one hidden card each; then each frame adds one step, never two.
-    expect(shownCounts).toEqual([3, 4, 5, 6, 7, 8]);
+    // Two lines start with one card built each; then each frame adds one step, never two.
+    expect(stepCounts).toEqual([3, 4, 5, 6, 7, 8, 9, 10, 11, 12]);
     expect(frames).toHaveLength(0);
   });
 });

@@ -7,6 +7,8 @@ export interface CardLineProps {
   columns: number;
   lineKey: string;
   lineRef: (element: HTMLElement | null) => void;
+  /** The height the line is expected to take, held until its first card is laid out. */
+  height: number;
   renderCard: (row: VaultListItem) => ReactNode;
 }
 
@@ -15,7 +17,24 @@ const onScreen = (element: HTMLElement) => {
   return box.bottom > 0 && box.top < window.innerHeight;
 };
 
+// A card put in out of the layout is built by script alone; hidden, it is styled and laid out but
+// not painted.
+const OUT_OF_LAYOUT = { display: 'none' } as const;
 const HIDDEN = { visibility: 'hidden' } as const;
+
+/** How far the line's cards came: `shown <= laidOut <= built`. */
+interface Progress {
+  built: number;
+  laidOut: number;
+  shown: number;
+}
+
+/** One step: show the card laid out last, or lay out the card built last, or build the next one. */
+function nextProgress({ built, laidOut, shown }: Progress, length: number): Progress {
+  if (shown < laidOut) return { built, laidOut, shown: shown + 1 };
+  if (laidOut < built) return { built, laidOut: laidOut + 1, shown };
+  return { built: Math.min(length, built + 1), laidOut, shown };
+}
 
 // Every callback of one animation frame gets the same time: the frame of the latest card step in
 // the whole grid, so that two lines coming in together take turns rather than share a frame.
@@ -39,14 +58,15 @@ function stepInFreeFrame(step: () => void): () => void {
 /**
  * One line of the card grid, a grid of its own: a line drawn or dropped leaves the other lines'
  * layout and painting as they were, where one grid for all would lay out and paint every card again.
- * A line drawn ahead of the view, off screen, comes in one step per frame: a card is put in hidden,
- * which styles and lays it out, then shown a frame later, which paints it; so no frame of a scroll
- * both lays out and paints a card, nor handles more than one, even with two lines coming in.
- * Hiding leaves the card's size alone, so the line measures the same. A line on screen shows
- * whole at once.
+ * A line drawn ahead of the view, off screen, comes in one step per frame: a card is built out of
+ * the layout, which is script only; laid out hidden a frame later, which styles and lays it out; and
+ * shown a frame after that, which paints it. So no frame of a scroll does more than one of these for
+ * one card, even with two lines coming in. Until its first card is laid out the line holds the
+ * height it is expected to take, and hiding leaves a card's size alone, so the line measures the
+ * same throughout. A line on screen shows whole at once.
  * Memoised: the list redraws as lines come and go, and a line whose inputs held stays as it was.
  */
-export const CardLine = memo(function CardLine({ line, columns, lineKey, lineRef, renderCard }: CardLineProps) {
+export const CardLine = memo(function CardLine({ line, columns, lineKey, lineRef, height, renderCard }: CardLineProps) {
   const element = useRef<HTMLDivElement | null>(null);
   const measuredRef = useCallback(
     (node: HTMLDivElement | null) => {
@@ -55,29 +75,33 @@ export const CardLine = memo(function CardLine({ line, columns, lineKey, lineRef
     },
     [lineRef],
   );
-  // Step 2k puts card k in hidden, step 2k + 1 shows it.
-  const [step, setStep] = useState(0);
-  const lastStep = 2 * line.length - 1;
+  const [progress, setProgress] = useState<Progress>({ built: 1, laidOut: 0, shown: 0 });
+  const length = line.length;
+  const done = progress.shown >= length;
   useLayoutEffect(() => {
-    if (step >= lastStep) return;
+    if (done) return;
     if (element.current && onScreen(element.current)) {
-      setStep(lastStep);
+      setProgress({ built: length, laidOut: length, shown: length });
       return;
     }
-    return stepInFreeFrame(() => setStep((current) => current + 1));
-  }, [step, lastStep]);
-  const mounted = (step >> 1) + 1;
-  const revealed = (step + 1) >> 1;
+    return stepInFreeFrame(() => setProgress((current) => nextProgress(current, length)));
+  }, [progress, done, length]);
+  const { built, laidOut, shown } = progress;
 
   return (
     <div
       ref={measuredRef}
       data-line-key={lineKey}
       className="grid"
-      style={{ gridTemplateColumns: `repeat(${columns}, minmax(0, 1fr))`, gap: GRID_GAP, marginBottom: GRID_GAP }}
+      style={{
+        gridTemplateColumns: `repeat(${columns}, minmax(0, 1fr))`,
+        gap: GRID_GAP,
+        marginBottom: GRID_GAP,
+        minHeight: laidOut === 0 ? height : undefined,
+      }}
     >
-      {line.slice(0, mounted).map((row, index) => (
-        <div key={row.id} className="flex min-w-0 flex-col [&>*]:flex-1" style={index < revealed ? undefined : HIDDEN}>
+      {line.slice(0, built).map((row, index) => (
+        <div key={row.id} className="flex min-w-0 flex-col [&>*]:flex-1" style={index < shown ? undefined : index < laidOut ? HIDDEN : OUT_OF_LAYOUT}>
           {renderCard(row)}
         </div>
       ))}

@@ -81,7 +81,15 @@ export function WindowedVaultList({ view, rows, renderCard, renderRow, onDrawn }
       <div ref={listRef} data-view="grid" style={LIST_STYLE}>
         {drawn.before > 0 && <div aria-hidden style={{ height: drawn.before }} />}
         {drawnLines.map((line, index) => (
-          <CardLine key={line[0].id} line={line} columns={columns} lineKey={drawnKeys[index]} lineRef={drawn.lineRef(drawnKeys[index])} renderCard={renderCard} />
+          <CardLine
+            key={line[0].id}
+            line={line}
+            columns={columns}
+            lineKey={drawnKeys[index]}
+            lineRef={drawn.lineRef(drawnKeys[index])}
+            height={drawn.heightOf(drawn.range.start + index) - gap}
+            renderCard={renderCard}
+          />
         ))}
         {drawn.after > 0 && <div aria-hidden style={{ height: drawn.after }} />}
       </div>

@@ -8,6 +8,8 @@ export interface ListWindow {
   after: number;
   /** The ref callback of the drawn line with this key; its element carries the key in `data-line-key`. */
   lineRef: (key: string) => (element: HTMLElement | null) => void;
+  /** The room line `index` takes below the one before, its gap included: as measured, or the estimate. */
+  heightOf: (index: number) => number;
 }
 
 const sameRange = (a: LineRange, b: LineRange) => a.start === b.start && a.end === b.end;
@@ -143,5 +145,6 @@ export function useListWindow(
   const count = lineKeys.length;
   const start = Math.min(range.start, count);
   const end = Math.min(Math.max(range.end, start), count);
-  return { range: { start, end }, before: offsets[start] ?? 0, after: (offsets[count] ?? 0) - (offsets[end] ?? 0), lineRef };
+  const heightOf = (index: number) => offsets[index + 1] - offsets[index];
+  return { range: { start, end }, before: offsets[start] ?? 0, after: (offsets[count] ?? 0) - (offsets[end] ?? 0), lineRef, heightOf };
 }
