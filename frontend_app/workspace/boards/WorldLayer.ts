@@ -1,6 +1,6 @@
 import type { BoardCamera } from './BoardEngine';
 import { rectIntersection, worldRect, type Rect } from './boardGeometry';
-import { LayerPicture, MARGIN, type PaintLayer, type ScreenView } from './LayerPicture';
+import { LayerPicture, MARGIN, type PaintLayer, type PaintWithin, type ScreenView } from './LayerPicture';
 import { coveredBy, overlaps, quarterTiles, roomForAnotherTile, takeNextTile, tileIntersection, tilesNearestFirst, uncoveredParts, type Tile } from './layerTiles';
 
 export type { ScreenView } from './LayerPicture';
@@ -100,7 +100,9 @@ interface TiledRedraw {
   picture: LayerPicture;
   scratch: CanvasRenderingContext2D;
   camera: BoardCamera;
-  paint: PaintLayer;
+  paintWithin: PaintWithin;
+  /** What reaches into the picture, picked at its first tile and again after an edit. */
+  paint: PaintLayer | null;
   waiting: Tile[];
   done: Tile[];
   /** Drawn into the picture shown, over what an earlier picture left in it (see `startTilesOver`). */
@@ -242,21 +244,21 @@ export class WorldLayer {
    * Starts drawing a sharp picture for `camera` tile by tile, unless one for this camera still
    * covers the screen; answers false when no picture can be made, after drawing the layer at once.
    */
-  startTiles(camera: BoardCamera, view: ScreenView, pixelRatio: number, paint: PaintLayer): boolean {
+  startTiles(camera: BoardCamera, view: ScreenView, pixelRatio: number, paintWithin: PaintWithin): boolean {
     const tiled = this.tiled;
-    if (tiled && tiled.paint === paint && tiled.picture.fits(view, pixelRatio) && layerShows(tiled.camera, view, false, () => null)) return true;
+    if (tiled && tiled.paintWithin === paintWithin && tiled.picture.fits(view, pixelRatio) && layerShows(tiled.camera, view, false, () => null)) return true;
     this.dropTiles();
     const picture = this.spare ?? LayerPicture.create(this.opaque);
     this.spare = null;
     const scratch = this.scratchFor(Math.round(TILE_SIZE * pixelRatio));
     if (!picture || !scratch) {
-      this.redraw(camera, view, pixelRatio, paint);
+      this.redrawWithin(camera, view, pixelRatio, paintWithin);
       return false;
     }
     picture.sizeFor(view, pixelRatio);
     picture.camera = null;
     const waiting = tilesScreenFirst(picture, view, pixelRatio);
-    this.tiled = { picture, scratch, camera: { ...camera }, paint, waiting, done: [], inPlace: false };
+    this.tiled = { picture, scratch, camera: { ...camera }, paintWithin, paint: null, waiting, done: [], inPlace: false };
     return true;
   }
 
@@ -269,7 +271,7 @@ export class WorldLayer {
    * the old one holds nothing `sketch` (a quick rough drawing) stands in. Answers false when no
    * picture can be made, after drawing the layer at once.
    */
-  startTilesOver(camera: BoardCamera, view: ScreenView, pixelRatio: number, paint: PaintLayer, sketch: PaintLayer | null = null): boolean {
+  startTilesOver(camera: BoardCamera, view: ScreenView, pixelRatio: number, paintWithin: PaintWithin, sketch: PaintLayer | null = null): boolean {
     const old = this.shown;
     const drawn = old?.camera;
     this.dropTiles();
@@ -278,7 +280,7 @@ export class WorldLayer {
     const scratch = this.scratchFor(Math.round(TILE_SIZE * pixelRatio));
     if (!old || !drawn || !picture || !scratch) {
       this.spare = picture;
-      this.redraw(camera, view, pixelRatio, paint);
+      this.redrawWithin(camera, view, pixelRatio, paintWithin);
       return false;
     }
     picture.sizeFor(view, pixelRatio);
@@ -301,8 +303,12 @@ export class WorldLayer {
     this.shown = picture;
     this.shownUnfinished = true;
     this.stale = false;
-    this.tiled = { picture, scratch, camera: { ...camera }, paint, waiting, done: [], inPlace: true };
+    this.tiled = { picture, scratch, camera: { ...camera }, paintWithin, paint: null, waiting, done: [], inPlace: true };
     return true;
+  }
+
+  private redrawWithin(camera: BoardCamera, view: ScreenView, pixelRatio: number, paintWithin: PaintWithin) {
+    this.redraw(camera, view, pixelRatio, (ctx, layerCamera, width, height, visible) => paintWithin(visible, camera.zoom)(ctx, layerCamera, width, height, visible));
   }
 
   /** A few tiles over empty world cost next to nothing: a dearer drawing counts at once, a cheaper one by halves. */
@@ -345,12 +351,13 @@ export class WorldLayer {
     const ratio = tiled.picture.pixelRatio;
     const screen = screenArea(tiled.picture, view, tiled.camera);
     const { scratch } = tiled;
+    const paint = (tiled.paint ??= tiled.paintWithin(tiled.picture.worldArea(tiled.camera), tiled.camera.zoom));
     let count = 0;
     let drawnPixels = 0;
     while (tiled.waiting.length > 0 && roomForAnotherTile(count, performance.now() - started, budgetMs)) {
       const tile = takeNextTile(tiled.waiting, screen) as Tile;
       const tileStarted = performance.now();
-      tiled.picture.paintTile(tiled.camera, tile, tiled.paint, scratch);
+      tiled.picture.paintTile(tiled.camera, tile, paint, scratch);
       drawnPixels += tile.width * tile.height;
       tiled.done.push(tile);
       count += 1;
@@ -389,14 +396,17 @@ export class WorldLayer {
    * the one shown, for the camera it was drawn for, and the tiles drawn so far of a sharp one on
    * its way. The rest stays as drawn.
    */
-  redrawRegion(region: ChangedRegion, paintWithin: (area: Rect, zoom: number) => PaintLayer) {
+  redrawRegion(region: ChangedRegion, paintWithin: PaintWithin) {
     const shown = this.shown;
     const camera = shown?.camera;
-    if (shown && camera) shown.paintTiles(camera, changedCells(shown, camera, region), (area) => paintWithin(area, camera.zoom));
+    if (shown && camera) shown.paintTiles(camera, changedCells(shown, camera, region), paintWithin);
     const tiled = this.tiled;
-    if (!tiled || tiled.picture === shown) return;
+    if (!tiled) return;
+    // The tiles to come pick again what reaches into them: the edit may have moved it.
+    tiled.paint = null;
+    if (tiled.picture === shown) return;
     const changed = tiled.done.filter((tile) => region.touches(tiled.picture.tileWorldRect(tiled.camera, tile), tiled.camera.zoom));
-    tiled.picture.paintTiles(tiled.camera, changed, (area) => paintWithin(area, tiled.camera.zoom));
+    tiled.picture.paintTiles(tiled.camera, changed, paintWithin);
   }
 
   /**
