@@ -26,6 +26,9 @@ export interface ChangedRegion {
   bounds(zoom: number): Rect | null;
 }
 
+/** The world area (square world units) that `pixels` device pixels show at the zoom. */
+const worldArea = (pixels: number, zoom: number, pixelRatio: number) => pixels / (zoom * pixelRatio) ** 2;
+
 const contains = (outer: Rect, inner: Rect) =>
   inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right && inner.bottom <= outer.bottom;
 
@@ -132,8 +135,11 @@ export class WorldLayer {
   private stale = false;
   /** The shown picture is a stand-in being drawn in place, or left so. */
   private shownUnfinished = false;
-  /** What drawing the world cost lately, in ms a device pixel; null before anything is drawn. */
-  private costPerPixel: number | null = null;
+  /**
+   * What drawing the world cost lately, in ms a square world unit; null before anything is drawn.
+   * Counted by world area, not pixels: from far away a pixel holds many items.
+   */
+  private costPerWorldArea: number | null = null;
 
   /** The scene changed: nothing drawn may be shown again. */
   invalidate() {
@@ -202,7 +208,7 @@ export class WorldLayer {
     picture.sizeFor(view, pixelRatio);
     const started = performance.now();
     picture.paintWhole(camera, paint);
-    this.noteCost((performance.now() - started) / (picture.canvas.width * picture.canvas.height));
+    this.noteCost(performance.now() - started, worldArea(picture.canvas.width * picture.canvas.height, camera.zoom, picture.pixelRatio));
     picture.camera = { ...camera };
     this.stale = false;
     this.shownUnfinished = false;
@@ -312,8 +318,8 @@ export class WorldLayer {
   }
 
   /** A few tiles over empty world cost next to nothing: a dearer drawing counts at once, a cheaper one by halves. */
-  private noteCost(msPerPixel: number) {
-    this.costPerPixel = Math.max(msPerPixel, 0.5 * (this.costPerPixel ?? 0));
+  private noteCost(ms: number, area: number) {
+    this.costPerWorldArea = Math.max(ms / area, 0.5 * (this.costPerWorldArea ?? 0));
   }
 
   /**
@@ -322,8 +328,9 @@ export class WorldLayer {
    * beats the bare background, but not at the price of the frame.
    */
   private sketchUncovered(picture: LayerPicture, view: ScreenView, camera: BoardCamera, covered: readonly Tile[], sketch: PaintLayer) {
-    const cost = this.costPerPixel;
-    if (cost === null) return;
+    const perArea = this.costPerWorldArea;
+    if (perArea === null) return;
+    const cost = worldArea(1, camera.zoom, picture.pixelRatio) * perArea;
     const screen = screenArea(picture, view, camera);
     const reach = Math.round((MARGIN / 2) * picture.pixelRatio);
     const store = { x: 0, y: 0, width: picture.canvas.width, height: picture.canvas.height };
@@ -378,7 +385,7 @@ export class WorldLayer {
         });
       }
     }
-    if (drawnPixels > 0) this.noteCost((performance.now() - started) / drawnPixels);
+    if (drawnPixels > 0) this.noteCost(performance.now() - started, worldArea(drawnPixels, tiled.camera.zoom, ratio));
     if (tiled.waiting.length > 0) return false;
     if (!tiled.inPlace) {
       tiled.picture.camera = tiled.camera;
