@@ -443,6 +443,9 @@ export class BoardEngine {
     // scaled; not while a zoom or flight runs, whose next steps would soon leave them behind, nor
     // in the frame that began it, which paid for copying the old one.
     const inPlace = layer.drawingInPlace;
+    // While a zoom or flight runs, what the picture begins with is sketched at once where the
+    // earlier one held nothing: the screen shows it scaled at every step.
+    if (inPlace && moving && !sharp) layer.drawPendingSketch(view);
     if (inPlace && (!moving || sharp)) {
       if (sharp || !begunOver) layer.drawNextTiles(view, null, sharp ? Infinity : TILE_FRAME_SHARE_MS);
       // A pan drawn from outside the frame loop comes just after it in the same frame: the loop's

@@ -110,6 +110,8 @@ interface TiledRedraw {
   done: Tile[];
   /** Drawn into the picture shown, over what an earlier picture left in it (see `startTilesOver`). */
   inPlace: boolean;
+  /** A sketch still to draw where the earlier picture left nothing, and what it left. */
+  sketch: { paint: PaintLayer; covered: Tile[] } | null;
 }
 
 /**
@@ -264,7 +266,7 @@ export class WorldLayer {
     picture.sizeFor(view, pixelRatio);
     picture.camera = null;
     const waiting = tilesScreenFirst(picture, view, pixelRatio);
-    this.tiled = { picture, scratch, camera: { ...camera }, paintWithin, paint: null, waiting, done: [], inPlace: false };
+    this.tiled = { picture, scratch, camera: { ...camera }, paintWithin, paint: null, waiting, done: [], inPlace: false, sketch: null };
     return true;
   }
 
@@ -301,7 +303,6 @@ export class WorldLayer {
       const footprint = picture.beginFromScaled(old, drawn, camera);
       if (footprint) covered = [footprint];
     }
-    if (sketch) this.sketchUncovered(picture, view, camera, covered, sketch);
     const all = tilesScreenFirst(picture, view, pixelRatio);
     const waiting = held ? all.filter((tile) => !coveredBy(tile, held.areas)) : all;
     picture.camera = { ...camera };
@@ -309,7 +310,7 @@ export class WorldLayer {
     this.shown = picture;
     this.shownUnfinished = true;
     this.stale = false;
-    this.tiled = { picture, scratch, camera: { ...camera }, paintWithin, paint: null, waiting, done: [], inPlace: true };
+    this.tiled = { picture, scratch, camera: { ...camera }, paintWithin, paint: null, waiting, done: [], inPlace: true, sketch: sketch && { paint: sketch, covered } };
     return true;
   }
 
@@ -320,6 +321,20 @@ export class WorldLayer {
   /** A few tiles over empty world cost next to nothing: a dearer drawing counts at once, a cheaper one by halves. */
   private noteCost(ms: number, area: number) {
     this.costPerWorldArea = Math.max(ms / area, 0.5 * (this.costPerWorldArea ?? 0));
+  }
+
+  /**
+   * Draws the sketch a picture begun from an earlier one is still to get, for the view as it is
+   * now: the frame that began the picture paid for copying the earlier one. Answers whether it
+   * drew one.
+   */
+  drawPendingSketch(view: ScreenView): boolean {
+    const tiled = this.tiled;
+    const pending = tiled?.sketch;
+    if (!tiled || !pending) return false;
+    tiled.sketch = null;
+    this.sketchUncovered(tiled.picture, view, tiled.camera, pending.covered, pending.paint);
+    return true;
   }
 
   /**
@@ -354,6 +369,8 @@ export class WorldLayer {
   drawNextTiles(view: ScreenView, present: PresentTile | null, budgetMs = present ? TILE_FRAME_SHARE_MS : Infinity): boolean {
     const tiled = this.tiled;
     if (!tiled) return true;
+    // A sketch takes the frame's share; tiles wait for the next, unless there is no next.
+    if (this.drawPendingSketch(view) && budgetMs !== Infinity) return false;
     const started = performance.now();
     const ratio = tiled.picture.pixelRatio;
     const screen = screenArea(tiled.picture, view, tiled.camera);
