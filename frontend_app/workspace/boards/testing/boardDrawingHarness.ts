@@ -2,6 +2,7 @@
 // real canvas shows: the pixels of a picture drawn tile by tile, or drawn again only where an
 // edit changed it, against one drawn at once.
 import { BoardEngine, type BoardCamera } from '../BoardEngine';
+import type { Rect } from '../boardGeometry';
 import { BoardScene } from '../BoardScene';
 import { BoardToolController } from '../BoardToolController';
 
@@ -29,12 +30,21 @@ function open(document: unknown, camera: { x: number; y: number; zoom: number },
   const board = scene;
   engine = new BoardEngine(canvas, lightMode);
   const boardEngine = engine;
-  engine.onDraw = (ctx, view, visible) => {
-    const screen = (boardEngine.width * boardEngine.height) / view.zoom ** 2;
+  const noteDrawing = (visible: Rect, zoom: number) => {
+    const screen = (boardEngine.width * boardEngine.height) / zoom ** 2;
     largestDrawing = Math.max(largestDrawing, ((visible.right - visible.left) * (visible.bottom - visible.top)) / screen);
+  };
+  engine.onDraw = (ctx, view, visible) => {
+    noteDrawing(visible, view.zoom);
     board.draw(ctx, view.zoom, visible);
   };
-  engine.onDrawWithin = (area, zoom) => board.drawerWithin(area, zoom);
+  engine.onDrawWithin = (area, zoom) => {
+    const draw = board.drawerWithin(area, zoom);
+    return (ctx, drawZoom, visible) => {
+      noteDrawing(visible, drawZoom);
+      draw(ctx, drawZoom, visible);
+    };
+  };
   engine.onDrawSketch = (ctx, view, visible) => board.drawSketch(ctx, view.zoom, visible);
   engine.onDrawFloating = (ctx, view) => board.drawFloating(ctx, view.zoom);
   engine.contentBounds = () => board.contentBounds();
