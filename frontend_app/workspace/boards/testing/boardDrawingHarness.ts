@@ -60,18 +60,24 @@ function open(document: unknown, camera: { x: number; y: number; zoom: number },
  * steps to `to`, and the release unless `release` is false (the items are then still being
  * dragged); answers once the engine rests, two frames later. With `zoomFirst` a wheel step zooms
  * at the press point first, and the press comes as soon as the zoom rests, while the world is
- * being drawn again sharp.
+ * being drawn again sharp. With `panFirst` a pan leaves the drawn world first, and the press
+ * comes the frame after, while the world it uncovered is still being drawn.
  */
 async function drag(
   from: { x: number; y: number },
   to: { x: number; y: number },
-  { steps = 4, shift = false, release = true, zoomFirst = 0 } = {},
+  { steps = 4, shift = false, release = true, zoomFirst = 0, panFirst = null as { dx: number; dy: number } | null } = {},
 ) {
   const canvas = window.document.querySelector('#stage canvas') as HTMLCanvasElement;
   const box = canvas.getBoundingClientRect();
   const mouse = (type: string, x: number, y: number) => new MouseEvent(type, { clientX: box.left + x, clientY: box.top + y, button: 0, shiftKey: shift, bubbles: true });
   const board = engine as BoardEngine;
-  if (zoomFirst) {
+  if (panFirst) {
+    board.panBy(panFirst.dx, panFirst.dy);
+    board.render();
+    await nextFrame();
+    if (!board.redrawingAround) throw new Error('the world the pan uncovered was drawn before the press');
+  } else if (zoomFirst) {
     board.zoomAt(from.x, from.y, zoomFirst);
     while (board.animating) await nextFrame();
     await nextFrame();
