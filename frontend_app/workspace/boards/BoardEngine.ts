@@ -439,13 +439,13 @@ export class BoardEngine {
         if (!moving) layer.reserveTilePicture(view, this.pixelRatio);
       }
     }
+    const inPlace = layer.drawingInPlace;
+    // While a zoom or flight runs, a picture begun from an earlier one is sketched at once where
+    // that one held nothing: every step shows it, scaled.
+    if (inPlace && moving && !sharp) layer.drawPendingSketch(view);
     // A picture drawn in place gets its tiles before it is copied, for the screen may show it
     // scaled; not while a zoom or flight runs, whose next steps would soon leave them behind, nor
     // in the frame that began it, which paid for copying the old one.
-    const inPlace = layer.drawingInPlace;
-    // While a zoom or flight runs, what the picture begins with is sketched at once where the
-    // earlier one held nothing: the screen shows it scaled at every step.
-    if (inPlace && moving && !sharp) layer.drawPendingSketch(view);
     if (inPlace && (!moving || sharp)) {
       if (sharp || !begunOver) layer.drawNextTiles(view, null, sharp ? Infinity : TILE_FRAME_SHARE_MS);
       // A pan drawn from outside the frame loop comes just after it in the same frame: the loop's
