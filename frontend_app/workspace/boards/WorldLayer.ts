@@ -333,8 +333,7 @@ export class WorldLayer {
     const pending = tiled?.sketch;
     if (!tiled || !pending) return false;
     tiled.sketch = null;
-    this.sketchUncovered(tiled.picture, view, tiled.camera, pending.covered, pending.paint);
-    return true;
+    return this.sketchUncovered(tiled.picture, view, tiled.camera, pending.covered, pending.paint);
   }
 
   /**
@@ -342,9 +341,9 @@ export class WorldLayer {
    * alone, whichever fits the sketch's time by what drawing cost lately: a rough drawing there
    * beats the bare background, but not at the price of the frame.
    */
-  private sketchUncovered(picture: LayerPicture, view: ScreenView, camera: BoardCamera, covered: readonly Tile[], sketch: PaintLayer) {
+  private sketchUncovered(picture: LayerPicture, view: ScreenView, camera: BoardCamera, covered: readonly Tile[], sketch: PaintLayer): boolean {
     const perArea = this.costPerWorldArea;
-    if (perArea === null) return;
+    if (perArea === null) return false;
     const cost = worldArea(1, camera.zoom, picture.pixelRatio) * perArea;
     const screen = screenArea(picture, view, camera);
     const reach = Math.round((MARGIN / 2) * picture.pixelRatio);
@@ -355,8 +354,9 @@ export class WorldLayer {
       const parts = uncoveredParts(area, covered);
       if (!fits(parts)) continue;
       picture.paintWithinParts(camera, parts, sketch);
-      return;
+      return true;
     }
+    return false;
   }
 
   /**
@@ -375,7 +375,10 @@ export class WorldLayer {
     const ratio = tiled.picture.pixelRatio;
     const screen = screenArea(tiled.picture, view, tiled.camera);
     const { scratch } = tiled;
+    const picking = tiled.paint === null;
     const paint = (tiled.paint ??= tiled.paintWithin(tiled.picture.worldArea(tiled.camera), tiled.camera.zoom));
+    // Picking what a far picture holds can take much of a frame: its first tile then waits.
+    if (picking && performance.now() - started > budgetMs / 2) return false;
     let count = 0;
     let drawnPixels = 0;
     while (tiled.waiting.length > 0 && roomForAnotherTile(count, performance.now() - started, budgetMs)) {
