@@ -134,6 +134,7 @@ async function runOurs(view) {
   scene.loadData(document_);
   engine.onDraw = (ctx, camera, visible) => scene.draw(ctx, camera.zoom, visible);
   engine.onDrawSketch = (ctx, camera, visible) => scene.drawSketch(ctx, camera.zoom, visible);
+  engine.onDrawWithin = (area, zoom) => scene.drawerWithin(area, zoom);
   engine.contentBounds = () => scene.contentBounds();
   engine.fitToContent(scene.nodes, 80, true);
   if (view === 'close') engine.setView(-2000, -1500, 1);

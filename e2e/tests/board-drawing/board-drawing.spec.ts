@@ -113,16 +113,18 @@ const dragCases = [
   // Pressed and released while the sharp picture after a zoom is still being drawn tile by tile:
   // the tiles drawn so far and those still to come both hold the edit.
   { name: 'while the world is drawn again sharp after a zoom', camera: { x: -300, y: -200, zoom: 1 }, scale: 1, from: { x: 420, y: 110 }, to: { x: 620, y: 150 }, zoomFirst: 1.14 },
+  // Pressed the frame after a pan leaves the drawn world, where the tiles it uncovered are still to come.
+  { name: 'while the world a pan uncovered is still being drawn', camera: { x: -300, y: -200, zoom: 1 }, scale: 1, from: { x: 620, y: 110 }, to: { x: 820, y: 150 }, panFirst: { dx: -420, dy: 0 } },
 ];
 
-for (const { name, camera, scale, from, to, release = true, shift = false, light = true, zoomFirst = 0 } of dragCases) {
+for (const { name, camera, scale, from, to, release = true, shift = false, light = true, zoomFirst = 0, panFirst = null } of dragCases) {
   test(`after a card is pressed and dragged, the world drawn again where it changed equals a direct redraw: ${name}`, async ({ browser }) => {
     const context = await browser.newContext({ viewport: { width: 900, height: 600 }, deviceScaleFactor: scale });
     const page = await context.newPage();
     try {
       await openHarness(page);
       await page.evaluate(([b, c, s, l]) => (window as any).boardDrawingHarness.open(b, c, s, l), [board, camera, selected, light] as const);
-      await page.evaluate(([f, t, options]) => (window as any).boardDrawingHarness.drag(f, t, options), [from, to, { shift, release, zoomFirst }] as const);
+      await page.evaluate(([f, t, options]) => (window as any).boardDrawingHarness.drag(f, t, options), [from, to, { shift, release, zoomFirst, panFirst }] as const);
       // Each changed cell is drawn clipped to itself, and a curve cut at a cell's edge is smoothed
       // a little differently along its length: more such edge pixels than tiles leave, still far
       // fewer than a missing string, label or selection outline would.

@@ -3,6 +3,7 @@ import { clamp, worldRect, type Point, type Rect } from './boardGeometry';
 import type { BoardItem } from './boardItems';
 import { paintTextureTile } from './boardTextures';
 import { drawGrid, gridColours } from './boardGrid';
+import type { PaintWithin } from './LayerPicture';
 import { layerShows, MAX_MOVING_SCALE, TILE_FRAME_SHARE_MS, WorldLayer, type ChangedRegion, type ScreenView } from './WorldLayer';
 
 export interface BoardCamera {
@@ -122,11 +123,7 @@ export class BoardEngine {
    * now, the rest kept, and the next frame shows it.
    */
   redrawRegion(region: ChangedRegion) {
-    this.worldLayer.redrawRegion(region, (area, zoom) => {
-      const draw = this.onDrawWithin?.(area, zoom);
-      if (!draw) return this.paintLayer;
-      return (ctx, camera, _width, _height, visible) => this.drawWorld(ctx, camera, visible, (target, view) => draw(target, view.zoom, visible));
-    });
+    this.worldLayer.redrawRegion(region, this.paintWithin);
     this.requestFrame();
   }
 
@@ -423,28 +420,34 @@ export class BoardEngine {
     const layer = this.worldLayer;
     if (moving && !layer.drawingInPlace) layer.cancelTiles();
     let tiling = false;
+    let begunOver = false;
     // Tiles already under way go on in this frame; new ones start in the next, this one being whole.
     const tilesUnderWay = layer.redrawing;
     if (!layer.canShow(view, this.pixelRatio, moving, content)) {
       if (!moving && !layer.unfinished && layer.canShow(view, this.pixelRatio, true, content)) {
         // At rest after a motion: the scaled picture stays until the sharp one replaces it.
-        tiling = layer.startTiles(this.camera, view, this.pixelRatio, this.paintLayer);
+        tiling = layer.startTiles(this.camera, view, this.pixelRatio, this.paintWithin);
         if (tiling && sharp) tiling = !layer.drawNextTiles(view, null);
       } else if (layer.hasPicture) {
         // Leaving what is drawn: the old picture stays, shifted or scaled, and the world is drawn
         // for the camera a frame's share at a time over it, never whole in one frame.
         const target = moving ? this.motionCamera(view, content) : { ...this.camera };
-        tiling = layer.startTilesOver(target, view, this.pixelRatio, this.paintLayer, this.onDrawSketch ? this.paintSketch : null);
+        tiling = layer.startTilesOver(target, view, this.pixelRatio, this.paintWithin, this.onDrawSketch ? this.paintSketch : null);
+        begunOver = tiling;
       } else {
         layer.redraw(moving ? this.motionCamera(view, content) : this.camera, view, this.pixelRatio, this.paintLayer);
         if (!moving) layer.reserveTilePicture(view, this.pixelRatio);
       }
     }
-    // A picture drawn in place gets its tiles before it is copied, for the screen may show it
-    // scaled; not while a zoom or flight runs, whose next steps would soon leave them behind.
     const inPlace = layer.drawingInPlace;
+    // While a zoom or flight runs, a picture begun from an earlier one is sketched at once where
+    // that one held nothing: every step shows it, scaled.
+    if (inPlace && moving && !sharp) layer.drawPendingSketch(view);
+    // A picture drawn in place gets its tiles before it is copied, for the screen may show it
+    // scaled; not while a zoom or flight runs, whose next steps would soon leave them behind, nor
+    // in the frame that began it, which paid for copying the old one.
     if (inPlace && (!moving || sharp)) {
-      layer.drawNextTiles(view, null, sharp ? Infinity : TILE_FRAME_SHARE_MS);
+      if (sharp || !begunOver) layer.drawNextTiles(view, null, sharp ? Infinity : TILE_FRAME_SHARE_MS);
       // A pan drawn from outside the frame loop comes just after it in the same frame: the loop's
       // tiles then wait a frame, so the two do not spend two shares in one.
       this.tilesInLastRender = true;
@@ -517,6 +520,12 @@ export class BoardEngine {
 
   private readonly paintLayer = (ctx: CanvasRenderingContext2D, camera: BoardCamera, _width: number, _height: number, visible: Rect) =>
     this.drawWorld(ctx, camera, visible);
+
+  private readonly paintWithin: PaintWithin = (area, zoom) => {
+    const draw = this.onDrawWithin?.(area, zoom);
+    if (!draw) return this.paintLayer;
+    return (ctx, camera, _width, _height, visible) => this.drawWorld(ctx, camera, visible, (target, view) => draw(target, view.zoom, visible));
+  };
 
   private readonly paintSketch = (ctx: CanvasRenderingContext2D, camera: BoardCamera, _width: number, _height: number, visible: Rect) =>
     this.drawWorld(ctx, camera, visible, this.onDrawSketch);

@@ -1,4 +1,4 @@
-import { BoardConnection, stringReach } from './BoardConnection';
+import { BoardConnection, stringDrawnBounds, stringReach } from './BoardConnection';
 import { newBoardItemId, type BoardConnectionRecord, type BoardDocument, type BoardItemRecord } from './boardDocument';
 import { rectsOverlap, type Rect } from './boardGeometry';
 import { BoardImage, BoardPdf, boardItemFromJSON, type BoardItem } from './boardItems';
@@ -8,6 +8,8 @@ import { BoardRegion } from './boardRegion';
 import { readBoardDocument } from './readBoardDocument';
 
 const DUPLICATE_OFFSET = 24;
+/** The most items, and items with strings, a sketch draws (see `drawSketch`). */
+const SKETCH_MOST_SHAPES = 200;
 
 /** A string with its two items. */
 type PlacedString = [BoardConnection, BoardItem, BoardItem];
@@ -183,27 +185,44 @@ export class BoardScene {
    */
   drawerWithin(area: Rect, zoom: number): (ctx: CanvasRenderingContext2D, zoom: number, visible: Rect) => void {
     const near = this.settledWithin(zoom, area);
-    const frames = near.items.map((node) => node.rect());
-    const reaches = near.strings.map(([connection, source, target]) => stringReach(connection.shape(source, target), zoom));
     return (ctx, drawZoom, visible) => {
-      const items = near.items.filter((_, i) => rectsOverlap(frames[i] as Rect, visible));
-      const strings = near.strings.filter((_, i) => reaches[i]?.(visible));
+      const items = near.items.filter((_, i) => rectsOverlap(near.frames[i] as Rect, visible));
+      const strings = near.strings.filter((_, i) => near.reaches[i]?.(visible));
       this.drawItemsAndStrings(ctx, drawZoom, items, strings);
     };
   }
 
-  /** The items and strings, floating ones left out, that drawing at the zoom paints into `visible` (all without it), in drawing order. */
-  private settledWithin(zoom: number, visible?: Rect): { items: BoardItem[]; strings: PlacedString[] } {
+  /**
+   * The items and strings, floating ones left out, that drawing at the zoom paints into `visible`
+   * (all without it), in drawing order; with `visible`, also the items' frames and where each
+   * string reaches, worked out once for testing parts of it after.
+   */
+  private settledWithin(zoom: number, visible?: Rect): { items: BoardItem[]; frames: Rect[]; strings: PlacedString[]; reaches: ((part: Rect) => boolean)[] } {
     const floating = this.floating;
-    const items = this.nodes.filter((node) => !floating?.has(node) && (!visible || rectsOverlap(node.rect(), visible)));
+    const items: BoardItem[] = [];
+    const frames: Rect[] = [];
+    for (const node of this.nodes) {
+      const frame = node.rect();
+      if (floating?.has(node) || (visible && !rectsOverlap(frame, visible))) continue;
+      items.push(node);
+      frames.push(frame);
+    }
     const strings: PlacedString[] = [];
+    const reaches: ((part: Rect) => boolean)[] = [];
     for (const connection of this.connections) {
       const ends = this.ends(connection);
       if (!ends || floating?.has(ends[0]) || floating?.has(ends[1])) continue;
-      if (visible && !connection.reaches(visible, ends[0], ends[1], zoom)) continue;
+      if (visible) {
+        const shape = connection.shape(ends[0], ends[1]);
+        // Most strings lie well away from a part of the board: their bounds say so cheaply.
+        if (!rectsOverlap(stringDrawnBounds(shape, zoom), visible)) continue;
+        const reach = stringReach(shape, zoom);
+        if (!reach(visible)) continue;
+        reaches.push(reach);
+      }
       strings.push([connection, ends[0], ends[1]]);
     }
-    return { items, strings };
+    return { items, frames, strings, reaches };
   }
 
   /**
@@ -228,8 +247,10 @@ export class BoardScene {
    */
   drawSketch(ctx: CanvasRenderingContext2D, zoom: number, visible: Rect) {
     const { items, strings } = this.settledWithin(zoom, visible);
+    // A quick stand-in or none: past a few hundred shapes a sketch costs what drawing does.
+    if (items.length > SKETCH_MOST_SHAPES) return;
     drawFarItems(ctx, items);
-    drawFarStrings(ctx, strings, zoom);
+    if (items.length + strings.length <= SKETCH_MOST_SHAPES) drawFarStrings(ctx, strings, zoom);
   }
 
   /** From far away, items and plain strings are drawn in batches (no shadows, no text). */

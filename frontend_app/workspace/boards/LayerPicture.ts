@@ -15,6 +15,12 @@ const TILE_BLEED = ITEM_PAINT_REACH;
  */
 export type PaintLayer = (ctx: CanvasRenderingContext2D, camera: BoardCamera, width: number, height: number, visible: Rect) => void;
 
+/**
+ * Answers a painter for many parts of a world area drawn at the zoom, having picked once what
+ * reaches into the area, so each part costs what lies near it rather than a pass over the world.
+ */
+export type PaintWithin = (area: Rect, zoom: number) => PaintLayer;
+
 export interface ScreenView {
   camera: BoardCamera;
   width: number;
@@ -130,7 +136,7 @@ export class LayerPicture {
    * several frames would pay it every frame. Drawn with the whole picture's transform, the tiles
    * get the pixels a whole redraw gives. `paintWithin` answers a painter for parts of a world area.
    */
-  paintTiles(camera: BoardCamera, tiles: readonly Tile[], paintWithin: (area: Rect) => PaintLayer) {
+  paintTiles(camera: BoardCamera, tiles: readonly Tile[], paintWithin: PaintWithin) {
     if (tiles.length === 0) return;
     const ctx = this.ctx;
     const ratio = this.pixelRatio;
@@ -141,7 +147,7 @@ export class LayerPicture {
     const visibleIn = (tile: Tile) => rectIntersection(whole, this.tileWorldRect(camera, tile, reach));
     const area = visibleIn(tileAround(tiles));
     if (!area) return;
-    const paint = paintWithin(area);
+    const paint = paintWithin(area, camera.zoom);
     for (const tile of tiles) {
       const visible = visibleIn(tile);
       if (!visible) continue;
@@ -155,6 +161,11 @@ export class LayerPicture {
       paint(ctx, layerCamera, this.cssWidth, this.cssHeight, visible);
       ctx.restore();
     }
+  }
+
+  /** The world the whole picture holds, drawn for `camera`. */
+  worldArea(camera: BoardCamera): Rect {
+    return worldRect(this.layerCamera(camera), this.cssWidth, this.cssHeight, 0);
   }
 
   /** The world under a tile of the picture drawn for `camera`, widened by `margin` screen pixels on each side. */

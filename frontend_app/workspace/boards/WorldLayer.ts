@@ -1,6 +1,6 @@
 import type { BoardCamera } from './BoardEngine';
 import { rectIntersection, worldRect, type Rect } from './boardGeometry';
-import { LayerPicture, MARGIN, type PaintLayer, type ScreenView } from './LayerPicture';
+import { LayerPicture, MARGIN, type PaintLayer, type PaintWithin, type ScreenView } from './LayerPicture';
 import { coveredBy, overlaps, quarterTiles, roomForAnotherTile, takeNextTile, tileIntersection, tilesNearestFirst, uncoveredParts, type Tile } from './layerTiles';
 
 export type { ScreenView } from './LayerPicture';
@@ -25,6 +25,9 @@ export interface ChangedRegion {
   /** A world rectangle around all the change may paint at the zoom, or null when it paints nothing. */
   bounds(zoom: number): Rect | null;
 }
+
+/** The world area (square world units) that `pixels` device pixels show at the zoom. */
+const worldArea = (pixels: number, zoom: number, pixelRatio: number) => pixels / (zoom * pixelRatio) ** 2;
 
 const contains = (outer: Rect, inner: Rect) =>
   inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right && inner.bottom <= outer.bottom;
@@ -100,11 +103,15 @@ interface TiledRedraw {
   picture: LayerPicture;
   scratch: CanvasRenderingContext2D;
   camera: BoardCamera;
-  paint: PaintLayer;
+  paintWithin: PaintWithin;
+  /** What reaches into the picture, picked at its first tile and again after an edit. */
+  paint: PaintLayer | null;
   waiting: Tile[];
   done: Tile[];
   /** Drawn into the picture shown, over what an earlier picture left in it (see `startTilesOver`). */
   inPlace: boolean;
+  /** A sketch still to draw where the earlier picture left nothing, and what it left. */
+  sketch: { paint: PaintLayer; covered: Tile[] } | null;
 }
 
 /**
@@ -130,8 +137,11 @@ export class WorldLayer {
   private stale = false;
   /** The shown picture is a stand-in being drawn in place, or left so. */
   private shownUnfinished = false;
-  /** What drawing the world cost lately, in ms a device pixel; null before anything is drawn. */
-  private costPerPixel: number | null = null;
+  /**
+   * What drawing the world cost lately, in ms a square world unit; null before anything is drawn.
+   * Counted by world area, not pixels: from far away a pixel holds many items.
+   */
+  private costPerWorldArea: number | null = null;
 
   /** The scene changed: nothing drawn may be shown again. */
   invalidate() {
@@ -200,7 +210,7 @@ export class WorldLayer {
     picture.sizeFor(view, pixelRatio);
     const started = performance.now();
     picture.paintWhole(camera, paint);
-    this.noteCost((performance.now() - started) / (picture.canvas.width * picture.canvas.height));
+    this.noteCost(performance.now() - started, worldArea(picture.canvas.width * picture.canvas.height, camera.zoom, picture.pixelRatio));
     picture.camera = { ...camera };
     this.stale = false;
     this.shownUnfinished = false;
@@ -242,21 +252,21 @@ export class WorldLayer {
    * Starts drawing a sharp picture for `camera` tile by tile, unless one for this camera still
    * covers the screen; answers false when no picture can be made, after drawing the layer at once.
    */
-  startTiles(camera: BoardCamera, view: ScreenView, pixelRatio: number, paint: PaintLayer): boolean {
+  startTiles(camera: BoardCamera, view: ScreenView, pixelRatio: number, paintWithin: PaintWithin): boolean {
     const tiled = this.tiled;
-    if (tiled && tiled.paint === paint && tiled.picture.fits(view, pixelRatio) && layerShows(tiled.camera, view, false, () => null)) return true;
+    if (tiled && tiled.paintWithin === paintWithin && tiled.picture.fits(view, pixelRatio) && layerShows(tiled.camera, view, false, () => null)) return true;
     this.dropTiles();
     const picture = this.spare ?? LayerPicture.create(this.opaque);
     this.spare = null;
     const scratch = this.scratchFor(Math.round(TILE_SIZE * pixelRatio));
     if (!picture || !scratch) {
-      this.redraw(camera, view, pixelRatio, paint);
+      this.redrawWithin(camera, view, pixelRatio, paintWithin);
       return false;
     }
     picture.sizeFor(view, pixelRatio);
     picture.camera = null;
     const waiting = tilesScreenFirst(picture, view, pixelRatio);
-    this.tiled = { picture, scratch, camera: { ...camera }, paint, waiting, done: [], inPlace: false };
+    this.tiled = { picture, scratch, camera: { ...camera }, paintWithin, paint: null, waiting, done: [], inPlace: false, sketch: null };
     return true;
   }
 
@@ -269,7 +279,7 @@ export class WorldLayer {
    * the old one holds nothing `sketch` (a quick rough drawing) stands in. Answers false when no
    * picture can be made, after drawing the layer at once.
    */
-  startTilesOver(camera: BoardCamera, view: ScreenView, pixelRatio: number, paint: PaintLayer, sketch: PaintLayer | null = null): boolean {
+  startTilesOver(camera: BoardCamera, view: ScreenView, pixelRatio: number, paintWithin: PaintWithin, sketch: PaintLayer | null = null): boolean {
     const old = this.shown;
     const drawn = old?.camera;
     this.dropTiles();
@@ -278,7 +288,7 @@ export class WorldLayer {
     const scratch = this.scratchFor(Math.round(TILE_SIZE * pixelRatio));
     if (!old || !drawn || !picture || !scratch) {
       this.spare = picture;
-      this.redraw(camera, view, pixelRatio, paint);
+      this.redrawWithin(camera, view, pixelRatio, paintWithin);
       return false;
     }
     picture.sizeFor(view, pixelRatio);
@@ -293,7 +303,6 @@ export class WorldLayer {
       const footprint = picture.beginFromScaled(old, drawn, camera);
       if (footprint) covered = [footprint];
     }
-    if (sketch) this.sketchUncovered(picture, view, camera, covered, sketch);
     const all = tilesScreenFirst(picture, view, pixelRatio);
     const waiting = held ? all.filter((tile) => !coveredBy(tile, held.areas)) : all;
     picture.camera = { ...camera };
@@ -301,13 +310,30 @@ export class WorldLayer {
     this.shown = picture;
     this.shownUnfinished = true;
     this.stale = false;
-    this.tiled = { picture, scratch, camera: { ...camera }, paint, waiting, done: [], inPlace: true };
+    this.tiled = { picture, scratch, camera: { ...camera }, paintWithin, paint: null, waiting, done: [], inPlace: true, sketch: sketch && { paint: sketch, covered } };
     return true;
   }
 
+  private redrawWithin(camera: BoardCamera, view: ScreenView, pixelRatio: number, paintWithin: PaintWithin) {
+    this.redraw(camera, view, pixelRatio, (ctx, layerCamera, width, height, visible) => paintWithin(visible, camera.zoom)(ctx, layerCamera, width, height, visible));
+  }
+
   /** A few tiles over empty world cost next to nothing: a dearer drawing counts at once, a cheaper one by halves. */
-  private noteCost(msPerPixel: number) {
-    this.costPerPixel = Math.max(msPerPixel, 0.5 * (this.costPerPixel ?? 0));
+  private noteCost(ms: number, area: number) {
+    this.costPerWorldArea = Math.max(ms / area, 0.5 * (this.costPerWorldArea ?? 0));
+  }
+
+  /**
+   * Draws the sketch a picture begun from an earlier one is still to get, for the view as it is
+   * now: the frame that began the picture paid for copying the earlier one. Answers whether it
+   * drew one.
+   */
+  drawPendingSketch(view: ScreenView): boolean {
+    const tiled = this.tiled;
+    const pending = tiled?.sketch;
+    if (!tiled || !pending) return false;
+    tiled.sketch = null;
+    return this.sketchUncovered(tiled.picture, view, tiled.camera, pending.covered, pending.paint);
   }
 
   /**
@@ -315,9 +341,10 @@ export class WorldLayer {
    * alone, whichever fits the sketch's time by what drawing cost lately: a rough drawing there
    * beats the bare background, but not at the price of the frame.
    */
-  private sketchUncovered(picture: LayerPicture, view: ScreenView, camera: BoardCamera, covered: readonly Tile[], sketch: PaintLayer) {
-    const cost = this.costPerPixel;
-    if (cost === null) return;
+  private sketchUncovered(picture: LayerPicture, view: ScreenView, camera: BoardCamera, covered: readonly Tile[], sketch: PaintLayer): boolean {
+    const perArea = this.costPerWorldArea;
+    if (perArea === null) return false;
+    const cost = worldArea(1, camera.zoom, picture.pixelRatio) * perArea;
     const screen = screenArea(picture, view, camera);
     const reach = Math.round((MARGIN / 2) * picture.pixelRatio);
     const store = { x: 0, y: 0, width: picture.canvas.width, height: picture.canvas.height };
@@ -327,8 +354,9 @@ export class WorldLayer {
       const parts = uncoveredParts(area, covered);
       if (!fits(parts)) continue;
       picture.paintWithinParts(camera, parts, sketch);
-      return;
+      return true;
     }
+    return false;
   }
 
   /**
@@ -341,16 +369,22 @@ export class WorldLayer {
   drawNextTiles(view: ScreenView, present: PresentTile | null, budgetMs = present ? TILE_FRAME_SHARE_MS : Infinity): boolean {
     const tiled = this.tiled;
     if (!tiled) return true;
+    // A sketch takes the frame's share; tiles wait for the next, unless there is no next.
+    if (this.drawPendingSketch(view) && budgetMs !== Infinity) return false;
     const started = performance.now();
     const ratio = tiled.picture.pixelRatio;
     const screen = screenArea(tiled.picture, view, tiled.camera);
     const { scratch } = tiled;
+    const picking = tiled.paint === null;
+    const paint = (tiled.paint ??= tiled.paintWithin(tiled.picture.worldArea(tiled.camera), tiled.camera.zoom));
+    // Picking what a far picture holds can take much of a frame: its first tile then waits.
+    if (picking && performance.now() - started > budgetMs / 2) return false;
     let count = 0;
     let drawnPixels = 0;
     while (tiled.waiting.length > 0 && roomForAnotherTile(count, performance.now() - started, budgetMs)) {
       const tile = takeNextTile(tiled.waiting, screen) as Tile;
       const tileStarted = performance.now();
-      tiled.picture.paintTile(tiled.camera, tile, tiled.paint, scratch);
+      tiled.picture.paintTile(tiled.camera, tile, paint, scratch);
       drawnPixels += tile.width * tile.height;
       tiled.done.push(tile);
       count += 1;
@@ -371,7 +405,7 @@ export class WorldLayer {
         });
       }
     }
-    if (drawnPixels > 0) this.noteCost((performance.now() - started) / drawnPixels);
+    if (drawnPixels > 0) this.noteCost(performance.now() - started, worldArea(drawnPixels, tiled.camera.zoom, ratio));
     if (tiled.waiting.length > 0) return false;
     if (!tiled.inPlace) {
       tiled.picture.camera = tiled.camera;
@@ -389,14 +423,17 @@ export class WorldLayer {
    * the one shown, for the camera it was drawn for, and the tiles drawn so far of a sharp one on
    * its way. The rest stays as drawn.
    */
-  redrawRegion(region: ChangedRegion, paintWithin: (area: Rect, zoom: number) => PaintLayer) {
+  redrawRegion(region: ChangedRegion, paintWithin: PaintWithin) {
     const shown = this.shown;
     const camera = shown?.camera;
-    if (shown && camera) shown.paintTiles(camera, changedCells(shown, camera, region), (area) => paintWithin(area, camera.zoom));
+    if (shown && camera) shown.paintTiles(camera, changedCells(shown, camera, region), paintWithin);
     const tiled = this.tiled;
-    if (!tiled || tiled.picture === shown) return;
+    if (!tiled) return;
+    // The tiles to come pick again what reaches into them: the edit may have moved it.
+    tiled.paint = null;
+    if (tiled.picture === shown) return;
     const changed = tiled.done.filter((tile) => region.touches(tiled.picture.tileWorldRect(tiled.camera, tile), tiled.camera.zoom));
-    tiled.picture.paintTiles(tiled.camera, changed, (area) => paintWithin(area, tiled.camera.zoom));
+    tiled.picture.paintTiles(tiled.camera, changed, paintWithin);
   }
 
   /**

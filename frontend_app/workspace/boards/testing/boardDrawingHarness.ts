@@ -2,6 +2,7 @@
 // real canvas shows: the pixels of a picture drawn tile by tile, or drawn again only where an
 // edit changed it, against one drawn at once.
 import { BoardEngine, type BoardCamera } from '../BoardEngine';
+import type { Rect } from '../boardGeometry';
 import { BoardScene } from '../BoardScene';
 import { BoardToolController } from '../BoardToolController';
 
@@ -29,12 +30,21 @@ function open(document: unknown, camera: { x: number; y: number; zoom: number },
   const board = scene;
   engine = new BoardEngine(canvas, lightMode);
   const boardEngine = engine;
-  engine.onDraw = (ctx, view, visible) => {
-    const screen = (boardEngine.width * boardEngine.height) / view.zoom ** 2;
+  const noteDrawing = (visible: Rect, zoom: number) => {
+    const screen = (boardEngine.width * boardEngine.height) / zoom ** 2;
     largestDrawing = Math.max(largestDrawing, ((visible.right - visible.left) * (visible.bottom - visible.top)) / screen);
+  };
+  engine.onDraw = (ctx, view, visible) => {
+    noteDrawing(visible, view.zoom);
     board.draw(ctx, view.zoom, visible);
   };
-  engine.onDrawWithin = (area, zoom) => board.drawerWithin(area, zoom);
+  engine.onDrawWithin = (area, zoom) => {
+    const draw = board.drawerWithin(area, zoom);
+    return (ctx, drawZoom, visible) => {
+      noteDrawing(visible, drawZoom);
+      draw(ctx, drawZoom, visible);
+    };
+  };
   engine.onDrawSketch = (ctx, view, visible) => board.drawSketch(ctx, view.zoom, visible);
   engine.onDrawFloating = (ctx, view) => board.drawFloating(ctx, view.zoom);
   engine.contentBounds = () => board.contentBounds();
@@ -50,18 +60,24 @@ function open(document: unknown, camera: { x: number; y: number; zoom: number },
  * steps to `to`, and the release unless `release` is false (the items are then still being
  * dragged); answers once the engine rests, two frames later. With `zoomFirst` a wheel step zooms
  * at the press point first, and the press comes as soon as the zoom rests, while the world is
- * being drawn again sharp.
+ * being drawn again sharp. With `panFirst` a pan leaves the drawn world first, and the press
+ * comes the frame after, while the world it uncovered is still being drawn.
  */
 async function drag(
   from: { x: number; y: number },
   to: { x: number; y: number },
-  { steps = 4, shift = false, release = true, zoomFirst = 0 } = {},
+  { steps = 4, shift = false, release = true, zoomFirst = 0, panFirst = null as { dx: number; dy: number } | null } = {},
 ) {
   const canvas = window.document.querySelector('#stage canvas') as HTMLCanvasElement;
   const box = canvas.getBoundingClientRect();
   const mouse = (type: string, x: number, y: number) => new MouseEvent(type, { clientX: box.left + x, clientY: box.top + y, button: 0, shiftKey: shift, bubbles: true });
   const board = engine as BoardEngine;
-  if (zoomFirst) {
+  if (panFirst) {
+    board.panBy(panFirst.dx, panFirst.dy);
+    board.render();
+    await nextFrame();
+    if (!board.redrawingAround) throw new Error('the world the pan uncovered was drawn before the press');
+  } else if (zoomFirst) {
     board.zoomAt(from.x, from.y, zoomFirst);
     while (board.animating) await nextFrame();
     await nextFrame();
