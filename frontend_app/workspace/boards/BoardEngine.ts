@@ -3,6 +3,7 @@ import { clamp, worldRect, type Point, type Rect } from './boardGeometry';
 import type { BoardItem } from './boardItems';
 import { paintTextureTile } from './boardTextures';
 import { drawGrid, gridColours } from './boardGrid';
+import type { PaintLayer } from './LayerPicture';
 import { layerShows, MAX_MOVING_SCALE, TILE_FRAME_SHARE_MS, WorldLayer, type ChangedRegion, type ScreenView } from './WorldLayer';
 
 export interface BoardCamera {
@@ -76,6 +77,13 @@ export class BoardEngine {
   private readonly worldLayer = new WorldLayer();
   /** The background at rest, copied while the camera pans; drawn live while it zooms. */
   private readonly backgroundLayer = new WorldLayer(true);
+  /**
+   * While an edit's cells are drawn again over frames, where the floating items show: where that
+   * is done (they were lifted out of the world) or where it is still to come (they were put back).
+   */
+  private floatingShownWhere: 'drawn' | 'waiting' | null = null;
+  /** An edit's cells were queued since the last frame: that frame shows the edit as it is, and they start in the next. */
+  private regionQueued = false;
 
   constructor(
     readonly canvas: HTMLCanvasElement,
@@ -122,13 +130,52 @@ export class BoardEngine {
    * now, the rest kept, and the next frame shows it.
    */
   redrawRegion(region: ChangedRegion) {
-    this.worldLayer.redrawRegion(region, (area, zoom) => {
-      const draw = this.onDrawWithin?.(area, zoom);
-      if (!draw) return this.paintLayer;
-      return (ctx, camera, _width, _height, visible) => this.drawWorld(ctx, camera, visible, (target, view) => draw(target, view.zoom, visible));
-    });
+    this.worldLayer.redrawRegion(region, this.paintWithin);
     this.requestFrame();
   }
+
+  /**
+   * The floating items were lifted out of the drawn world within `region`. The world there is
+   * drawn again without them over the next frames, a frame's share at a time; until it all is,
+   * they are held where they were (`floatingHeld`) and show only where it is done, the rest still
+   * showing them as drawn. `ready` is called once it all is drawn.
+   */
+  liftFloating(region: ChangedRegion, ready: () => void) {
+    this.redrawRegionOverFrames(region, 'drawn', ready);
+  }
+
+  /**
+   * The floating items were put back into the world within `region`, which is drawn again with
+   * them over the next frames; until it all is, they show floating only where that is still to
+   * come. `landed` is called once it all is drawn.
+   */
+  dropFloating(region: ChangedRegion, landed: () => void) {
+    this.redrawRegionOverFrames(region, 'waiting', landed);
+  }
+
+  /** Whether lifted items must stay where they are until the world under them is drawn (see `liftFloating`). */
+  get floatingHeld(): boolean {
+    return this.floatingShownWhere === 'drawn';
+  }
+
+  private redrawRegionOverFrames(region: ChangedRegion, shownWhere: 'drawn' | 'waiting', done: () => void) {
+    // An earlier edit still on its way is finished first, calling its own `done`.
+    this.worldLayer.drawRegionCells(Infinity);
+    this.floatingShownWhere = shownWhere;
+    this.worldLayer.redrawRegionOverFrames(region, this.paintWithin, () => {
+      this.floatingShownWhere = null;
+      done();
+    });
+    this.regionQueued = true;
+    this.requestFrame();
+  }
+
+  /** A painter for many small parts of a world area (see `onDrawWithin`). */
+  private readonly paintWithin = (area: Rect, zoom: number): PaintLayer => {
+    const draw = this.onDrawWithin?.(area, zoom);
+    if (!draw) return this.paintLayer;
+    return (ctx, camera, _width, _height, visible) => this.drawWorld(ctx, camera, visible, (target, view) => draw(target, view.zoom, visible));
+  };
 
   /** Only the camera, the background or the overlay changed: the drawn world may be reused. */
   requestFrame() {
@@ -146,7 +193,7 @@ export class BoardEngine {
    * came to rest. The world around the screen (shown after a pan) follows between frames.
    */
   get redrawing() {
-    return this.worldLayer.screenWaiting(this.screenView());
+    return this.worldLayer.regionPending || this.worldLayer.screenWaiting(this.screenView());
   }
 
   /** True while any part of the world, on the screen or around it, is still to be drawn again. */
@@ -334,6 +381,13 @@ export class BoardEngine {
     this.frameRequest = requestAnimationFrame(() => {
       this.frameRequest = 0;
       if (this.destroyed) return;
+      // An edit's cells go into the drawn world before this frame copies it, so only they cost;
+      // the frame that first shows the edit (a press, a release) has the edit's own work.
+      if (this.worldLayer.regionPending && !this.regionQueued) {
+        this.worldLayer.drawRegionCells(TILE_FRAME_SHARE_MS);
+        this.needsDraw = true;
+      }
+      this.regionQueued = false;
       if (this.advance()) this.needsDraw = true;
       if (this.needsDraw) this.render();
       else if (this.tilesInLastRender) this.tilesInLastRender = false;
@@ -421,6 +475,8 @@ export class BoardEngine {
     const moving = this.animating;
     const content = () => this.paddedContentBounds();
     const layer = this.worldLayer;
+    // A scaled picture would misplace the cells of an edit still on its way, and a picture taken wants them all.
+    if (moving || sharp) layer.drawRegionCells(Infinity);
     if (moving && !layer.drawingInPlace) layer.cancelTiles();
     let tiling = false;
     // Tiles already under way go on in this frame; new ones start in the next, this one being whole.
@@ -524,6 +580,15 @@ export class BoardEngine {
   private drawFloating(ctx: CanvasRenderingContext2D) {
     if (!this.onDrawFloating) return;
     ctx.save();
+    const waiting = this.floatingShownWhere ? this.worldLayer.regionWaiting(this.screenView()) : [];
+    if (waiting.length > 0) {
+      ctx.setTransform(1, 0, 0, 1, 0, 0);
+      ctx.beginPath();
+      if (this.floatingShownWhere === 'drawn') ctx.rect(0, 0, this.canvas.width, this.canvas.height);
+      for (const cell of waiting) ctx.rect(cell.x, cell.y, cell.width, cell.height);
+      ctx.clip('evenodd');
+      ctx.setTransform(this.pixelRatio, 0, 0, this.pixelRatio, 0, 0);
+    }
     ctx.translate(this.camera.x, this.camera.y);
     ctx.scale(this.camera.zoom, this.camera.zoom);
     this.onDrawFloating(ctx, this.camera);

@@ -1,4 +1,5 @@
-import { BoardConnection, stringReach } from './BoardConnection';
+import { AreaIndex } from './boardAreaIndex';
+import { BoardConnection, stringDrawnBounds, stringReach, type StringShape } from './BoardConnection';
 import { newBoardItemId, type BoardConnectionRecord, type BoardDocument, type BoardItemRecord } from './boardDocument';
 import { rectsOverlap, type Rect } from './boardGeometry';
 import { BoardImage, BoardPdf, boardItemFromJSON, type BoardItem } from './boardItems';
@@ -20,6 +21,8 @@ export class BoardScene {
   connections: BoardConnection[] = [];
   /** Items being dragged: drawn apart from the rest, which then need not be drawn again while they move. */
   floating: ReadonlySet<BoardItem> | null = null;
+  /** Dropped items back in the world, still drawn apart too until the drawn world holds them again. */
+  landing: ReadonlySet<BoardItem> | null = null;
   /** Told when an item's picture finishes loading, so that the engine draws it again. */
   onPictureLoaded: ((item: BoardItem) => void) | null = null;
   private byId = new Map<string, BoardItem>();
@@ -178,17 +181,39 @@ export class BoardScene {
   }
 
   /**
-   * A `draw` for many small parts of `area`: what reaches into the area is picked once, and each
-   * part picks from that alone, so a part costs what lies near it rather than a pass over the board.
+   * A `draw` for many small parts of `area`: what reaches into the area is picked once and
+   * bucketed by where it lies, so a part costs what lies near it rather than a pass over the board.
    */
   drawerWithin(area: Rect, zoom: number): (ctx: CanvasRenderingContext2D, zoom: number, visible: Rect) => void {
-    const near = this.settledWithin(zoom, area);
-    const frames = near.items.map((node) => node.rect());
-    const reaches = near.strings.map(([connection, source, target]) => stringReach(connection.shape(source, target), zoom));
+    const floating = this.floating;
+    const items: BoardItem[] = [];
+    const itemIndex = new AreaIndex(area);
+    for (const node of this.nodes) {
+      const frame = node.rect();
+      if (floating?.has(node) || !rectsOverlap(frame, area)) continue;
+      itemIndex.add(frame);
+      items.push(node);
+    }
+    const strings: { placed: PlacedString; shape: StringShape; reaches: ((visible: Rect) => boolean) | null }[] = [];
+    const stringIndex = new AreaIndex(area);
+    for (const connection of this.connections) {
+      const ends = this.ends(connection);
+      if (!ends || floating?.has(ends[0]) || floating?.has(ends[1])) continue;
+      const shape = connection.shape(ends[0], ends[1]);
+      const bounds = stringDrawnBounds(shape, zoom);
+      if (!rectsOverlap(bounds, area)) continue;
+      stringIndex.add(bounds);
+      strings.push({ placed: [connection, ends[0], ends[1]], shape, reaches: null });
+    }
     return (ctx, drawZoom, visible) => {
-      const items = near.items.filter((_, i) => rectsOverlap(frames[i] as Rect, visible));
-      const strings = near.strings.filter((_, i) => reaches[i]?.(visible));
-      this.drawItemsAndStrings(ctx, drawZoom, items, strings);
+      const near = itemIndex.overlapping(visible).map((i) => items[i] as BoardItem);
+      const crossing: PlacedString[] = [];
+      for (const i of stringIndex.overlapping(visible)) {
+        const string = strings[i];
+        // Cut into chords only for the strings a part comes near.
+        if (string && (string.reaches ??= stringReach(string.shape, zoom))(visible)) crossing.push(string.placed);
+      }
+      this.drawItemsAndStrings(ctx, drawZoom, near, crossing);
     };
   }
 
@@ -207,17 +232,17 @@ export class BoardScene {
   }
 
   /**
-   * The floating items (those being dragged) and every string that has one at an end, over the
-   * rest: the rest, drawn once, is copied while they move.
+   * The floating items (those being dragged) and the landing ones, with every string that has one
+   * at an end, over the rest: the rest, drawn once, is copied while they move.
    */
   drawFloating(ctx: CanvasRenderingContext2D, zoom: number) {
-    const floating = this.floating;
-    if (!floating || floating.size === 0) return;
-    const items = this.nodes.filter((node) => floating.has(node));
+    const apart = (item: BoardItem) => Boolean(this.floating?.has(item) || this.landing?.has(item));
+    if (!this.floating?.size && !this.landing?.size) return;
+    const items = this.nodes.filter(apart);
     const strings: PlacedString[] = [];
     for (const connection of this.connections) {
       const ends = this.ends(connection);
-      if (ends && (floating.has(ends[0]) || floating.has(ends[1]))) strings.push([connection, ends[0], ends[1]]);
+      if (ends && (apart(ends[0]) || apart(ends[1]))) strings.push([connection, ends[0], ends[1]]);
     }
     this.drawItemsAndStrings(ctx, zoom, items, strings);
   }

@@ -139,7 +139,7 @@ export class LayerPicture {
     const reach = itemPaintReach(camera.zoom);
     // What the whole picture would draw, less what cannot reach into the tile: the same pixels.
     const visibleIn = (tile: Tile) => rectIntersection(whole, this.tileWorldRect(camera, tile, reach));
-    const area = visibleIn(tileAround(tiles));
+    const area = this.tilesWorldArea(camera, tiles);
     if (!area) return;
     const paint = paintWithin(area);
     for (const tile of tiles) {
@@ -155,6 +155,12 @@ export class LayerPicture {
       paint(ctx, layerCamera, this.cssWidth, this.cssHeight, visible);
       ctx.restore();
     }
+  }
+
+  /** The world that may paint into any of `tiles` (at least one) of the picture drawn for `camera`, or null when none is in it. */
+  tilesWorldArea(camera: BoardCamera, tiles: readonly Tile[]): Rect | null {
+    const whole = worldRect(this.layerCamera(camera), this.cssWidth, this.cssHeight, 0);
+    return rectIntersection(whole, this.tileWorldRect(camera, tileAround(tiles), itemPaintReach(camera.zoom)));
   }
 
   /** The world under a tile of the picture drawn for `camera`, widened by `margin` screen pixels on each side. */
