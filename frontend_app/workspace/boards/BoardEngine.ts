@@ -158,9 +158,13 @@ export class BoardEngine {
     return this.floatingShownWhere === 'drawn';
   }
 
-  private redrawRegionOverFrames(region: ChangedRegion, shownWhere: 'drawn' | 'waiting', done: () => void) {
-    // An earlier edit still on its way is finished first, calling its own `done`.
+  /** Draws at once what an earlier edit still has to draw over the next frames, calling its `done`. */
+  finishEdits() {
     this.worldLayer.drawRegionCells(Infinity);
+  }
+
+  private redrawRegionOverFrames(region: ChangedRegion, shownWhere: 'drawn' | 'waiting', done: () => void) {
+    this.finishEdits();
     this.floatingShownWhere = shownWhere;
     this.worldLayer.redrawRegionOverFrames(region, this.paintWithin, () => {
       this.floatingShownWhere = null;

@@ -112,6 +112,8 @@ export class BoardToolController {
   }
 
   mouseDown(event: MouseEvent) {
+    // Items still landing from the last drop go into the world before this press changes the scene.
+    this.engine.finishEdits();
     const screen = this.pointer(event);
     const p = this.engine.screenToWorld(screen.x, screen.y);
     this.last = screen;
