@@ -488,7 +488,7 @@ export class BoardEngine {
     if (!layer.canShow(view, this.pixelRatio, moving, content)) {
       if (!moving && !layer.unfinished && layer.canShow(view, this.pixelRatio, true, content)) {
         // At rest after a motion: the scaled picture stays until the sharp one replaces it.
-        tiling = layer.startTiles(this.camera, view, this.pixelRatio, this.paintLayer, this.paintWithin);
+        tiling = layer.startTiles(this.camera, view, this.pixelRatio, this.paintLayer);
         if (tiling && sharp) tiling = !layer.drawNextTiles(view, null);
       } else if (layer.hasPicture) {
         // Leaving what is drawn: the old picture stays, shifted or scaled, and the world is drawn

@@ -157,14 +157,10 @@ export class LayerPicture {
     }
   }
 
-  /** The world the whole picture drawn for `camera` shows. */
-  worldArea(camera: BoardCamera): Rect {
-    return worldRect(this.layerCamera(camera), this.cssWidth, this.cssHeight, 0);
-  }
-
   /** The world that may paint into any of `tiles` (at least one) of the picture drawn for `camera`, or null when none is in it. */
   tilesWorldArea(camera: BoardCamera, tiles: readonly Tile[]): Rect | null {
-    return rectIntersection(this.worldArea(camera), this.tileWorldRect(camera, tileAround(tiles), itemPaintReach(camera.zoom)));
+    const whole = worldRect(this.layerCamera(camera), this.cssWidth, this.cssHeight, 0);
+    return rectIntersection(whole, this.tileWorldRect(camera, tileAround(tiles), itemPaintReach(camera.zoom)));
   }
 
   /** The world under a tile of the picture drawn for `camera`, widened by `margin` screen pixels on each side. */

@@ -104,13 +104,6 @@ interface TiledRedraw {
   scratch: CanvasRenderingContext2D;
   camera: BoardCamera;
   paint: PaintLayer;
-  /**
-   * Answers a painter for many small parts of a world area (see `redrawRegion`): what reaches
-   * into the whole picture is then picked once, and each tile picks from that alone.
-   */
-  paintWithin: ((area: Rect, zoom: number) => PaintLayer) | null;
-  /** The painter for the whole picture, picked when the first tile is drawn; dropped when the world changes. */
-  prepared: PaintLayer | null;
   waiting: Tile[];
   done: Tile[];
   /** Drawn into the picture shown, over what an earlier picture left in it (see `startTilesOver`). */
@@ -266,7 +259,7 @@ export class WorldLayer {
    * Starts drawing a sharp picture for `camera` tile by tile, unless one for this camera still
    * covers the screen; answers false when no picture can be made, after drawing the layer at once.
    */
-  startTiles(camera: BoardCamera, view: ScreenView, pixelRatio: number, paint: PaintLayer, paintWithin: ((area: Rect, zoom: number) => PaintLayer) | null = null): boolean {
+  startTiles(camera: BoardCamera, view: ScreenView, pixelRatio: number, paint: PaintLayer): boolean {
     this.drawRegionCells(Infinity);
     const tiled = this.tiled;
     if (tiled && tiled.paint === paint && tiled.picture.fits(view, pixelRatio) && layerShows(tiled.camera, view, false, () => null)) return true;
@@ -281,7 +274,7 @@ export class WorldLayer {
     picture.sizeFor(view, pixelRatio);
     picture.camera = null;
     const waiting = tilesScreenFirst(picture, view, pixelRatio);
-    this.tiled = { picture, scratch, camera: { ...camera }, paint, paintWithin, prepared: null, waiting, done: [], inPlace: false };
+    this.tiled = { picture, scratch, camera: { ...camera }, paint, waiting, done: [], inPlace: false };
     return true;
   }
 
@@ -327,7 +320,7 @@ export class WorldLayer {
     this.shown = picture;
     this.shownUnfinished = true;
     this.stale = false;
-    this.tiled = { picture, scratch, camera: { ...camera }, paint, paintWithin: null, prepared: null, waiting, done: [], inPlace: true };
+    this.tiled = { picture, scratch, camera: { ...camera }, paint, waiting, done: [], inPlace: true };
     return true;
   }
 
@@ -373,15 +366,10 @@ export class WorldLayer {
     const { scratch } = tiled;
     let count = 0;
     let drawnPixels = 0;
-    if (tiled.paintWithin && !tiled.prepared && tiled.waiting.length > 0) {
-      tiled.prepared = tiled.paintWithin(tiled.picture.worldArea(tiled.camera), tiled.camera.zoom);
-      // Picking is a share of work of its own: the tiles may wait for the next frame.
-      count += 1;
-    }
     while (tiled.waiting.length > 0 && roomForAnotherTile(count, performance.now() - started, budgetMs)) {
       const tile = takeNextTile(tiled.waiting, screen) as Tile;
       const tileStarted = performance.now();
-      tiled.picture.paintTile(tiled.camera, tile, tiled.prepared ?? tiled.paint, scratch);
+      tiled.picture.paintTile(tiled.camera, tile, tiled.paint, scratch);
       drawnPixels += tile.width * tile.height;
       tiled.done.push(tile);
       count += 1;
@@ -513,8 +501,6 @@ export class WorldLayer {
   private redrawTiledRegion(region: ChangedRegion, paintWithin: (area: Rect, zoom: number) => PaintLayer) {
     const shown = this.shown;
     const tiled = this.tiled;
-    // The tiles still to come pick again from the world as it now is.
-    if (tiled) tiled.prepared = null;
     if (!tiled || tiled.picture === shown) return;
     const changed = tiled.done.filter((tile) => region.touches(tiled.picture.tileWorldRect(tiled.camera, tile), tiled.camera.zoom));
     tiled.picture.paintTiles(tiled.camera, changed, (area) => paintWithin(area, tiled.camera.zoom));
