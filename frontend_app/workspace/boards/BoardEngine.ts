@@ -194,7 +194,8 @@ export class BoardEngine {
 
   /**
    * True while the world on the screen is drawn again sharp, a few tiles a frame, after the camera
-   * came to rest. The world around the screen (shown after a pan) follows between frames.
+   * came to rest, or where a press or a release changed it. The world around the screen (shown
+   * after a pan) follows between frames.
    */
   get redrawing() {
     return this.worldLayer.regionPending || this.worldLayer.screenWaiting(this.screenView());
