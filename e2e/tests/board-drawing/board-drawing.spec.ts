@@ -101,8 +101,9 @@ for (const { name, camera, steps, scale, during, light = true, framesAfter } of 
 }
 
 // Pressing a card lifts it (and the rest of the selection) out of the drawn world, which is drawn
-// again only where they and their strings were and where the selected card lost its selection;
-// the release puts them back only where they now lie. Cards are 300 apart, so a move of 200 drops
+// again only where they and their strings were and where the selected card lost its selection,
+// over the first frames of the drag; the card follows the pointer once that is done, and no frame
+// after shows it where it was too. The release puts them back only where they now lie. Cards are 300 apart, so a move of 200 drops
 // one over its neighbour, on top of it.
 const dragCases = [
   { name: 'close, a card dropped over its neighbour', camera: { x: -300, y: -200, zoom: 1 }, scale: 1, from: { x: 420, y: 110 }, to: { x: 620, y: 150 } },
@@ -124,7 +125,13 @@ for (const { name, camera, scale, from, to, release = true, shift = false, light
     try {
       await openHarness(page);
       await page.evaluate(([b, c, s, l]) => (window as any).boardDrawingHarness.open(b, c, s, l), [board, camera, selected, light] as const);
-      await page.evaluate(([f, t, options]) => (window as any).boardDrawingHarness.drag(f, t, options), [from, to, { shift, release, zoomFirst, panFirst }] as const);
+      const moves: { comparedFrames: number; largestOff: number } = await page.evaluate(
+        ([f, t, options]) => (window as any).boardDrawingHarness.drag(f, t, { ...options, steps: 8 }),
+        [from, to, { shift, release, zoomFirst, panFirst }] as const,
+      );
+      // After a zoom the screen shows a scaled picture until the sharp one is drawn: no frame to compare then.
+      if (!zoomFirst) expect(moves.comparedFrames).toBeGreaterThan(0);
+      expect(moves.largestOff).toBeLessThan(0.001);
       // Each changed cell is drawn clipped to itself, and a curve cut at a cell's edge is smoothed
       // a little differently along its length: more such edge pixels than tiles leave, still far
       // fewer than a missing string, label or selection outline would.

@@ -81,8 +81,12 @@ export function stringReach(shape: StringShape, zoom: number): (visible: Rect) =
     ((label !== null && rectsOverlap(label, visible)) || rectsOverlap(arrow, visible) || (curve ??= alongCurve()).some((box) => rectsOverlap(box, visible)));
 }
 
-/** Whether a string of this shape, drawn at the zoom, paints anything in `visible`. */
-export const stringReaches = (shape: StringShape, visible: Rect, zoom: number) => stringReach(shape, zoom)(visible);
+/**
+ * Whether a string of this shape, drawn at the zoom, paints anything in `visible`. Most strings
+ * lie far from a small rectangle: their drawn bounds answer alone, with nothing built for them.
+ */
+export const stringReaches = (shape: StringShape, visible: Rect, zoom: number) =>
+  rectsOverlap(stringDrawnBounds(shape, zoom), visible) && stringReach(shape, zoom)(visible);
 
 /** A coloured string from one item's pin to another's, sagging under its own weight. */
 export class BoardConnection {

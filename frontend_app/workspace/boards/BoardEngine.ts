@@ -77,6 +77,13 @@ export class BoardEngine {
   private readonly worldLayer = new WorldLayer();
   /** The background at rest, copied while the camera pans; drawn live while it zooms. */
   private readonly backgroundLayer = new WorldLayer(true);
+  /**
+   * While an edit's cells are drawn again over frames, where the floating items show: where that
+   * is done (they were lifted out of the world) or where it is still to come (they were put back).
+   */
+  private floatingShownWhere: 'drawn' | 'waiting' | null = null;
+  /** An edit's cells were queued since the last frame: that frame shows the edit as it is, and they start in the next. */
+  private regionQueued = false;
 
   constructor(
     readonly canvas: HTMLCanvasElement,
@@ -127,6 +134,46 @@ export class BoardEngine {
     this.requestFrame();
   }
 
+  /**
+   * The floating items were lifted out of the drawn world within `region`. The world there is
+   * drawn again without them over the next frames, a frame's share at a time; until it all is,
+   * they are held where they were (`floatingHeld`) and show only where it is done, the rest still
+   * showing them as drawn. `ready` is called once it all is drawn.
+   */
+  liftFloating(region: ChangedRegion, ready: () => void) {
+    this.redrawRegionOverFrames(region, 'drawn', ready);
+  }
+
+  /**
+   * The floating items were put back into the world within `region`, which is drawn again with
+   * them over the next frames; until it all is, they show floating only where that is still to
+   * come. `landed` is called once it all is drawn.
+   */
+  dropFloating(region: ChangedRegion, landed: () => void) {
+    this.redrawRegionOverFrames(region, 'waiting', landed);
+  }
+
+  /** Whether lifted items must stay where they are until the world under them is drawn (see `liftFloating`). */
+  get floatingHeld(): boolean {
+    return this.floatingShownWhere === 'drawn';
+  }
+
+  /** Draws at once what an earlier edit still has to draw over the next frames, calling its `done`. */
+  finishEdits() {
+    this.worldLayer.drawRegionCells(Infinity);
+  }
+
+  private redrawRegionOverFrames(region: ChangedRegion, shownWhere: 'drawn' | 'waiting', done: () => void) {
+    this.finishEdits();
+    this.floatingShownWhere = shownWhere;
+    this.worldLayer.redrawRegionOverFrames(region, this.paintWithin, () => {
+      this.floatingShownWhere = null;
+      done();
+    });
+    this.regionQueued = true;
+    this.requestFrame();
+  }
+
   /** Only the camera, the background or the overlay changed: the drawn world may be reused. */
   requestFrame() {
     this.needsDraw = true;
@@ -140,10 +187,11 @@ export class BoardEngine {
 
   /**
    * True while the world on the screen is drawn again sharp, a few tiles a frame, after the camera
-   * came to rest. The world around the screen (shown after a pan) follows between frames.
+   * came to rest, or where a press or a release changed it. The world around the screen (shown
+   * after a pan) follows between frames.
    */
   get redrawing() {
-    return this.worldLayer.screenWaiting(this.screenView());
+    return this.worldLayer.regionPending || this.worldLayer.screenWaiting(this.screenView());
   }
 
   /** True while any part of the world, on the screen or around it, is still to be drawn again. */
@@ -331,6 +379,13 @@ export class BoardEngine {
     this.frameRequest = requestAnimationFrame(() => {
       this.frameRequest = 0;
       if (this.destroyed) return;
+      // An edit's cells go into the drawn world before this frame copies it, so only they cost;
+      // the frame that first shows the edit (a press, a release) has the edit's own work.
+      if (this.worldLayer.regionPending && !this.regionQueued) {
+        this.worldLayer.drawRegionCells(TILE_FRAME_SHARE_MS);
+        this.needsDraw = true;
+      }
+      this.regionQueued = false;
       if (this.advance()) this.needsDraw = true;
       if (this.needsDraw) this.render();
       else if (this.tilesInLastRender) this.tilesInLastRender = false;
@@ -418,6 +473,8 @@ export class BoardEngine {
     const moving = this.animating;
     const content = () => this.paddedContentBounds();
     const layer = this.worldLayer;
+    // A scaled picture would misplace the cells of an edit still on its way, and a picture taken wants them all.
+    if (moving || sharp) layer.drawRegionCells(Infinity);
     if (moving && !layer.drawingInPlace) layer.cancelTiles();
     let tiling = false;
     let begunOver = false;
@@ -521,6 +578,7 @@ export class BoardEngine {
   private readonly paintLayer = (ctx: CanvasRenderingContext2D, camera: BoardCamera, _width: number, _height: number, visible: Rect) =>
     this.drawWorld(ctx, camera, visible);
 
+  /** A painter for many small parts of a world area (see `onDrawWithin`). */
   private readonly paintWithin: PaintWithin = (area, zoom) => {
     const draw = this.onDrawWithin?.(area, zoom);
     if (!draw) return this.paintLayer;
@@ -533,6 +591,15 @@ export class BoardEngine {
   private drawFloating(ctx: CanvasRenderingContext2D) {
     if (!this.onDrawFloating) return;
     ctx.save();
+    const waiting = this.floatingShownWhere ? this.worldLayer.regionWaiting(this.screenView()) : [];
+    if (waiting.length > 0) {
+      ctx.setTransform(1, 0, 0, 1, 0, 0);
+      ctx.beginPath();
+      if (this.floatingShownWhere === 'drawn') ctx.rect(0, 0, this.canvas.width, this.canvas.height);
+      for (const cell of waiting) ctx.rect(cell.x, cell.y, cell.width, cell.height);
+      ctx.clip('evenodd');
+      ctx.setTransform(this.pixelRatio, 0, 0, this.pixelRatio, 0, 0);
+    }
     ctx.translate(this.camera.x, this.camera.y);
     ctx.scale(this.camera.zoom, this.camera.zoom);
     this.onDrawFloating(ctx, this.camera);

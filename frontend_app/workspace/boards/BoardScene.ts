@@ -1,3 +1,4 @@
+import { AreaIndex } from './boardAreaIndex';
 import { BoardConnection, stringDrawnBounds, stringReach } from './BoardConnection';
 import { newBoardItemId, type BoardConnectionRecord, type BoardDocument, type BoardItemRecord } from './boardDocument';
 import { rectsOverlap, type Rect } from './boardGeometry';
@@ -22,6 +23,8 @@ export class BoardScene {
   connections: BoardConnection[] = [];
   /** Items being dragged: drawn apart from the rest, which then need not be drawn again while they move. */
   floating: ReadonlySet<BoardItem> | null = null;
+  /** Dropped items back in the world, still drawn apart too until the drawn world holds them again. */
+  landing: ReadonlySet<BoardItem> | null = null;
   /** Told when an item's picture finishes loading, so that the engine draws it again. */
   onPictureLoaded: ((item: BoardItem) => void) | null = null;
   private byId = new Map<string, BoardItem>();
@@ -180,24 +183,31 @@ export class BoardScene {
   }
 
   /**
-   * A `draw` for many small parts of `area`: what reaches into the area is picked once, and each
-   * part picks from that alone, so a part costs what lies near it rather than a pass over the board.
+   * A `draw` for many small parts of `area`: what reaches into the area is picked once and
+   * bucketed by where it lies, so a part costs what lies near it rather than a pass over the board.
    */
   drawerWithin(area: Rect, zoom: number): (ctx: CanvasRenderingContext2D, zoom: number, visible: Rect) => void {
     const near = this.settledWithin(zoom, area);
+    const itemIndex = new AreaIndex(area);
+    for (const frame of near.frames) itemIndex.add(frame);
+    const stringIndex = new AreaIndex(area);
+    for (const bounds of near.stringBounds) stringIndex.add(bounds);
     return (ctx, drawZoom, visible) => {
-      const items = near.items.filter((_, i) => rectsOverlap(near.frames[i] as Rect, visible));
-      const strings = near.strings.filter((_, i) => near.reaches[i]?.(visible));
+      const items = itemIndex.overlapping(visible).map((i) => near.items[i] as BoardItem);
+      const strings = stringIndex.overlapping(visible).flatMap((i) => (near.reaches[i]?.(visible) ? [near.strings[i] as PlacedString] : []));
       this.drawItemsAndStrings(ctx, drawZoom, items, strings);
     };
   }
 
   /**
    * The items and strings, floating ones left out, that drawing at the zoom paints into `visible`
-   * (all without it), in drawing order; with `visible`, also the items' frames and where each
-   * string reaches, worked out once for testing parts of it after.
+   * (all without it), in drawing order; with `visible`, also the items' frames and the strings'
+   * bounds and where each reaches, worked out once for testing parts of it after.
    */
-  private settledWithin(zoom: number, visible?: Rect): { items: BoardItem[]; frames: Rect[]; strings: PlacedString[]; reaches: ((part: Rect) => boolean)[] } {
+  private settledWithin(
+    zoom: number,
+    visible?: Rect,
+  ): { items: BoardItem[]; frames: Rect[]; strings: PlacedString[]; stringBounds: Rect[]; reaches: ((part: Rect) => boolean)[] } {
     const floating = this.floating;
     const items: BoardItem[] = [];
     const frames: Rect[] = [];
@@ -208,6 +218,7 @@ export class BoardScene {
       frames.push(frame);
     }
     const strings: PlacedString[] = [];
+    const stringBounds: Rect[] = [];
     const reaches: ((part: Rect) => boolean)[] = [];
     for (const connection of this.connections) {
       const ends = this.ends(connection);
@@ -215,28 +226,30 @@ export class BoardScene {
       if (visible) {
         const shape = connection.shape(ends[0], ends[1]);
         // Most strings lie well away from a part of the board: their bounds say so cheaply.
-        if (!rectsOverlap(stringDrawnBounds(shape, zoom), visible)) continue;
+        const bounds = stringDrawnBounds(shape, zoom);
+        if (!rectsOverlap(bounds, visible)) continue;
         const reach = stringReach(shape, zoom);
         if (!reach(visible)) continue;
+        stringBounds.push(bounds);
         reaches.push(reach);
       }
       strings.push([connection, ends[0], ends[1]]);
     }
-    return { items, frames, strings, reaches };
+    return { items, frames, strings, stringBounds, reaches };
   }
 
   /**
-   * The floating items (those being dragged) and every string that has one at an end, over the
-   * rest: the rest, drawn once, is copied while they move.
+   * The floating items (those being dragged) and the landing ones, with every string that has one
+   * at an end, over the rest: the rest, drawn once, is copied while they move.
    */
   drawFloating(ctx: CanvasRenderingContext2D, zoom: number) {
-    const floating = this.floating;
-    if (!floating || floating.size === 0) return;
-    const items = this.nodes.filter((node) => floating.has(node));
+    const apart = (item: BoardItem) => Boolean(this.floating?.has(item) || this.landing?.has(item));
+    if (!this.floating?.size && !this.landing?.size) return;
+    const items = this.nodes.filter(apart);
     const strings: PlacedString[] = [];
     for (const connection of this.connections) {
       const ends = this.ends(connection);
-      if (ends && (floating.has(ends[0]) || floating.has(ends[1]))) strings.push([connection, ends[0], ends[1]]);
+      if (ends && (apart(ends[0]) || apart(ends[1]))) strings.push([connection, ends[0], ends[1]]);
     }
     this.drawItemsAndStrings(ctx, zoom, items, strings);
   }

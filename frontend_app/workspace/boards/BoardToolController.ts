@@ -42,13 +42,15 @@ export class BoardToolController {
   private state: Interaction = 'idle';
   private last: Point = { x: 0, y: 0 };
   private dragged: { item: BoardItem; dx: number; dy: number }[] = [];
+  /** Where the pointer last took the dragged items (world), while they are held (see `followPointer`). */
+  private dragTo: Point | null = null;
+  /** Released while the lifted items were held: they are dropped once they follow the pointer. */
+  private releasedWhileHeld = false;
   private boxStart: Point | null = null;
   private boxEnd: Point | null = null;
   private source: BoardItem | null = null;
   private preview: Point | null = null;
   private spaceHeld = false;
-  /** Set while dropped items wait to go back into the drawn world (see `dropLater`). */
-  private dropTimer: ReturnType<typeof setTimeout> | 0 = 0;
   private readonly detach: () => void;
 
   constructor(
@@ -88,8 +90,6 @@ export class BoardToolController {
   /** Ends the key and mouse handlers; called when the board editor closes. */
   destroy() {
     this.detach();
-    if (this.dropTimer) clearTimeout(this.dropTimer);
-    this.dropTimer = 0;
   }
 
   setTool(tool: BoardTool) {
@@ -112,7 +112,8 @@ export class BoardToolController {
   }
 
   mouseDown(event: MouseEvent) {
-    this.dropNow();
+    // Items still landing from the last drop go into the world before this press changes the scene.
+    this.engine.finishEdits();
     const screen = this.pointer(event);
     const p = this.engine.screenToWorld(screen.x, screen.y);
     this.last = screen;
@@ -151,7 +152,9 @@ export class BoardToolController {
   /**
    * Picks up the pressed item with the rest of the selection. They and their strings float over
    * the drawn world while they move, so the world is drawn again only where they were and where
-   * items lost their selection: not the whole board in the frame the user grabs a card.
+   * items lost their selection, and that over the first frames of the drag: not the whole board,
+   * nor even all of that, in the frame the user grabs a card. They follow the pointer once the
+   * world under them is drawn.
    */
   private lift(item: BoardItem, p: Point, addToSelection: boolean) {
     const before = this.scene.getSelected();
@@ -160,12 +163,30 @@ export class BoardToolController {
     item.selected = true;
     const lifted = this.scene.getSelected();
     this.dragged = lifted.map((selected) => ({ item: selected, dx: p.x - selected.x, dy: p.y - selected.y }));
+    this.dragTo = null;
+    this.releasedWhileHeld = false;
     this.scene.floating = new Set(lifted);
     const region = this.scene.itemsRegion(lifted);
     this.scene.framesRegion(before.filter((other) => !other.selected), region);
-    this.engine.redrawRegion(region);
     this.state = 'dragging';
     this.canvas.style.cursor = 'grabbing';
+    this.engine.liftFloating(region, () => this.followPointer());
+  }
+
+  /** Moves the dragged items to the pointer unless they are held, and drops them if released meanwhile. */
+  private followPointer() {
+    if (this.engine.floatingHeld) return;
+    const to = this.dragTo;
+    if (to) {
+      for (const { item, dx, dy } of this.dragged) {
+        item.x = to.x - dx;
+        item.y = to.y - dy;
+      }
+      this.dragTo = null;
+      // Only the floating items moved: the rest of the world, drawn once, is reused.
+      this.engine.requestFrame();
+    }
+    if (this.releasedWhileHeld) this.drop();
   }
 
   /** Clears the selection, drawing again the items that lose it. */
@@ -198,12 +219,8 @@ export class BoardToolController {
         this.engine.panBy(screen.x - this.last.x, screen.y - this.last.y);
         break;
       case 'dragging':
-        for (const { item, dx, dy } of this.dragged) {
-          item.x = p.x - dx;
-          item.y = p.y - dy;
-        }
-        // Only the floating items moved: the rest of the world, drawn once, is reused.
-        this.engine.requestFrame();
+        this.dragTo = p;
+        this.followPointer();
         break;
       case 'box-select':
         this.boxEnd = screen;
@@ -239,34 +256,35 @@ export class BoardToolController {
     }
     const wasDragging = this.state === 'dragging';
     if (this.state !== 'connecting') this.state = 'idle';
-    this.dragged = [];
-    if (this.scene.floating) this.dropLater();
-    else this.engine.requestFrame();
     this.boxStart = null;
     this.boxEnd = null;
     this.canvas.style.cursor = this.tool === 'pan' ? 'grab' : this.spaceHeld || this.source ? this.canvas.style.cursor : 'default';
-    // Also after a press that moved nothing: the press brought the item to the front.
-    if (wasDragging) this.onChanged?.();
+    if (!wasDragging) {
+      this.engine.requestFrame();
+      return;
+    }
+    this.releasedWhileHeld = true;
+    this.followPointer();
   }
 
   /**
-   * Puts the dropped items back into the drawn world in a task of their own. The screen already
-   * shows them where they lie, floating over it; but the frame just drawn copied the drawn world
-   * to the screen, and drawing into it before that frame is done makes the browser copy all of it
-   * first.
+   * The dragged items and their strings go back into the world where they now lie, drawn again
+   * over the next frames, floating over it until then. The change is reported also after a press
+   * that moved nothing: the press brought the item to the front.
    */
-  private dropLater() {
-    this.dropTimer ||= setTimeout(() => this.dropNow(), 0);
-  }
-
-  /** The dropped items and their strings go back into the drawn world where they now lie. */
-  private dropNow() {
-    if (this.dropTimer) clearTimeout(this.dropTimer);
-    this.dropTimer = 0;
+  private drop() {
     const dropped = this.scene.floating;
-    if (!dropped || this.state === 'dragging') return;
-    this.scene.floating = null;
-    this.engine.redrawRegion(this.scene.itemsRegion(dropped));
+    this.dragged = [];
+    this.releasedWhileHeld = false;
+    if (dropped) {
+      this.scene.floating = null;
+      this.scene.landing = dropped;
+      this.engine.dropFloating(this.scene.itemsRegion(dropped), () => {
+        if (this.scene.landing === dropped) this.scene.landing = null;
+        this.engine.requestFrame();
+      });
+    }
+    this.onChanged?.();
   }
 
   private wheel(event: WheelEvent) {
@@ -298,7 +316,6 @@ export class BoardToolController {
 
   keyDown(event: KeyboardEvent) {
     if (typingTarget(event.target)) return;
-    this.dropNow();
     if (event.code === 'Space') {
       this.spaceHeld = true;
       this.canvas.style.cursor = 'grab';

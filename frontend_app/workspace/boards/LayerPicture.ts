@@ -145,7 +145,7 @@ export class LayerPicture {
     const reach = itemPaintReach(camera.zoom);
     // What the whole picture would draw, less what cannot reach into the tile: the same pixels.
     const visibleIn = (tile: Tile) => rectIntersection(whole, this.tileWorldRect(camera, tile, reach));
-    const area = visibleIn(tileAround(tiles));
+    const area = this.tilesWorldArea(camera, tiles);
     if (!area) return;
     const paint = paintWithin(area, camera.zoom);
     for (const tile of tiles) {
@@ -166,6 +166,11 @@ export class LayerPicture {
   /** The world the whole picture holds, drawn for `camera`. */
   worldArea(camera: BoardCamera): Rect {
     return worldRect(this.layerCamera(camera), this.cssWidth, this.cssHeight, 0);
+  }
+
+  /** The world that may paint into any of `tiles` (at least one) of the picture drawn for `camera`, or null when none is in it. */
+  tilesWorldArea(camera: BoardCamera, tiles: readonly Tile[]): Rect | null {
+    return rectIntersection(this.worldArea(camera), this.tileWorldRect(camera, tileAround(tiles), itemPaintReach(camera.zoom)));
   }
 
   /** The world under a tile of the picture drawn for `camera`, widened by `margin` screen pixels on each side. */

@@ -17,6 +17,8 @@ export const TILE_FRAME_SHARE_MS = 6;
 const SKETCH_BUDGET_MS = 4;
 /** Cells a changed region is drawn again in, CSS pixels a side. */
 const REGION_CELL = 64;
+/** The most cells of a row drawn as one, when a region is drawn over several frames. */
+const REGION_RUN = 4;
 
 /** The part of the world an edit changed (see `BoardRegion`). */
 export interface ChangedRegion {
@@ -66,9 +68,10 @@ function tilesScreenFirst(picture: LayerPicture, view: ScreenView, pixelRatio: n
 
 /**
  * The cells of the picture (drawn for `camera`) that the region paints into: small, so a change
- * is drawn again little beyond itself, and run together along a row where they follow each other.
+ * is drawn again little beyond itself, and run together along a row where they follow each other,
+ * up to `longestRun` cells.
  */
-function changedCells(picture: LayerPicture, camera: BoardCamera, region: ChangedRegion): Tile[] {
+function changedCells(picture: LayerPicture, camera: BoardCamera, region: ChangedRegion, longestRun = Infinity): Tile[] {
   const bounds = region.bounds(camera.zoom);
   if (!bounds) return [];
   const ratio = picture.pixelRatio;
@@ -85,7 +88,7 @@ function changedCells(picture: LayerPicture, camera: BoardCamera, region: Change
     for (let c = Math.max(0, column(bounds.left)); c <= lastColumn; c += 1) {
       const tile = { x: c * cell, y: r * cell, width: Math.min(cell, width - c * cell), height: Math.min(cell, height - r * cell) };
       if (!region.touches(picture.tileWorldRect(camera, tile), camera.zoom)) run = null;
-      else if (run) run.width += tile.width;
+      else if (run && run.width < longestRun * cell) run.width += tile.width;
       else cells.push((run = tile));
     }
   }
@@ -112,6 +115,17 @@ interface TiledRedraw {
   inPlace: boolean;
   /** A sketch still to draw where the earlier picture left nothing, and what it left. */
   sketch: { paint: PaintLayer; covered: Tile[] } | null;
+}
+
+/** Cells of the shown picture an edit changed, drawn again a frame's share at a time. */
+interface RegionOverFrames {
+  picture: LayerPicture;
+  camera: BoardCamera;
+  waiting: Tile[];
+  /** What reaches into all the cells, picked once when the first is drawn. */
+  paint: PaintLayer | null;
+  paintWithin: PaintWithin;
+  done: () => void;
 }
 
 /**
@@ -142,10 +156,12 @@ export class WorldLayer {
    * Counted by world area, not pixels: from far away a pixel holds many items.
    */
   private costPerWorldArea: number | null = null;
+  private regionOverFrames: RegionOverFrames | null = null;
 
   /** The scene changed: nothing drawn may be shown again. */
   invalidate() {
     if (this.shown) this.shown.camera = null;
+    this.endRegionOverFrames();
     this.dropTiles();
     this.stale = false;
     this.shownUnfinished = false;
@@ -203,6 +219,7 @@ export class WorldLayer {
 
   /** Draws the layer again for `camera` at once, for a screen of the view's size. */
   redraw(camera: BoardCamera, view: ScreenView, pixelRatio: number, paint: PaintLayer) {
+    this.endRegionOverFrames();
     this.dropTiles();
     this.shown ??= LayerPicture.create(this.opaque);
     const picture = this.shown;
@@ -253,6 +270,7 @@ export class WorldLayer {
    * covers the screen; answers false when no picture can be made, after drawing the layer at once.
    */
   startTiles(camera: BoardCamera, view: ScreenView, pixelRatio: number, paintWithin: PaintWithin): boolean {
+    this.drawRegionCells(Infinity);
     const tiled = this.tiled;
     if (tiled && tiled.paintWithin === paintWithin && tiled.picture.fits(view, pixelRatio) && layerShows(tiled.camera, view, false, () => null)) return true;
     this.dropTiles();
@@ -280,6 +298,7 @@ export class WorldLayer {
    * picture can be made, after drawing the layer at once.
    */
   startTilesOver(camera: BoardCamera, view: ScreenView, pixelRatio: number, paintWithin: PaintWithin, sketch: PaintLayer | null = null): boolean {
+    this.drawRegionCells(Infinity);
     const old = this.shown;
     const drawn = old?.camera;
     this.dropTiles();
@@ -424,9 +443,97 @@ export class WorldLayer {
    * its way. The rest stays as drawn.
    */
   redrawRegion(region: ChangedRegion, paintWithin: PaintWithin) {
+    this.drawRegionCells(Infinity);
     const shown = this.shown;
     const camera = shown?.camera;
     if (shown && camera) shown.paintTiles(camera, changedCells(shown, camera, region), paintWithin);
+    this.redrawTiledRegion(region, paintWithin);
+  }
+
+  /**
+   * Like `redrawRegion`, but the shown picture is drawn again a frame's share at a time by
+   * `drawRegionCells`, at the start of the frames to come: an edit made while the user holds the
+   * pointer then costs no frame more than its share. Meanwhile the cells still waiting show what
+   * they showed before the edit (see `regionWaiting`). `done` is called once all is drawn, or
+   * when a whole drawing makes the cells moot; at once when nothing is drawn, or while a sharp
+   * picture is on its way (then the region is drawn again at once).
+   */
+  redrawRegionOverFrames(region: ChangedRegion, paintWithin: PaintWithin, done: () => void) {
+    if (this.tiled) {
+      // The screen shows two pictures, each drawn for its own camera: both are drawn again now.
+      this.redrawRegion(region, paintWithin);
+      done();
+      return;
+    }
+    this.drawRegionCells(Infinity);
+    const picture = this.shown;
+    const camera = picture?.camera;
+    const waiting = picture && camera ? changedCells(picture, camera, region, REGION_RUN) : [];
+    if (!picture || !camera || waiting.length === 0) {
+      done();
+      return;
+    }
+    this.regionOverFrames = { picture, camera: { ...camera }, waiting, paint: null, paintWithin, done };
+  }
+
+  /** Whether cells of an edit are still to be drawn again (see `redrawRegionOverFrames`). */
+  get regionPending(): boolean {
+    return this.regionOverFrames !== null;
+  }
+
+  /**
+   * The cells of an edit still to be drawn again, where they land on the screen's backing store
+   * (device pixels); empty when there are none.
+   */
+  regionWaiting(view: ScreenView): Tile[] {
+    const pending = this.regionOverFrames;
+    if (!pending) return [];
+    const screen = screenArea(pending.picture, view, pending.camera);
+    return pending.waiting.map((cell) => ({ x: cell.x - screen.x, y: cell.y - screen.y, width: cell.width, height: cell.height }));
+  }
+
+  /**
+   * Draws the waiting cells of an edit into the shown picture while `budgetMs` lasts (the first
+   * always). Drawn before the frame copies the picture, they cost their own time only. Answers
+   * whether none are left.
+   */
+  drawRegionCells(budgetMs: number): boolean {
+    const pending = this.regionOverFrames;
+    if (!pending) return true;
+    if (pending.picture !== this.shown || !pending.picture.camera) {
+      this.endRegionOverFrames();
+      return true;
+    }
+    const started = performance.now();
+    let count = 0;
+    while (pending.waiting.length > 0 && roomForAnotherTile(count, performance.now() - started, budgetMs)) {
+      if (!pending.paint) {
+        const everything = pending.picture.tilesWorldArea(pending.camera, pending.waiting);
+        if (!everything) break;
+        pending.paint = pending.paintWithin(everything, pending.camera.zoom);
+        // Picking is a share of work of its own: the cells may wait for the next frame.
+        count += 1;
+        continue;
+      }
+      const paint = pending.paint;
+      pending.picture.paintTiles(pending.camera, [pending.waiting.shift() as Tile], () => paint);
+      count += 1;
+    }
+    if (count === 0) pending.waiting = [];
+    if (pending.waiting.length > 0) return false;
+    this.endRegionOverFrames();
+    return true;
+  }
+
+  private endRegionOverFrames() {
+    const pending = this.regionOverFrames;
+    this.regionOverFrames = null;
+    pending?.done();
+  }
+
+  /** The tiles drawn so far of a sharp picture on its way, drawn again where `region` changed them. */
+  private redrawTiledRegion(region: ChangedRegion, paintWithin: PaintWithin) {
+    const shown = this.shown;
     const tiled = this.tiled;
     if (!tiled) return;
     // The tiles to come pick again what reaches into them: the edit may have moved it.

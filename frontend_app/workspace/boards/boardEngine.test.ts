@@ -119,7 +119,7 @@ describe('BoardToolController', () => {
     expect(changed).toHaveBeenCalledOnce();
   });
 
-  it('while dragging, draws the dragged items and their strings apart and leaves the rest of the world as drawn', async () => {
+  it('while dragging, draws the dragged items and their strings apart and leaves the rest of the world as drawn', () => {
     const { canvas, scene, engine } = board;
     scene.connect(scene.getNode('a') as BoardItem, scene.getNode('b') as BoardItem, 'red');
     scene.connect(scene.getNode('a') as BoardItem, scene.getNode('c') as BoardItem, 'blue');
@@ -136,9 +136,13 @@ describe('BoardToolController', () => {
     const ctx = {} as CanvasRenderingContext2D;
     const invalidate = vi.spyOn(engine, 'invalidate');
     const redrawRegion = vi.spyOn(engine, 'redrawRegion');
+    const lift = vi.spyOn(engine, 'liftFloating');
+    // The drawn world takes the dropped card back over frames: here, when the test says so.
+    let landed = () => {};
+    const drop = vi.spyOn(engine, 'dropFloating').mockImplementation((_, done) => (landed = done));
     // Just above the card b where it stands (300, 0) and inside it where it is dropped (700, 400), and a place far from both.
-    const touched = (call: number) => {
-      const region = redrawRegion.mock.calls[call]?.[0];
+    const touched = (spy: typeof lift) => {
+      const region = spy.mock.calls[0]?.[0];
       const at = (left: number, top: number) => region?.touches({ left, top, right: left + 10, bottom: top + 10 }, 1);
       return { before: at(450, -50), after: at(930, 550), far: at(2000, 2000) };
     };
@@ -147,31 +151,66 @@ describe('BoardToolController', () => {
     window.dispatchEvent(mouse('mousemove', 750, 450));
     // The press drew the world again only where the card was; the moves only ask for frames.
     expect(invalidate).not.toHaveBeenCalled();
-    expect(redrawRegion).toHaveBeenCalledOnce();
-    expect(touched(0)).toEqual({ before: true, after: false, far: false });
+    expect(lift).toHaveBeenCalledOnce();
+    expect(touched(lift)).toEqual({ before: true, after: false, far: false });
     expect(drawn(() => scene.draw(ctx, 1))).toEqual([['a', 'c'], ['a-c']]);
     expect(drawn(() => scene.drawFloating(ctx, 1))).toEqual([['b'], ['a-b']]);
     window.dispatchEvent(mouse('mouseup', 750, 450));
-    // The release puts the card back where it now lies, and no more, in a task of its own; until
-    // then it is still drawn over the world, where it lies.
-    expect(drawn(() => scene.drawFloating(ctx, 1))).toEqual([['b'], ['a-b']]);
-    await new Promise((resolve) => setTimeout(resolve, 0));
-    expect(invalidate).not.toHaveBeenCalled();
-    expect(redrawRegion).toHaveBeenCalledTimes(2);
-    expect(touched(1)).toEqual({ before: false, after: true, far: false });
+    // The release puts the card back where it now lies, and no more; until the drawn world holds
+    // it again it is also drawn over the world, where it lies.
+    expect(drop).toHaveBeenCalledOnce();
+    expect(touched(drop)).toEqual({ before: false, after: true, far: false });
     expect(drawn(() => scene.draw(ctx, 1))).toEqual([['a', 'b', 'c'], ['a-b', 'a-c']]);
+    expect(drawn(() => scene.drawFloating(ctx, 1))).toEqual([['b'], ['a-b']]);
+    landed();
     expect(drawn(() => scene.drawFloating(ctx, 1))).toEqual([[], []]);
+    expect(invalidate).not.toHaveBeenCalled();
+    expect(redrawRegion).not.toHaveBeenCalled();
+  });
+
+  it('holds lifted items until the world under them is drawn, then follows the pointer and drops them if released meanwhile', () => {
+    const { canvas, scene, engine, controller } = board;
+    const changed = vi.fn();
+    controller.onChanged = changed;
+    let held = false;
+    let ready = () => {};
+    vi.spyOn(engine, 'floatingHeld', 'get').mockImplementation(() => held);
+    vi.spyOn(engine, 'liftFloating').mockImplementation((_, done) => {
+      held = true;
+      ready = () => {
+        held = false;
+        done();
+      };
+    });
+    const drop = vi.spyOn(engine, 'dropFloating');
+    const b = scene.getNode('b') as BoardItem;
+    canvas.dispatchEvent(mouse('mousedown', 350, 50));
+    window.dispatchEvent(mouse('mousemove', 360, 70));
+    window.dispatchEvent(mouse('mousemove', 380, 90));
+    window.dispatchEvent(mouse('mouseup', 380, 90));
+    // Held: not moved, not dropped, nothing reported yet.
+    expect([b.x, b.y]).toEqual([300, 0]);
+    expect(drop).not.toHaveBeenCalled();
+    expect(changed).not.toHaveBeenCalled();
+    ready();
+    expect([b.x, b.y]).toEqual([330, 40]);
+    expect(drop).toHaveBeenCalledOnce();
+    expect(changed).toHaveBeenCalledOnce();
+    expect(scene.floating).toBeNull();
   });
 
   it('puts dropped items back into the world before a press that comes at once', () => {
     const { canvas, scene, engine } = board;
-    const redrawRegion = vi.spyOn(engine, 'redrawRegion');
+    const lift = vi.spyOn(engine, 'liftFloating');
+    const drop = vi.spyOn(engine, 'dropFloating');
     canvas.dispatchEvent(mouse('mousedown', 350, 50));
     window.dispatchEvent(mouse('mousemove', 360, 70));
     window.dispatchEvent(mouse('mouseup', 360, 70));
     canvas.dispatchEvent(mouse('mousedown', 650, 50));
-    // b went back into the world (second redraw), then c was lifted (third).
-    expect(redrawRegion).toHaveBeenCalledTimes(3);
+    // b went back into the world, then c was lifted.
+    expect(drop).toHaveBeenCalledOnce();
+    expect(lift).toHaveBeenCalledTimes(2);
+    expect(scene.landing).toBeNull();
     expect([...(scene.floating ?? [])].map((item) => item.id)).toEqual(['c']);
     window.dispatchEvent(mouse('mouseup', 650, 50));
   });

@@ -1,4 +1,4 @@
-import { stringDrawnBounds, stringReaches, type StringShape } from './BoardConnection';
+import { stringDrawnBounds, stringReach, type StringShape } from './BoardConnection';
 import { rectsOverlap, type Rect } from './boardGeometry';
 import { itemPaintReach } from './boardItemDrawing';
 
@@ -15,6 +15,8 @@ const union = (a: Rect | null, b: Rect): Rect =>
 export class BoardRegion {
   private readonly frames: Rect[] = [];
   private readonly strings: StringShape[] = [];
+  /** Where the strings paint at one zoom, worked out once for the many cells a region is tested against. */
+  private reaches: { zoom: number; tests: ((area: Rect) => boolean)[] } | null = null;
 
   addFrame(rect: Rect) {
     this.frames.push({ ...rect });
@@ -23,6 +25,7 @@ export class BoardRegion {
 
   addString(shape: StringShape) {
     this.strings.push({ a: { ...shape.a }, b: { ...shape.b }, label: shape.label, selected: shape.selected });
+    this.reaches = null;
     return this;
   }
 
@@ -33,7 +36,9 @@ export class BoardRegion {
   /** Whether anything in the region, drawn at the zoom, paints into `area` (world units). */
   touches(area: Rect, zoom: number): boolean {
     const reach = itemPaintReach(zoom) / zoom;
-    return this.frames.some((frame) => rectsOverlap(grown(frame, reach), area)) || this.strings.some((shape) => stringReaches(shape, area, zoom));
+    if (this.frames.some((frame) => rectsOverlap(grown(frame, reach), area))) return true;
+    if (this.reaches?.zoom !== zoom) this.reaches = { zoom, tests: this.strings.map((shape) => stringReach(shape, zoom)) };
+    return this.reaches.tests.some((test) => test(area));
   }
 
   /** A world rectangle around everything the region may paint at the zoom, or null when empty. */

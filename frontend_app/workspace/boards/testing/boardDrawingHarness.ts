@@ -61,7 +61,10 @@ function open(document: unknown, camera: { x: number; y: number; zoom: number },
  * dragged); answers once the engine rests, two frames later. With `zoomFirst` a wheel step zooms
  * at the press point first, and the press comes as soon as the zoom rests, while the world is
  * being drawn again sharp. With `panFirst` a pan leaves the drawn world first, and the press
- * comes the frame after, while the world it uncovered is still being drawn.
+ * comes the frame after, while the world it uncovered is still being drawn. Answers how many
+ * frames of the moves showed the dragged items following the pointer over a world drawn for the
+ * camera, and the largest share of the screen that one of them showed otherwise than the rest of
+ * the world drawn at once with the dragged items over it (see `compareWithFloatingOver`).
  */
 async function drag(
   from: { x: number; y: number },
@@ -87,14 +90,40 @@ async function drag(
   }
   canvas.dispatchEvent(mouse('mousedown', from.x, from.y));
   await nextFrame();
+  let largestOff = 0;
+  let comparedFrames = 0;
   for (let step = 1; step <= steps; step += 1) {
     window.dispatchEvent(mouse('mousemove', from.x + ((to.x - from.x) * step) / steps, from.y + ((to.y - from.y) * step) / steps));
     await nextFrame();
+    if (board.floatingHeld || board.redrawing) continue;
+    largestOff = Math.max(largestOff, compareWithFloatingOver(8));
+    comparedFrames += 1;
   }
   if (release) window.dispatchEvent(mouse('mouseup', to.x, to.y));
   while (board.animating || board.redrawing) await nextFrame();
   await nextFrame();
   await nextFrame();
+  return { comparedFrames, largestOff };
+}
+
+/**
+ * The canvas while items are dragged against the rest of the world drawn again at once with the
+ * dragged items over it, on a hidden stage of the same size, compared as in `compareWithFullRedraw`.
+ */
+function compareWithFloatingOver(tolerance: number) {
+  const board = engine as BoardEngine;
+  const stage = window.document.getElementById('reference') as HTMLElement;
+  const canvas = window.document.createElement('canvas');
+  stage.replaceChildren(canvas);
+  const reference = new BoardEngine(canvas, board.lightMode);
+  const boardScene = scene as BoardScene;
+  reference.onDraw = (ctx, view, visible) => boardScene.draw(ctx, view.zoom, visible);
+  reference.onDrawFloating = (ctx, view) => boardScene.drawFloating(ctx, view.zoom);
+  reference.setView(board.camera.x, board.camera.y, board.camera.zoom);
+  reference.render();
+  const direct = pixels(canvas);
+  reference.destroy();
+  return differingShare(pixels(), direct, canvas.width, canvas.height, tolerance);
 }
 
 function pixels(canvas = window.document.querySelector('#stage canvas') as HTMLCanvasElement): Uint8ClampedArray {
@@ -232,10 +261,16 @@ function blurred(data: Uint8ClampedArray, width: number, height: number): Float3
 function compareWithFullRedraw(tolerance: number) {
   const board = engine as BoardEngine;
   const canvas = window.document.querySelector('#stage canvas') as HTMLCanvasElement;
-  const settled = blurred(pixels(), canvas.width, canvas.height);
+  const settled = pixels();
   board.invalidate();
   board.render();
-  const direct = blurred(pixels(), canvas.width, canvas.height);
+  return differingShare(settled, pixels(), canvas.width, canvas.height, tolerance);
+}
+
+/** The share of pixels whose 3 × 3 averages differ by more than `tolerance` in a channel. */
+function differingShare(shownPixels: Uint8ClampedArray, directPixels: Uint8ClampedArray, width: number, height: number, tolerance: number) {
+  const settled = blurred(shownPixels, width, height);
+  const direct = blurred(directPixels, width, height);
   let differing = 0;
   for (let i = 0; i < direct.length; i += 4) {
     for (let channel = i; channel < i + 3; channel += 1) {
