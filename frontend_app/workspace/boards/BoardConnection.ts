@@ -81,13 +81,6 @@ export function stringReach(shape: StringShape, zoom: number): (visible: Rect) =
     ((label !== null && rectsOverlap(label, visible)) || rectsOverlap(arrow, visible) || (curve ??= alongCurve()).some((box) => rectsOverlap(box, visible)));
 }
 
-/**
- * Whether a string of this shape, drawn at the zoom, paints anything in `visible`. Most strings
- * lie far from a small rectangle: their drawn bounds answer alone, with nothing built for them.
- */
-export const stringReaches = (shape: StringShape, visible: Rect, zoom: number) =>
-  rectsOverlap(stringDrawnBounds(shape, zoom), visible) && stringReach(shape, zoom)(visible);
-
 /** A coloured string from one item's pin to another's, sagging under its own weight. */
 export class BoardConnection {
   id = '';
@@ -128,15 +121,6 @@ export class BoardConnection {
   /** The world rectangle the curve and its label can cover, for skipping strings off screen. */
   bounds(source: BoardItem, target: BoardItem): Rect {
     return curveBounds(source.pinAnchor(), target.pinAnchor());
-  }
-
-  /**
-   * Whether drawing at the zoom paints anything in `visible`. A long string's rectangle covers
-   * much of the board while its curve crosses little of it; a picture drawn tile by tile strokes
-   * in each tile only the strings that cross it.
-   */
-  reaches(visible: Rect, source: BoardItem, target: BoardItem, zoom: number): boolean {
-    return stringReaches(this.shape(source, target), visible, zoom);
   }
 
   draw(ctx: CanvasRenderingContext2D, source: BoardItem, target: BoardItem, zoom: number) {

@@ -1,5 +1,6 @@
 // @vitest-environment jsdom
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { stringReach } from './BoardConnection';
 import { BoardEngine } from './BoardEngine';
 import { stringControls, stringLabelPoint, stringSag } from './boardGeometry';
 import { gridLinePositions } from './boardGrid';
@@ -315,7 +316,7 @@ describe('what a string reaches, for drawing a tile', () => {
     if (!connection) throw new Error(id);
     connection.selected = selected;
     const [source, target] = scene.ends(connection) ?? [];
-    return source && target ? connection.reaches(visible, source, target, 1) : null;
+    return source && target ? stringReach(connection.shape(source, target), 1)(visible) : null;
   };
 
   it.each([
