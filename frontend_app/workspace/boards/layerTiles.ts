@@ -64,7 +64,7 @@ export function roomForAnotherTile(tilesSoFar: number, elapsedMs: number, frameS
   if (tilesSoFar === 0) return true;
   return elapsedMs + elapsedMs / tilesSoFar <= frameShareMs;
 }
-/** The part two areas share, or null when they do not overlap. */
+
 /** The smallest tile around all of `tiles` (at least one). */
 export function tileAround(tiles: readonly Tile[]): Tile {
   const left = Math.min(...tiles.map((tile) => tile.x));
@@ -74,6 +74,7 @@ export function tileAround(tiles: readonly Tile[]): Tile {
   return { x: left, y: top, width: right - left, height: bottom - top };
 }
 
+/** The part two areas share, or null when they do not overlap. */
 export function tileIntersection(a: Tile, b: Tile): Tile | null {
   const x = Math.max(a.x, b.x);
   const y = Math.max(a.y, b.y);

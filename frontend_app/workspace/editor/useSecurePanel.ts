@@ -11,7 +11,7 @@ import { fetchVaultFile, mergeServerAttachments, OCTET_STREAM, sealAndUploadFile
 import type { useVaultFiles } from '../files/useVaultFiles';
 import type { NodeOption, PublishChoice, SecureTab, UploadState } from '../secure/securePanelTypes';
 import { createShareExport, shareFormProblem, type ShareExportForm } from '../sharing/shareExport';
-import { visibleTextLines } from './core/layout';
+import { shownText } from './core/layout';
 
 const STATUS_MS = 3000;
 const COPY_STATUS_MS = 2000;
@@ -41,7 +41,7 @@ export function nodeOptionsOf(document: MapDocument | null): NodeOption[] {
   const options: NodeOption[] = [];
   forEachNode(document.root, (node) => {
     if (node.id === ROOT_ID) return;
-    const text = visibleTextLines(node.text).join('\n').trim();
+    const text = shownText(node.text);
     options.push({ id: node.id, label: text || 'Untitled node' });
   });
   return options;

@@ -1,6 +1,6 @@
 import type { VaultTableRowProps } from './vaultCardProps';
 import type { VaultListItem } from './vaultDrafts';
-import { vaultIconClass } from './VaultIcon';
+import { vaultIconClass } from './vaultIcons';
 
 interface VaultActionButtonsProps extends Pick<VaultTableRowProps, 'onStartRename' | 'onOpenShares' | 'onOpenHistory'> {
   map: VaultListItem;

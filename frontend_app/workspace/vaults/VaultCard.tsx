@@ -3,7 +3,7 @@ import { AddLabelInput } from './AddLabelInput';
 import { LABEL_PICKER_START, LabelChip, libraryColorOf } from './LabelChip';
 import { VaultPreviewPanel } from './VaultPreviewPanel';
 import { VaultActionButtons } from './VaultActionButtons';
-import { VaultIcon } from './VaultIcon';
+import { vaultIconClass } from './vaultIcons';
 import { VaultRenameField } from './VaultRenameField';
 import { sameCardInputs, type VaultCardProps } from './vaultCardProps';
 import { vaultBadges, vaultStatsLine } from './vaultCardText';
@@ -65,13 +65,22 @@ export const VaultCard = memo(function VaultCard(props: VaultCardProps) {
             onOpenHistory={props.onOpenHistory}
           />
           {unsaved && (
-            <button type="button" className={ACTION} title="Save settings" aria-label="Save settings" disabled={map.metaSaving} onClick={() => props.onSaveMeta(map)}>
-              <VaultIcon name="save" />
-            </button>
+            <button
+              type="button"
+              className={`${ACTION} ${vaultIconClass('save')}`}
+              title="Save settings"
+              aria-label="Save settings"
+              disabled={map.metaSaving}
+              onClick={() => props.onSaveMeta(map)}
+            />
           )}
-          <button type="button" className="rounded p-1.5 text-red-400 hover:bg-surface-2 disabled:opacity-40" title="Delete vault" aria-label="Delete vault" onClick={() => props.onDeleteRequest(map.id, title)}>
-            <VaultIcon name="trash" />
-          </button>
+          <button
+            type="button"
+            className={`rounded p-1.5 text-red-400 hover:bg-surface-2 disabled:opacity-40 ${vaultIconClass('trash')}`}
+            title="Delete vault"
+            aria-label="Delete vault"
+            onClick={() => props.onDeleteRequest(map.id, title)}
+          />
         </div>
         <VaultPreviewPanel
           title={title}

@@ -2,7 +2,7 @@ import { memo, useState } from 'react';
 import { createPortal } from 'react-dom';
 import { LabelChip, libraryColorOf } from './LabelChip';
 import { VaultActionButtons } from './VaultActionButtons';
-import { vaultIconClass } from './VaultIcon';
+import { vaultIconClass } from './vaultIcons';
 import { VaultRenameField } from './VaultRenameField';
 import { sameRowInputs, type UserLabel, type VaultTableRowProps } from './vaultCardProps';
 import { nodeCountText } from './vaultCardText';

@@ -1,5 +1,5 @@
 import { ROOT_ID, type MapNode, type PictureSizes } from '../../document';
-import { visibleTextLines } from '../core/layout';
+import { shownText } from '../core/layout';
 import * as ops from '../core/operations';
 import type { EditorState } from '../core/operations';
 import type { EditorAction } from './editorActions';
@@ -106,7 +106,7 @@ export function contextMenuEntries({ node, hasPreviousSibling, hasNextSibling, v
 
 /** The menu's header: the node's text cut to 30 characters, or "Node". */
 export function contextMenuHeader(text: string): string {
-  const trimmed = visibleTextLines(text).join('\n').trim();
+  const trimmed = shownText(text);
   if (trimmed === '') return 'Node';
   return trimmed.length > 30 ? `${trimmed.slice(0, 30)}…` : trimmed;
 }

@@ -1,6 +1,6 @@
 export * from './layoutConstants';
 export { measureTextWidth, TEXT_FONT_FAMILY } from './measureText';
-export { firstShownLine, nodeParts, visibleTextLines } from './nodeParts';
+export { firstShownLine, nodeParts, shownText, visibleTextLines } from './nodeParts';
 export type { DisplayedPicture, NodeParts, NodePartsOptions } from './nodeParts';
 export { inlineEditorBox, measuredTextFont, nodeBoxSize, nodeGeometry } from './nodeBox';
 export type { LayoutBox, NodeBoxSize, NodeGeometry } from './nodeBox';

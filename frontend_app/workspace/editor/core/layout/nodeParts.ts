@@ -45,6 +45,11 @@ export function visibleTextLines(text: unknown): string[] {
   return source.includes('[Attachment:') ? lines.filter((line) => !isAttachmentLine(line)) : lines;
 }
 
+/** The text as the map shows it, trimmed: without its attachment lines. */
+export function shownText(text: unknown): string {
+  return visibleTextLines(text).join('\n').trim();
+}
+
 /** The first line the map shows of a text; empty when it shows none. */
 export function firstShownLine(text: unknown): string {
   return visibleTextLines(text)[0] ?? '';

@@ -9,8 +9,3 @@ export type VaultIconName = 'open' | 'pencil' | 'share' | 'history' | 'save' | '
  * part of its button it costs no element of its own.
  */
 export const vaultIconClass = (name: VaultIconName) => `vault-icon vault-icon--${name}`;
-
-/** An action icon on its own, where it does not lead a button's content. */
-export function VaultIcon({ name }: { name: VaultIconName }) {
-  return <span aria-hidden className={`block ${vaultIconClass(name)}`} />;
-}
