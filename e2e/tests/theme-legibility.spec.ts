@@ -1,7 +1,7 @@
 import type { Page } from '@playwright/test';
 import { expect, test } from '../fixtures/service';
 import { registerNewAccount } from '../fixtures/account';
-import { illegibleTexts } from '../fixtures/legibility';
+import { illegibleTexts, unseenFieldEdges } from '../fixtures/legibility';
 import { addNode, waitForAllSaved } from '../fixtures/mapEditing';
 import { createFirstVault } from '../fixtures/vault';
 
@@ -67,5 +67,30 @@ test('the colour and icon pickers and their cell tooltips stay readable in both 
     await expect(icons.getByRole('tooltip')).toBeVisible();
     expect(await illegibleTexts(icons), `${theme} theme, icon picker`).toEqual([]);
     await page.keyboard.press('Escape');
+  }
+});
+
+test('the fields of the URL, date, labels and vault-link dialogs show where to type in both themes', async ({ page }) => {
+  await registerNewAccount(page, 'legiblefield', PASSWORD);
+  await createFirstVault(page, 'Fields');
+  await addNode(page, 'Tab', 'Fill me');
+
+  const dialogs = [
+    { key: 'u', name: 'Add URL' },
+    { key: 'd', name: 'Date Planning' },
+    { key: 't', name: 'Labels' },
+    { key: 'Control+k', name: 'Link to a vault' },
+  ];
+  for (const theme of ['dark', 'light'] as const) {
+    if (theme === 'light') await page.locator('.mm-toolbar').getByTitle('Switch to light mode').click();
+    await expect(page.locator('html')).toHaveClass(theme === 'light' ? /light/ : /^(?!.*light)/);
+    for (const { key, name } of dialogs) {
+      await page.keyboard.press(key);
+      const dialog = page.getByRole('dialog', { name });
+      await expect(dialog.locator('input').first()).toBeFocused();
+      expect(await unseenFieldEdges(dialog), `${theme} theme, ${name}`).toEqual([]);
+      await page.keyboard.press('Escape');
+      await expect(dialog).toHaveCount(0);
+    }
   }
 });

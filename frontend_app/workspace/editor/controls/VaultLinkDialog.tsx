@@ -1,5 +1,6 @@
 import { useEffect, useRef, useState, type KeyboardEvent } from 'react';
 import { FoldedMapGlyph } from './controlGlyphs';
+import { DIALOG_FIELD } from './dialogField';
 import { OverlayDialog } from './OverlayDialog';
 
 export interface LinkableVault {
@@ -56,7 +57,7 @@ export function VaultLinkDialog({ open, currentVaultId, vaults, loading, linkedV
       <input
         ref={field}
         type="search"
-        className="w-full rounded bg-surface-2 px-2 py-1 text-slate-100"
+        className={`${DIALOG_FIELD} w-full`}
         placeholder="Search vaults…"
         aria-label="Search vaults…"
         value={query}
