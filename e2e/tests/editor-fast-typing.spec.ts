@@ -101,3 +101,25 @@ test('keys typed right after the key that opens a dialog reach its field and lea
   }
   expect(await page.locator('svg.mm-canvas [data-node]').evaluateAll((nodes) => nodes.map((node) => node.outerHTML))).toEqual(mapBefore);
 });
+
+test('Tab typed while naming a node ends the name and names a new child with the keys that follow', async ({ page }) => {
+  await registerNewAccount(page, 'fasttab', PASSPHRASE);
+  await createFirstVault(page, 'Outline');
+
+  // Every name is typed straight after the Tab that ends the one before: no key may run as a command.
+  await page.keyboard.press('Tab');
+  await page.keyboard.type('Plan');
+  await page.keyboard.press('Tab');
+  await page.keyboard.type('Deep dive');
+  await page.keyboard.press('Tab');
+  await page.keyboard.type('Pick tools');
+  await page.keyboard.press('Enter');
+
+  await expect.poll(() => nodeTexts(page)).toEqual(['Outline', 'Plan', 'Deep dive', 'Pick tools']);
+  await expect(page.locator('.mm-edit-textarea')).toHaveCount(0);
+  await expect(page.getByRole('dialog')).toHaveCount(0);
+  // Each is the child of the one before: drawn one level further right.
+  const lefts = await page.locator('[data-node]').evaluateAll((nodes) => nodes.map((node) => node.getBoundingClientRect().left));
+  for (let level = 1; level < lefts.length; level++) expect(lefts[level]).toBeGreaterThan(lefts[level - 1]);
+  await expect(page.locator('.mm-statusbar')).toContainText('Selected: Pick tools');
+});

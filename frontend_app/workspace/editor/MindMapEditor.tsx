@@ -387,6 +387,15 @@ export const MindMapEditor = forwardRef<MindMapEditorHandle, MindMapEditorProps>
         case 'typeIntoRename':
           apply((current) => ops.typeIntoRename(current, key, shift));
           return;
+        case 'renameThenAddChild':
+          // An emptied name removes its node and selects the parent, which then gets the child.
+          apply(ops.commitRename);
+          addNode((current) => ops.addChildTo(current, current.selectedId, undefined, layoutOf));
+          return;
+        case 'renameThenAddLeftChild':
+          apply(ops.commitRename);
+          addNode((current) => ops.addChildTo(current, ROOT_ID, 'left', layoutOf));
+          return;
         case 'closeIconPicker':
           togglePanel('icons', false);
           return;

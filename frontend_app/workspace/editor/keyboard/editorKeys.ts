@@ -4,6 +4,8 @@ export type EditorKeyAction =
   | 'commitNotes'
   | 'cancelRename'
   | 'typeIntoRename'
+  | 'renameThenAddChild'
+  | 'renameThenAddLeftChild'
   | 'closeIconPicker'
   | 'closeColourPicker'
   | 'addChild'
@@ -115,6 +117,13 @@ export function resolveEditorKey(event: EditorKeyEvent, context: EditorKeyContex
   }
   if (context.renaming) {
     if (key === 'Escape') return act('cancelRename');
+    // Tab ends the name and adds a child as it does on the map. Left to the browser it would move
+    // the focus to a toolbar button, and the words typed for the next node would run as commands.
+    if (key === 'Tab') {
+      return event.shiftKey && context.selectedIsRoot
+        ? act('renameThenAddLeftChild', '⇧Tab — Add left child')
+        : act('renameThenAddChild', 'Tab — Add child');
+    }
     // Typed before the name field holds the focus (it is still being drawn): the text goes to the name all the same.
     return editsText(event) ? act('typeIntoRename') : null;
   }

@@ -77,6 +77,9 @@ describe('editor keys', () => {
     [key('😀'), { ...plain, renaming: true }, 'typeIntoRename', undefined],
     [key('Backspace'), { ...plain, renaming: true }, 'typeIntoRename', undefined],
     [key('Enter', { shiftKey: true }), { ...plain, renaming: true }, 'typeIntoRename', undefined],
+    [key('Tab'), { ...plain, renaming: true }, 'renameThenAddChild', 'Tab — Add child'],
+    [key('Tab', { shiftKey: true }), { ...plain, renaming: true }, 'renameThenAddChild', 'Tab — Add child'],
+    [key('Tab', { shiftKey: true }), { ...plain, renaming: true, selectedIsRoot: true }, 'renameThenAddLeftChild', '⇧Tab — Add left child'],
     [key('Escape'), { ...plain, colourPickerOpen: true }, 'closeColourPicker', undefined],
   ])('%o in %o does %s', (event, context, action, toast) => {
     const result = resolveEditorKey(event, context);
@@ -92,7 +95,6 @@ describe('editor keys', () => {
     ['letters in a text field are the field’s', key('a'), { ...plain, inTextField: true }],
     ['F3 with the notes window open', key('F3'), { ...plain, notesOpen: true }],
     ['Tab while the icon picker is open', key('Tab'), { ...plain, iconPickerOpen: true }],
-    ['Tab while renaming', key('Tab'), { ...plain, renaming: true }],
     ['F2 while renaming', key('F2'), { ...plain, renaming: true }],
     ['Shift alone while renaming', key('Shift', { shiftKey: true }), { ...plain, renaming: true }],
     ['Ctrl+Z while renaming', key('z', { ctrlKey: true }), { ...plain, renaming: true }],

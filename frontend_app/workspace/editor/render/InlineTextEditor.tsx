@@ -5,7 +5,7 @@ import { useRenameDraft } from './sceneStore';
 import type { NodeVisual } from './nodeVisual';
 import type { DrawnBox } from './drawnBox';
 
-/** The desktop in-place editor of a node's text; its keys never reach the editor's key handler. */
+/** The desktop in-place editor of a node's text; of its keys only Tab reaches the editor's key handler. */
 export function InlineTextEditor({ box, geometry, visual }: { box: DrawnBox; geometry: NodeGeometry; visual: NodeVisual }) {
   const { scene, actions } = useMapRenderContext();
   const draft = useRenameDraft(scene, box.node.id);
@@ -44,6 +44,8 @@ export function InlineTextEditor({ box, geometry, visual }: { box: DrawnBox; geo
         onPointerDown={(event) => event.stopPropagation()}
         onMouseDown={(event) => event.stopPropagation()}
         onKeyDown={(event) => {
+          // The editor's key handler ends the name on Tab and adds a child.
+          if (event.key === 'Tab') return;
           event.stopPropagation();
           if (event.key === 'Enter' && !event.shiftKey) {
             event.preventDefault();
