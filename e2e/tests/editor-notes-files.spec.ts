@@ -139,6 +139,15 @@ test.describe('node notes', () => {
     await page.keyboard.press('Control+e');
     await expect(notesWindow(page).locator('input.mm-notes-task').nth(1)).toBeChecked();
     await expect(notesWindow(page).locator('input.mm-notes-task').nth(0)).not.toBeChecked();
+
+    // Escape closes the window in read mode too, as its close button says, from the keys or after a click on the text.
+    await page.keyboard.press('Escape');
+    await expect(notesWindow(page)).toHaveCount(0);
+    await page.keyboard.press('F3');
+    await notesWindow(page).getByRole('button', { name: 'Read' }).click();
+    await notesWindow(page).locator('.mm-notes-preview h1').click();
+    await page.keyboard.press('Escape');
+    await expect(notesWindow(page)).toHaveCount(0);
   });
   test('a file added with "+ File" is linked from the note, its link opens the preview, and the hover card shows the note', async ({ page }) => {
     await start(page, 'Linked');

@@ -68,8 +68,8 @@ const LoadedNoteEditor = forwardRef<NoteEditorHandle, EditorProps>(function Load
   return <NoteEditor ref={editor} {...props} initialValue={initialText} />;
 });
 
-/** Takes what is typed while the editor's module loads, so no key press is lost. */
-function LoadingEditor({ currentText, onChange, onEscape }: { currentText: () => string; onChange: (text: NoteText) => void; onEscape: () => void }) {
+/** Takes what is typed while the editor's module loads, so no key press is lost; Escape is the window's. */
+function LoadingEditor({ currentText, onChange }: { currentText: () => string; onChange: (text: NoteText) => void }) {
   const [text] = useState(currentText);
   return (
     <div className="mm-notes-loading">
@@ -81,9 +81,6 @@ function LoadingEditor({ currentText, onChange, onEscape }: { currentText: () =>
         defaultValue={text}
         onFocus={(event) => event.currentTarget.setSelectionRange(text.length, text.length)}
         onChange={(event) => onChange(event.target.value)}
-        onKeyDown={(event) => {
-          if (event.key === 'Escape') onEscape();
-        }}
       />
     </div>
   );
@@ -106,6 +103,8 @@ function FileThumbnail({ file, address }: { file: NodeAttachmentRef; address: st
 export function NotesModal(props: NotesModalProps) {
   const { view, onViewChange } = props;
   const fileInput = useRef<HTMLInputElement>(null);
+  const dialog = useRef<HTMLDivElement>(null);
+  const { onClose } = props;
 
   useEffect(() => {
     const onKey = (event: KeyboardEvent) => {
@@ -119,6 +118,20 @@ export function NotesModal(props: NotesModalProps) {
     window.addEventListener('keydown', onKey, true);
     return () => window.removeEventListener('keydown', onKey, true);
   }, [view, onViewChange, props.editorRef]);
+
+  // Escape closes the window wherever the focus is, as its close button says: the editor closes
+  // it itself and marks the key handled, but read mode hides the editor and takes the focus with
+  // it. A file previewed over the window keeps its own keys.
+  useEffect(() => {
+    const onKey = (event: KeyboardEvent) => {
+      if (event.key !== 'Escape' || event.defaultPrevented) return;
+      const target = event.target instanceof Element ? event.target : null;
+      if (target?.closest('[role="dialog"]') && !dialog.current?.contains(target)) return;
+      onClose();
+    };
+    window.addEventListener('keydown', onKey);
+    return () => window.removeEventListener('keydown', onKey);
+  }, [onClose]);
 
   const html = useMemo(() => (view.mode === 'read' ? props.renderHtml() : ''), [view.mode, props.renderHtml]);
 
@@ -144,6 +157,7 @@ export function NotesModal(props: NotesModalProps) {
     <>
       <div className="mm-overlay fixed inset-0 z-40 bg-slate-950/50" onClick={props.onClose} />
       <div
+        ref={dialog}
         role="dialog"
         aria-label="Notes"
         className={`mm-notes-modal${props.dropHighlight ? ' mm-notes-panel--drop' : ''}`}
@@ -200,7 +214,7 @@ export function NotesModal(props: NotesModalProps) {
         )}
         <div className="mm-notes-surface">
           <div className="mm-notes-editor-pane" hidden={view.mode !== 'write'}>
-            <Suspense fallback={<LoadingEditor currentText={props.currentText} onChange={props.onTextChange} onEscape={props.onClose} />}>
+            <Suspense fallback={<LoadingEditor currentText={props.currentText} onChange={props.onTextChange} />}>
               <LoadedNoteEditor
                 ref={props.editorRef}
                 docKey={props.nodeId}
