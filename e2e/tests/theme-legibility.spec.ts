@@ -70,25 +70,26 @@ test('the colour and icon pickers and their cell tooltips stay readable in both 
   }
 });
 
-test('the fields of the URL, date, labels and vault-link dialogs show where to type in both themes', async ({ page }) => {
+test('the fields of the URL, date, labels and vault-link dialogs and of the search bar show where to type in both themes', async ({ page }) => {
   await registerNewAccount(page, 'legiblefield', PASSWORD);
   await createFirstVault(page, 'Fields');
   await addNode(page, 'Tab', 'Fill me');
 
   const dialogs = [
-    { key: 'u', name: 'Add URL' },
-    { key: 'd', name: 'Date Planning' },
-    { key: 't', name: 'Labels' },
-    { key: 'Control+k', name: 'Link to a vault' },
-  ];
+    { key: 'u', role: 'dialog', name: 'Add URL' },
+    { key: 'd', role: 'dialog', name: 'Date Planning' },
+    { key: 't', role: 'dialog', name: 'Labels' },
+    { key: 'Control+k', role: 'dialog', name: 'Link to a vault' },
+    { key: 'Control+f', role: 'search', name: '' },
+  ] as const;
   for (const theme of ['dark', 'light'] as const) {
     if (theme === 'light') await page.locator('.mm-toolbar').getByTitle('Switch to light mode').click();
     await expect(page.locator('html')).toHaveClass(theme === 'light' ? /light/ : /^(?!.*light)/);
-    for (const { key, name } of dialogs) {
+    for (const { key, role, name } of dialogs) {
       await page.keyboard.press(key);
-      const dialog = page.getByRole('dialog', { name });
+      const dialog = page.getByRole(role, name ? { name } : {});
       await expect(dialog.locator('input').first()).toBeFocused();
-      expect(await unseenFieldEdges(dialog), `${theme} theme, ${name}`).toEqual([]);
+      expect(await unseenFieldEdges(dialog), `${theme} theme, ${name || role}`).toEqual([]);
       await page.keyboard.press('Escape');
       await expect(dialog).toHaveCount(0);
     }

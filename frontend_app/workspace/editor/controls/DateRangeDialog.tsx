@@ -1,6 +1,6 @@
 import { useEffect, useRef, useState, type KeyboardEvent } from 'react';
 import { CalendarGlyph } from './controlGlyphs';
-import { DIALOG_FIELD } from './dialogField';
+import { EDITOR_FIELD } from './editorField';
 import { OverlayDialog } from './OverlayDialog';
 
 export interface DateRangeDialogProps {
@@ -11,7 +11,7 @@ export interface DateRangeDialogProps {
   onClose: () => void;
 }
 
-const FIELD = `${DIALOG_FIELD} w-full`;
+const FIELD = `${EDITOR_FIELD} w-full`;
 const BUTTON = 'rounded px-3 py-1 text-sm';
 
 /** Start and end of a node's plan as local date-times; an end before the start is kept as given. */

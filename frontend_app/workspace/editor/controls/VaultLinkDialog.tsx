@@ -1,6 +1,6 @@
 import { useEffect, useRef, useState, type KeyboardEvent } from 'react';
 import { FoldedMapGlyph } from './controlGlyphs';
-import { DIALOG_FIELD } from './dialogField';
+import { EDITOR_FIELD } from './editorField';
 import { OverlayDialog } from './OverlayDialog';
 
 export interface LinkableVault {
@@ -57,7 +57,7 @@ export function VaultLinkDialog({ open, currentVaultId, vaults, loading, linkedV
       <input
         ref={field}
         type="search"
-        className={`${DIALOG_FIELD} w-full`}
+        className={`${EDITOR_FIELD} w-full`}
         placeholder="Search vaults…"
         aria-label="Search vaults…"
         value={query}

@@ -2,7 +2,7 @@ import { useEffect, useRef, useState, type KeyboardEvent } from 'react';
 import { useUiPrefsStore } from '../../../app/stores';
 import { FALLBACK_LABEL_COLOUR, normaliseLabelName } from '../../../app/labels/labelList';
 import type { LabelLibrary } from '../../../app/labels/useLabelLibrary';
-import { DIALOG_FIELD } from '../controls/dialogField';
+import { EDITOR_FIELD } from '../controls/editorField';
 import { toggleSelector } from '../controls/useClickOutside';
 import { firstShownLine } from '../core/layout';
 import { FloatingPanelHeader } from './FloatingPanelHeader';
@@ -85,7 +85,7 @@ export function LabelsEditor({ tags, onSetTags, library, onEscape }: LabelsEdito
       )}
       <div className="flex items-center gap-2">
         <input
-          className={`${DIALOG_FIELD} min-w-0 flex-1`}
+          className={`${EDITOR_FIELD} min-w-0 flex-1`}
           placeholder="Add label…"
           autoFocus
           value={text}

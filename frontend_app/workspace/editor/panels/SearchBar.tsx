@@ -1,5 +1,6 @@
 import { useEffect, useRef, type KeyboardEvent } from 'react';
 import { CrossGlyph } from '../controls/controlGlyphs';
+import { EDITOR_FIELD } from '../controls/editorField';
 import type { MapSearch } from './useMapSearch';
 
 export interface SearchBarProps {
@@ -35,7 +36,7 @@ export function SearchBar({ search, focusRequest, onClose }: SearchBarProps) {
         ref={field}
         aria-label="Search nodes"
         placeholder="Search nodes…"
-        className="w-56 rounded bg-surface-2 px-2 py-1 text-slate-100"
+        className={`${EDITOR_FIELD} w-56`}
         value={search.query}
         onChange={(event) => search.setQuery(event.target.value)}
         onKeyDown={onKeyDown}

@@ -1,7 +1,7 @@
 import { Link } from 'lucide-react';
 import { useState, type KeyboardEvent } from 'react';
 import { urlDisplayText, type NodeUrl } from '../../document';
-import { DIALOG_FIELD } from '../controls/dialogField';
+import { EDITOR_FIELD } from '../controls/editorField';
 import { OverlayDialog } from '../controls/OverlayDialog';
 
 export interface UrlDialogProps {
@@ -13,7 +13,7 @@ export interface UrlDialogProps {
   onClose: () => void;
 }
 
-const FIELD = `${DIALOG_FIELD} w-full`;
+const FIELD = `${EDITOR_FIELD} w-full`;
 const BUTTON = 'rounded px-3 py-1 text-sm';
 
 /** Adds a web link to the selected node or removes one; the typed text stays until a link is added. */
