@@ -95,3 +95,23 @@ test('the fields of the URL, date, labels and vault-link dialogs and of the sear
     }
   }
 });
+
+test('the version history stays readable in both themes, its filled buttons too', async ({ page }) => {
+  await registerNewAccount(page, 'legiblehist', PASSWORD);
+  await createFirstVault(page, 'Versions');
+  await addNode(page, 'Tab', 'First');
+  await waitForAllSaved(page);
+  await addNode(page, 'Enter', 'Second');
+  await waitForAllSaved(page);
+
+  const history = page.getByRole('complementary', { name: 'Version History' });
+  for (const theme of ['dark', 'light'] as const) {
+    if (theme === 'light') await page.locator('.mm-toolbar').getByTitle('Switch to light mode').click();
+    await expect(page.locator('html')).toHaveClass(theme === 'light' ? /light/ : /^(?!.*light)/);
+    await page.locator('.mm-toolbar').getByTitle('Version history').click();
+    await expect(history.getByRole('button', { name: 'Delete' }).first()).toBeVisible();
+    expect(await illegibleTexts(history), `${theme} theme`).toEqual([]);
+    await history.getByRole('button', { name: 'Close' }).click();
+    await expect(history).toHaveCount(0);
+  }
+});

@@ -90,7 +90,7 @@ export function VersionHistoryPanel({ vaultId, onClose, onLoad, loadingVersionId
                   v{shownVersionNumber(version, index, versions.length)}
                 </span>
                 <span className="text-slate-400">{shortDate(date)}</span>
-                <span className="ml-auto text-xs text-slate-500">{formatVersionSize(version.size_bytes)}</span>
+                <span className="ml-auto text-xs text-slate-400">{formatVersionSize(version.size_bytes)}</span>
               </div>
               <div className="mt-2 flex gap-2">
                 <button
