@@ -115,3 +115,35 @@ test('the version history stays readable in both themes, its filled buttons too'
     await expect(history).toHaveCount(0);
   }
 });
+
+test('the context menu and, on a phone, the properties and upload sheets stay readable in both themes', async ({ page }) => {
+  await page.setViewportSize({ width: 1400, height: 900 });
+  await registerNewAccount(page, 'legiblemenu', PASSWORD);
+  await createFirstVault(page, 'Menus');
+  await addNode(page, 'Tab', 'Errand');
+
+  const node = page.locator('[data-node]', { hasText: 'Errand' });
+  const bottomBar = page.locator('.mm-mobile-bottombar');
+  const properties = page.getByRole('dialog', { name: 'Node properties' });
+  const upload = page.getByRole('dialog', { name: 'Attach files' });
+  for (const theme of ['dark', 'light'] as const) {
+    await page.setViewportSize({ width: 1400, height: 900 });
+    if (theme === 'light') await page.locator('.mm-toolbar').getByTitle('Switch to light mode').click();
+    await expect(page.locator('html')).toHaveClass(theme === 'light' ? /light/ : /^(?!.*light)/);
+    await node.click({ button: 'right' });
+    const menu = page.locator('.mm-context-menu');
+    await expect(menu).toBeVisible();
+    expect(await illegibleTexts(menu), `${theme} theme, context menu`).toEqual([]);
+    await page.keyboard.press('Escape');
+
+    await page.setViewportSize({ width: 375, height: 740 });
+    await bottomBar.getByRole('button', { name: 'Props', exact: true }).click();
+    await expect(properties).toBeVisible();
+    expect(await illegibleTexts(properties), `${theme} theme, properties`).toEqual([]);
+    await properties.getByRole('button', { name: 'Files' }).first().click();
+    await expect(upload).toBeVisible();
+    expect(await illegibleTexts(upload), `${theme} theme, upload sheet`).toEqual([]);
+    await page.keyboard.press('Escape');
+    await expect(upload).toHaveCount(0);
+  }
+});
