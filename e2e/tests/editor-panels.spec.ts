@@ -51,6 +51,19 @@ test('F1, U and Ctrl+F open the shortcuts card, the URL dialog and the search ba
   await expect(page.locator('.mm-search-bar')).toHaveCount(0);
   await expect(page.locator('.mm-search-highlight')).toHaveCount(0);
 
+  // A hit inside a folded node is unfolded into view, also when Enter steps to it.
+  await addNode(page, 'Tab', 'Quill sketch');
+  await nodeNamed(page, 'Quillfeather').click();
+  await page.keyboard.press('Space');
+  await expect(nodeNamed(page, 'Quill sketch')).toHaveCount(0);
+  await page.keyboard.press('Control+f');
+  await page.keyboard.type('quill');
+  await page.keyboard.press('Enter');
+  await expect(page.locator('.mm-search-bar')).toContainText('2/2');
+  await expect(selectedNode(page)).toContainText('Quill sketch');
+  await expect(nodeNamed(page, 'Quill sketch').locator('.mm-search-highlight')).toBeVisible();
+  await page.keyboard.press('Escape');
+
   await waitForAllSaved(page);
 });
 

@@ -180,7 +180,11 @@ export const MindMapEditor = forwardRef<MindMapEditorHandle, MindMapEditorProps>
     });
   }, [scene, state.selectedId, state.multiSelection, state.rename, focusSet]);
 
-  const search = useMapSearch(state.root, panels.has('search'), (id) => apply((s) => ops.selectNode(s, id)));
+  const search = useMapSearch(state.root, panels.has('search'), (id) => {
+    const before = stateRef.current.root;
+    apply((s) => ops.selectNode(ops.revealNode(s, id), id));
+    return stateRef.current.root !== before;
+  });
   useEffect(() => scene.set({ searchHits: new Set(search.hits) }), [scene, search.hits]);
   const [searchFocus, setSearchFocus] = useState(0);
 

@@ -37,7 +37,14 @@ function Harness({ initial, onClose }: { initial: MapNode; onClose: () => void }
   const [root, setRoot] = useState(initial);
   const [open, setOpen] = useState(true);
   const [selected, setSelected] = useState('root');
-  const search = useMapSearch(root, open, setSelected);
+  const search = useMapSearch(root, open, (id) => {
+    setSelected(id);
+    // As the editor does: a hit inside a folded node unfolds it, which changes the map.
+    const folded = root.children[0];
+    if (id !== 'tickets' || !folded.collapsed) return false;
+    setRoot({ ...root, children: [{ ...folded, collapsed: false }, ...root.children.slice(1)] });
+    return true;
+  });
   return (
     <div>
       <output aria-label="selected">{selected}</output>

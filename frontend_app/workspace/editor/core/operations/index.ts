@@ -32,6 +32,7 @@ export {
   setTags,
   setVaultLink,
   toggleCheckbox,
+  revealNode,
   toggleFold,
   toggleIcon,
 } from './nodeOperations';

@@ -35,6 +35,27 @@ export function toggleFold(state: EditorState, id: string): EditorState {
   });
 }
 
+/**
+ * Unfolds the folded nodes above `id` (one history step) and opens its side of the root, so that
+ * the node is drawn; a node already drawn leaves the state as it is.
+ */
+export function revealNode(state: EditorState, id: string): EditorState {
+  const path = locateNode(state.root, id);
+  if (!path) return state;
+  const hiding = path.nodes.slice(1, -1).filter((ancestor) => ancestor.collapsed);
+  let root = state.root;
+  for (const ancestor of hiding) {
+    root = mutateNode(root, ancestor.id, (node) => {
+      node.collapsed = false;
+    })!;
+  }
+  const side = path.nodes.length > 1 && path.nodes[1].side === 'left' ? 'left' : 'right';
+  const sideFolded = path.nodes.length > 1 && state.rootFolds[side];
+  let next = hiding.length > 0 ? commit(state, root) : state;
+  if (sideFolded) next = { ...next, rootFolds: { ...next.rootFolds, [side]: false } };
+  return next;
+}
+
 export function setNodeColour(state: EditorState, id: string, colour: string | null): EditorState {
   return changeNode(state, id, (node) => {
     node.color = colour;

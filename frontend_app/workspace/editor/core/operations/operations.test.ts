@@ -27,6 +27,7 @@ import {
   removeSelection,
   removeUrl,
   reparentNode,
+  revealNode,
   resetAllPositions,
   resetPosition,
   resetSelectionPositions,
@@ -106,6 +107,10 @@ const rows: Row[] = [
     expect(s.selectedId).toBe(ROOT_ID);
   }, editor(fixture(), 'c', ['a1'])],
   ['toggleFold folds a node with children', (s) => toggleFold(s, 'a'), (s) => expect(node(s, 'a')!.collapsed).toBe(true)],
+  ['revealNode unfolds what hides the node, its side of the root included, in one step', (s) => revealNode(s, 'a1'), (s) => {
+    expect([node(s, 'a')!.collapsed, s.rootFolds]).toEqual([false, { left: true, right: false }]);
+    expect(node(undo(s), 'a')!.collapsed).toBe(true);
+  }, { ...editor(n(ROOT_ID, [n('a', { collapsed: true }, [n('a1')]), n('b', { side: 'left' }, [n('b1')])])), rootFolds: { left: true, right: true } }],
   ['toggleFoldSelection skips leaves', (s) => toggleFoldSelection(s), (s) => {
     expect(shape(s.root)).toBe('root(a+(a1 a2) <b c)');
   }, editor(fixture(), 'c', ['a'])],
@@ -189,6 +194,8 @@ describe('document operations', () => {
     ['removing a missing node', (s) => removeNode(s, 'zz')],
     ['removing a selection that is only the root', (s) => removeSelection(s), editor(fixture(), ROOT_ID, [ROOT_ID])],
     ['folding a leaf', (s) => toggleFold(s, 'c')],
+    ['revealing a node that is drawn', (s) => revealNode(s, 'a1')],
+    ['revealing a missing node', (s) => revealNode(s, 'zz')],
     ['colouring a missing node', (s) => setNodeColour(s, 'zz', '#000000')],
     ['moving the first sibling up', (s) => moveAmongSiblings(s, 'a1', 'up')],
     ['moving the last sibling down', (s) => moveAmongSiblings(s, 'a2', 'down')],
