@@ -101,6 +101,8 @@ test('share round trip: generate, open signed out, wrong and right passphrase, i
   await expect(recipient.getByText(/· 2 nodes$/)).toBeVisible({ timeout: KEY_WORK_TIMEOUT });
   await expect(recipient.locator('.mm-public-viewer__node', { hasText: 'Hidden tulips' })).toBeVisible();
   await expect(recipient.getByRole('button', { name: 'Import into my encrypted vaults' })).toBeDisabled();
+  // The listed size is that of the file the recipient gets, not of its sealed copy.
+  await expect(recipient.getByText('15 B · text/plain')).toBeVisible();
   expect(await downloadedBytes(recipient, () => recipient.getByRole('button', { name: 'Download decrypted', exact: true }).click())).toBe('plant in autumn');
 
   // The owner signs in on the recipient's browser and imports the share as a new vault.
