@@ -141,6 +141,20 @@ test('share round trip: generate, open signed out, wrong and right passphrase, i
   await visitor.close();
 });
 
+test('on a phone a refused share export says why where the Create button left the user', async ({ page }) => {
+  await registerNewAccount(page, 'shp', PASSWORD);
+  await createFirstVault(page, 'Pocket plans');
+  await page.setViewportSize({ width: 375, height: 740 });
+  await page.keyboard.press('F7');
+  await panel(page).getByRole('tab', { name: 'Share exports' }).click();
+  await panel(page).getByPlaceholder('At least 12 characters').fill('too short');
+  await panel(page).getByPlaceholder('Repeat passphrase').fill('too short');
+  await panel(page).getByRole('button', { name: 'Create encrypted share' }).click();
+  const refusal = panel(page).getByRole('alert');
+  await expect(refusal).toHaveText('Use a share passphrase of at least 12 characters, or press Generate.');
+  await expect(refusal).toBeInViewport();
+});
+
 test('the recipient page takes the light or dark look of the chosen theme', async ({ browser, service }) => {
   const share = {
     name: 'Plans.qlsshare',
