@@ -56,6 +56,11 @@ export function VaultsPage() {
   const [rows, setRows] = useState<VaultListItem[]>([]);
   const [loading, setLoading] = useState(true);
   const [pageError, setPageError] = useState('');
+  // The error line sits above the list; a card's or row's action that failed may be screens below it.
+  const pageErrorLine = useRef<HTMLParagraphElement>(null);
+  useEffect(() => {
+    if (pageError) pageErrorLine.current?.scrollIntoView?.({ block: 'nearest' });
+  }, [pageError]);
   const [notice, setNotice] = useState('');
   const [summary, setSummary] = useState<StorageSummary | null>(null);
   const [summaryError, setSummaryError] = useState('');
@@ -431,7 +436,7 @@ export function VaultsPage() {
           />
         )}
         {pageError && (
-          <p role="alert" className="rounded border border-red-500/40 bg-red-500/10 p-2 text-sm text-red-400">
+          <p ref={pageErrorLine} role="alert" className="rounded border border-red-500/40 bg-red-500/10 p-2 text-sm text-red-400">
             {pageError}
           </p>
         )}
