@@ -320,6 +320,13 @@ test('terms and privacy open from the registration page; both feedback forms rea
 
   const signedInMarker = `signed in ${Date.now()}`;
   await help.getByRole('textbox', { name: 'Message' }).fill(signedInMarker);
+  // On a phone the Send button sits below the form's top; a refusal must come into view there.
+  const desktop = page.viewportSize()!;
+  await page.setViewportSize({ width: 375, height: 740 });
+  expect((await request.post('/__test/faults', { data: { method: 'POST', path: '/api/auth/feedback', status: 503, error: 'Feedback is resting', times: 1 } })).ok()).toBe(true);
+  await help.getByRole('button', { name: 'Send message' }).click();
+  await expect(help.getByRole('alert').filter({ hasText: 'Feedback is resting' })).toBeInViewport();
+  await page.setViewportSize(desktop);
   await help.getByRole('button', { name: 'Send message' }).click();
   await expect(help.getByText('We read every message.')).toBeVisible();
   const sent = (await storedFeedback(service.dataDir)).find((message) => message.message === signedInMarker);

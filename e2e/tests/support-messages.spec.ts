@@ -116,12 +116,15 @@ test('support keys other than the pinned ones stop sending before any thread req
     if (r.method() === 'POST' && r.url().includes('/api/messages')) threadRequests.push(r.url());
   });
 
+  // On a phone the form is taller than the inbox, so Send sits below its top: the error must come into view.
+  await page.setViewportSize({ width: 375, height: 740 });
   await bell(page).click();
   await inbox(page).getByRole('button', { name: 'New message' }).click();
   await inbox(page).getByPlaceholder('Subject').fill('Hello');
   await inbox(page).getByPlaceholder('Write your message…').fill('Is anyone there?');
   await inbox(page).getByRole('button', { name: 'Send' }).click();
   await expect(inbox(page).getByRole('alert')).toHaveText(UNAVAILABLE);
+  await expect(inbox(page).getByRole('alert')).toBeInViewport();
   await expect(inbox(page).getByPlaceholder('Subject')).toHaveValue('Hello');
   expect(threadRequests).toEqual([]);
 });

@@ -147,3 +147,20 @@ test('the context menu and, on a phone, the properties and upload sheets stay re
     await expect(upload).toHaveCount(0);
   }
 });
+
+test('the What\'s New badges stay readable in both themes', async ({ page }) => {
+  await registerNewAccount(page, 'legiblenews', PASSWORD);
+  const settings = page.getByRole('dialog', { name: 'Settings' });
+  await page.getByTestId('open-settings').click();
+  for (const theme of ['dark', 'light'] as const) {
+    if (theme === 'light') {
+      await settings.getByRole('tab', { name: 'Appearance' }).click();
+      await settings.getByRole('button', { name: 'Switch to light' }).click();
+    }
+    await expect(page.locator('html')).toHaveClass(theme === 'light' ? /light/ : /^(?!.*light)/);
+    await settings.getByRole('tab', { name: "What's New" }).click();
+    // Dates and descriptions are the theme's muted text; the badges carry their own colours.
+    const badges = (await illegibleTexts(settings)).filter((text) => /^(New|Improved|Fixed) \(/.test(text));
+    expect(badges, `${theme} theme`).toEqual([]);
+  }
+});

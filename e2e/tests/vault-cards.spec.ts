@@ -212,6 +212,25 @@ async function copyVault(page: Page, sourceId: string, count: number): Promise<v
   );
 }
 
+test('on a phone a card whose settings the service refuses says so where its Save button is', async ({ page, request }) => {
+  await registerNewAccount(page, 'cf', PASSPHRASE);
+  const orchardId = await createFirstVault(page, 'Orchard');
+  // Two newer copies go first in the list, so the original's card lies a few screens down.
+  await copyVault(page, orchardId, 2);
+  await backToList(page);
+  await expect(cards(page)).toHaveCount(3);
+  await page.setViewportSize({ width: 375, height: 740 });
+  const last = page.locator(`[data-vault-id="${orchardId}"]`);
+  await page.evaluate(() => window.scrollTo(0, document.documentElement.scrollHeight));
+  await expect(last).toBeInViewport();
+  await last.getByPlaceholder('Optional note for this vault').fill('Graft in April');
+  await last.getByPlaceholder('Optional note for this vault').blur();
+  expect((await request.post('/__test/faults', { data: { method: 'PUT', path: '/api/mindmaps/*/meta', status: 503, error: 'Settings are resting', times: 1 } })).ok()).toBe(true);
+  await last.getByTitle('Save settings').click();
+  await expect(page.getByRole('alert').filter({ hasText: 'Settings are resting' })).toBeInViewport();
+  await expect(last.getByText('Unsaved settings')).toBeVisible();
+});
+
 test('a long list draws only the cards near the screen; the wheel reaches a card far down, with its picture, and opens it', async ({ page }) => {
   await registerNewAccount(page, 'll', PASSPHRASE);
   const fillerId = await createFirstVault(page, 'Filler');

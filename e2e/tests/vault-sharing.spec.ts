@@ -101,6 +101,8 @@ test('share round trip: generate, open signed out, wrong and right passphrase, i
   await expect(recipient.getByText(/· 2 nodes$/)).toBeVisible({ timeout: KEY_WORK_TIMEOUT });
   await expect(recipient.locator('.mm-public-viewer__node', { hasText: 'Hidden tulips' })).toBeVisible();
   await expect(recipient.getByRole('button', { name: 'Import into my encrypted vaults' })).toBeDisabled();
+  // The listed size is that of the file the recipient gets, not of its sealed copy.
+  await expect(recipient.getByText('15 B · text/plain')).toBeVisible();
   expect(await downloadedBytes(recipient, () => recipient.getByRole('button', { name: 'Download decrypted', exact: true }).click())).toBe('plant in autumn');
 
   // The owner signs in on the recipient's browser and imports the share as a new vault.
@@ -137,6 +139,20 @@ test('share round trip: generate, open signed out, wrong and right passphrase, i
   await stranger.goto(new URL(shareUrl).pathname);
   await expect(stranger.getByText('This share has been revoked')).toBeVisible();
   await visitor.close();
+});
+
+test('on a phone a refused share export says why where the Create button left the user', async ({ page }) => {
+  await registerNewAccount(page, 'shp', PASSWORD);
+  await createFirstVault(page, 'Pocket plans');
+  await page.setViewportSize({ width: 375, height: 740 });
+  await page.keyboard.press('F7');
+  await panel(page).getByRole('tab', { name: 'Share exports' }).click();
+  await panel(page).getByPlaceholder('At least 12 characters').fill('too short');
+  await panel(page).getByPlaceholder('Repeat passphrase').fill('too short');
+  await panel(page).getByRole('button', { name: 'Create encrypted share' }).click();
+  const refusal = panel(page).getByRole('alert');
+  await expect(refusal).toHaveText('Use a share passphrase of at least 12 characters, or press Generate.');
+  await expect(refusal).toBeInViewport();
 });
 
 test('the recipient page takes the light or dark look of the chosen theme', async ({ browser, service }) => {

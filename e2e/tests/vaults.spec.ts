@@ -59,6 +59,15 @@ test('vault list: empty state, create, search, table view kept, rename, delete',
   expect(actionTops).toHaveLength(5);
   expect(new Set(actionTops).size).toBe(1);
   expect((await cookbook.getByRole('button', { name: 'Cookbook', exact: true }).boundingBox())!.width).toBeGreaterThan(180);
+  // The header's buttons keep their words on one line, inside the window.
+  for (const name of ['Settings', 'Log out']) {
+    const button = page.locator('header').getByRole('button', { name, exact: true });
+    const lineHeight = await button.evaluate((element) => parseFloat(getComputedStyle(element).lineHeight));
+    const box = (await button.boundingBox())!;
+    expect(box.height, name).toBeLessThan(2 * lineHeight);
+    expect(box.x + box.width, name).toBeLessThanOrEqual(375);
+  }
+  expect(await page.evaluate(() => document.documentElement.scrollWidth)).toBeLessThanOrEqual(375);
   await page.setViewportSize(desktop);
 
   await rows(page).filter({ hasText: 'Garden plan' }).getByTitle('Delete vault').click();

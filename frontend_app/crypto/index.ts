@@ -5,7 +5,7 @@
 // the stored plaintext was a map, so that a default document is never saved over other content.
 export { CryptoError } from './errors';
 export { concatBytes, fromBase64, randomBytes, toBase64, toHex, type Bytes } from './encoding';
-export { aesGcmDecrypt, aesGcmEncrypt, importAesKey, joinSealedBox, SEALED_BOX_OVERHEAD, type SealedBoxParts } from './sealedBox';
+export { aesGcmDecrypt, aesGcmEncrypt, importAesKey, joinSealedBox, SEALED_BOX_OVERHEAD, sealedBoxContentLength, type SealedBoxParts } from './sealedBox';
 export { ACCOUNT_SETTINGS_REFUSED, SHARE_SETTINGS_REFUSED } from './argon2Window';
 export {
   defaultArgon2Params,

@@ -5,6 +5,11 @@ const SEALED_BOX_IV_LENGTH = 12;
 const SEALED_BOX_TAG_LENGTH = 16;
 /** A sealed box is always this much longer than its plaintext. */
 export const SEALED_BOX_OVERHEAD = SEALED_BOX_IV_LENGTH + SEALED_BOX_TAG_LENGTH;
+
+/** How many bytes a sealed box of this length opens to: what a stored file's size means to its reader. */
+export function sealedBoxContentLength(sealedLength: number): number {
+  return Math.max(0, sealedLength - SEALED_BOX_OVERHEAD);
+}
 const AES_KEY_LENGTH = 32;
 
 const OPEN_FAILED = 'The sealed data could not be opened: the key is wrong or the data was changed.';

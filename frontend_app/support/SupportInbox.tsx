@@ -1,4 +1,4 @@
-import { useEffect, useState } from 'react';
+import { useEffect, useRef, useState } from 'react';
 import { ConfirmDialog } from '../app/components/ConfirmDialog';
 import type { ActivityClient } from './activityApi';
 import { ActivityTab } from './ActivityTab';
@@ -31,6 +31,12 @@ export function SupportInbox({ onCountsChanged, messagesClient, activityClient }
     if (tab === 'messages' && hasKeys) void loadThreads();
   }, [tab, hasKeys, loadThreads]);
 
+  // The error sits above the content, which may be scrolled down to its Send or Reply button.
+  const body = useRef<HTMLDivElement>(null);
+  useEffect(() => {
+    if (inbox.error && body.current) body.current.scrollTop = 0;
+  }, [inbox.error]);
+
   const switchTab = (next: InboxTab) => {
     closeThread();
     cancelDraft();
@@ -54,7 +60,7 @@ export function SupportInbox({ onCountsChanged, messagesClient, activityClient }
           </button>
         ))}
       </div>
-      <div className="flex min-h-0 flex-col gap-3 overflow-y-auto p-3">
+      <div ref={body} className="flex min-h-0 flex-col gap-3 overflow-y-auto p-3">
         {inbox.error && (
           <p role="alert" className="rounded-lg border border-red-800 bg-red-900/30 px-3 py-2 text-sm text-red-400">
             {inbox.error}

@@ -89,6 +89,15 @@ describe('EncryptedVaultDialog', () => {
     expect(document.querySelectorAll('[data-file-id]')).toHaveLength(3);
   });
 
+  it('lists a sealed file with the size of the file it holds', () => {
+    const sealed = { ...file('1', 'notes.txt'), size_bytes: 44, encrypted: true };
+    const plain = { ...file('2', 'copy.txt'), size_bytes: 44, encrypted: false };
+    dialog({ attachments: [sealed, plain] });
+    const sizeOf = (id: string) => document.querySelector(`[data-file-id="${id}"]`)!.textContent;
+    expect(sizeOf('1')).toContain('16 B');
+    expect(sizeOf('2')).toContain('44 B');
+  });
+
   it('sends no node for "Vault root" and the node id otherwise', () => {
     const { props } = dialog({ selectedNodeId: 'n1' });
     expect(screen.getByText('New files attach to Seeds')).toBeTruthy();

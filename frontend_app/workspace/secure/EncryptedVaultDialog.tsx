@@ -1,4 +1,4 @@
-import { useEffect, useState } from 'react';
+import { useEffect, useRef, useState } from 'react';
 import { RefreshCw, ShieldCheck, X } from 'lucide-react';
 import { initialShareExportForm, type ShareExportForm } from '../sharing/shareExport';
 import { ShareExportsTab } from '../sharing/ShareExportsTab';
@@ -33,6 +33,12 @@ export function EncryptedVaultDialog(props: EncryptedVaultDialogProps) {
       });
     }
   }, [props.publication]);
+
+  // The error shows at the top of the body, which may be scrolled down to the button that failed.
+  const body = useRef<HTMLDivElement>(null);
+  useEffect(() => {
+    if (props.error && body.current) body.current.scrollTop = 0;
+  }, [props.error]);
 
   if (!props.open) return null;
 
@@ -87,7 +93,7 @@ export function EncryptedVaultDialog(props: EncryptedVaultDialogProps) {
             Refresh
           </button>
         </div>
-        <div className="flex-1 overflow-y-auto px-5 py-4">
+        <div ref={body} className="flex-1 overflow-y-auto px-5 py-4">
           {props.error && (
             <p role="alert" className="mb-3 rounded-lg border border-red-500/40 bg-red-500/10 px-3 py-2 text-sm secure-error-text">
               {props.error}

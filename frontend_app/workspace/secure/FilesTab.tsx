@@ -1,5 +1,6 @@
 import { useRef, useState } from 'react';
 import { ConfirmDialog } from '../../app/components/ConfirmDialog';
+import { sealedBoxContentLength } from '../../crypto';
 import { formatPublicSize } from '../../publishing/publicFormat';
 import type { AttachmentRecord } from '../../storage/records';
 import { counted, type NodeOption, type UploadState } from './securePanelTypes';
@@ -20,6 +21,11 @@ export function fileBadge(name: string): { text: string; colour: string } {
   const lower = extension.toLowerCase();
   const colour = BADGE_COLOURS.find(([extensions]) => extensions.includes(lower))?.[1] ?? '#64748b';
   return { text: extension.toUpperCase(), colour };
+}
+
+// The service records the size of what it stores: for a sealed file, the box around it.
+function fileSize(file: AttachmentRecord): number {
+  return file.encrypted === false ? file.size_bytes : sealedBoxContentLength(file.size_bytes);
 }
 
 function uploadedAt(value: string): string {
@@ -135,7 +141,7 @@ export function FilesTab(props: FilesTabProps) {
                     </option>
                   ))}
                 </select>
-                <span className="text-slate-400">{formatPublicSize(file.size_bytes)}</span>
+                <span className="text-slate-400">{formatPublicSize(fileSize(file))}</span>
                 <span className="text-slate-400">{uploadedAt(file.uploaded_at)}</span>
                 <span className="secure-row-actions">
                   <button type="button" className="secure-link" onClick={() => props.onDownloadAttachment(file)}>

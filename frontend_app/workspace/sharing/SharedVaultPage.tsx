@@ -4,7 +4,7 @@ import { UnlockVaultModal } from '../../accounts/unlock/UnlockVaultModal';
 import { PasswordInput } from '../../app/components/PasswordInput';
 import { useAuthStore } from '../../app/stores/authStore';
 import { useModeStore } from '../../app/stores/modeStore';
-import { decryptSharePayload, decryptShareFile } from '../../crypto';
+import { decryptSharePayload, decryptShareFile, sealedBoxContentLength } from '../../crypto';
 import { saveExportFile } from '../../formats/saveExportFile';
 import { PublicMindMapViewer } from '../../publishing/viewer/PublicMindMapViewer';
 import { countNodes, formatPublicSize } from '../../publishing/publicFormat';
@@ -266,7 +266,7 @@ export function SharedVaultPage() {
                       <li key={file.id} className="flex items-center justify-between gap-3 text-sm">
                         <div className="min-w-0">
                           <p className="truncate text-slate-200">{file.name}</p>
-                          <p className="truncate text-xs text-slate-500">{`${formatPublicSize(file.size_bytes)} · ${file.content_type}`}</p>
+                          <p className="truncate text-xs text-slate-500">{`${formatPublicSize(sealedBoxContentLength(file.size_bytes))} · ${file.content_type}`}</p>
                         </div>
                         <button
                           type="button"

@@ -56,6 +56,11 @@ export function VaultsPage() {
   const [rows, setRows] = useState<VaultListItem[]>([]);
   const [loading, setLoading] = useState(true);
   const [pageError, setPageError] = useState('');
+  // The error line sits above the list; a card's or row's action that failed may be screens below it.
+  const pageErrorLine = useRef<HTMLParagraphElement>(null);
+  useEffect(() => {
+    if (pageError) pageErrorLine.current?.scrollIntoView?.({ block: 'nearest' });
+  }, [pageError]);
   const [notice, setNotice] = useState('');
   const [summary, setSummary] = useState<StorageSummary | null>(null);
   const [summaryError, setSummaryError] = useState('');
@@ -302,24 +307,36 @@ export function VaultsPage() {
   return (
     <main className="min-h-screen bg-surface text-slate-200">
       {!sessionKeys && <UnlockVaultModal onUnlocked={() => undefined} />}
-      <header className="flex items-center gap-3 border-b border-slate-800 px-4 py-3">
-        <LogoWithName className="text-lg" size={28} />
-        <span className="ml-auto hidden text-sm text-slate-400 sm:inline">{username}</span>
-        <SupportBell enabled={!local} />
-        <button
-          type="button"
-          className="rounded px-2 py-1 text-sm hover:bg-surface-2"
-          title="Settings"
-          aria-label="Settings"
-          data-tour="settings-gear"
-          data-testid="open-settings"
-          onClick={() => setSettingsOpen(true)}
-        >
-          Settings
-        </button>
-        <button type="button" className="rounded px-2 py-1 text-sm hover:bg-surface-2" title={local ? 'Lock this local profile' : 'Log out'} onClick={logout}>
-          {local ? 'Lock this local profile' : 'Log out'}
-        </button>
+      {/* A phone's width holds the header on one line with tighter spacing and a smaller name; a narrower one
+          moves the controls onto a line of their own rather than squeezing their words. */}
+      <header className="flex flex-wrap items-center gap-2 border-b border-slate-800 px-3 py-3 sm:gap-3 sm:px-4">
+        <LogoWithName className="text-base sm:text-lg" size={28} />
+        <div className="flex flex-1 items-center justify-end gap-2 sm:gap-3">
+          {/* No width of its own, so a long name is cut short instead of pushing the controls down. */}
+          <span className="hidden w-0 flex-1 truncate text-right text-sm text-slate-400 sm:block" title={username ?? undefined}>
+            {username}
+          </span>
+          <SupportBell enabled={!local} />
+          <button
+            type="button"
+            className="whitespace-nowrap rounded px-2 py-1 text-sm hover:bg-surface-2"
+            title="Settings"
+            aria-label="Settings"
+            data-tour="settings-gear"
+            data-testid="open-settings"
+            onClick={() => setSettingsOpen(true)}
+          >
+            Settings
+          </button>
+          <button
+            type="button"
+            className="whitespace-nowrap rounded px-2 py-1 text-sm hover:bg-surface-2"
+            title={local ? 'Lock this local profile' : 'Log out'}
+            onClick={logout}
+          >
+            {local ? 'Lock this local profile' : 'Log out'}
+          </button>
+        </div>
       </header>
       <div className="mx-auto flex max-w-5xl flex-col gap-4 p-4">
         <div className="flex items-center gap-2">
@@ -419,7 +436,7 @@ export function VaultsPage() {
           />
         )}
         {pageError && (
-          <p role="alert" className="rounded border border-red-500/40 bg-red-500/10 p-2 text-sm text-red-400">
+          <p ref={pageErrorLine} role="alert" className="rounded border border-red-500/40 bg-red-500/10 p-2 text-sm text-red-400">
             {pageError}
           </p>
         )}

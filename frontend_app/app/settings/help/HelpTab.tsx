@@ -1,4 +1,4 @@
-import { useRef, useState } from 'react';
+import { useEffect, useRef, useState } from 'react';
 import { feedbackApi, maxFeedbackFiles, type FeedbackPayload } from '../../../accounts/entryPage/feedbackApi';
 import { useAuthStore } from '../../stores/authStore';
 import { EMAIL_HINT, failureText, isAcceptableEmail } from '../fieldRules';
@@ -20,6 +20,11 @@ export function HelpTab({ cloudAccount }: SettingsTabProps) {
   const [sent, setSent] = useState(false);
   const [error, setError] = useState('');
   const chooser = useRef<HTMLInputElement>(null);
+  // The error sits above the fields, out of sight when the tab is scrolled down to Send.
+  const errorLine = useRef<HTMLParagraphElement>(null);
+  useEffect(() => {
+    if (error) errorLine.current?.scrollIntoView?.({ block: 'nearest' });
+  }, [error]);
 
   const emailOk = isAcceptableEmail(email);
   const canSend = message.trim() !== '' && emailOk && !sending;
@@ -88,7 +93,7 @@ export function HelpTab({ cloudAccount }: SettingsTabProps) {
               Run into an issue or have an idea to make Quorrelstead better? Tell us with as much detail as you can.
             </p>
             {error && (
-              <p role="alert" className="text-red-400">
+              <p ref={errorLine} role="alert" className="text-red-400">
                 {error}
               </p>
             )}

@@ -1,9 +1,10 @@
 import { appVersion, changelogEntries, type ChangeKind } from './changelog';
+import './whatsNew.css';
 
-const KIND_BADGES: Record<ChangeKind, { text: string; color: string; background: string }> = {
-  feature: { text: 'New', color: '#a78bfa', background: 'rgba(124,58,237,0.14)' },
-  improvement: { text: 'Improved', color: '#38bdf8', background: 'rgba(56,189,248,0.14)' },
-  fix: { text: 'Fixed', color: '#34d399', background: 'rgba(16,185,129,0.14)' },
+const KIND_BADGES: Record<ChangeKind, string> = {
+  feature: 'New',
+  improvement: 'Improved',
+  fix: 'Fixed',
 };
 
 /** The calendar day of a "year-month-day" text as a long date in the user's locale, whatever the time zone. */
@@ -36,14 +37,10 @@ export function WhatsNewTab() {
           <p className="text-slate-300">{entry.highlights}</p>
           <ul className="space-y-1.5">
             {entry.items.map((item) => {
-              const badge = KIND_BADGES[item.kind];
               return (
                 <li key={item.title} className="flex items-start gap-2">
-                  <span
-                    className="mt-0.5 shrink-0 rounded px-1.5 py-0.5 text-[11px] font-semibold"
-                    style={{ color: badge.color, background: badge.background }}
-                  >
-                    {badge.text}
+                  <span className={`whats-new-badge whats-new-badge--${item.kind} mt-0.5 shrink-0 rounded px-1.5 py-0.5 text-[11px] font-semibold`}>
+                    {KIND_BADGES[item.kind]}
                   </span>
                   <span>
                     <span className="text-white">{item.title}</span>
