@@ -11,6 +11,8 @@ test.describe.configure({ timeout: 240_000 });
 const settings = (page: Page) => page.getByRole('dialog', { name: 'Settings' });
 const rootVar = (page: Page, name: string) =>
   page.evaluate((variable) => getComputedStyle(document.documentElement).getPropertyValue(variable).trim(), name);
+// The scheme native controls (the autosave select, scroll bars) are drawn in: it must follow the theme.
+const controlScheme = (page: Page) => settings(page).getByRole('combobox', { name: 'Autosave' }).evaluate((select) => getComputedStyle(select).colorScheme);
 
 async function openEditorSettings(page: Page, tab: string) {
   await page.locator('.mm-toolbar').getByRole('button', { name: 'Settings' }).click();
@@ -39,6 +41,7 @@ test('appearance: theme, accent, canvas and autosave change the open editor and 
   await tab.getByRole('button', { name: 'Switch to light' }).click();
   await expect(page.locator('html')).toHaveClass(/light/);
   await expect(tab.getByText('Light mode')).toBeVisible();
+  expect(await controlScheme(page)).toBe('light');
   await tab.getByRole('combobox', { name: 'Autosave' }).selectOption('never');
   await page.keyboard.press('Escape');
 
@@ -62,6 +65,11 @@ test('appearance: theme, accent, canvas and autosave change the open editor and 
   await expect.poll(() => rootVar(page, '--mm-canvas-bg')).not.toBe('#fefce8');
   await expect(tab.getByText('theme default')).toBeVisible();
   await expect(tab.getByRole('button', { name: 'Match theme' })).toBeDisabled();
+
+  // Back to dark after a start in the light theme.
+  await tab.getByRole('button', { name: 'Switch to dark' }).click();
+  await expect(tab.getByText('Dark mode')).toBeVisible();
+  expect(await controlScheme(page)).toBe('dark');
 });
 
 test('interface: keyboard layout reaches the shortcuts card; overrides and trays persist', async ({ page }) => {

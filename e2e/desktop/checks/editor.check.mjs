@@ -77,6 +77,26 @@ test('register, create, edit with the keyboard, autosave, reload, unlock: the sa
   assert.equal(await session.desktop.evaluate(`return document.querySelector('input[aria-label="Vault title"]').value;`), 'Zephyrine renamed');
 });
 
+// The window's engine draws date-time fields that take no keys: the dialog asks for typed dates there.
+test('dates typed right after D are stored on the node', async () => {
+  await focusWindow();
+  await session.desktop.evaluate(`document.querySelector('[data-node="root"]').dispatchEvent(new MouseEvent('click', { bubbles: true }));`);
+  await xdotool('key', 'd', 'type', '--delay', '0', '2027-01-15 09:30');
+  await xdotool('key', 'Tab', 'type', '--delay', '0', '2027-01-16');
+  // X delivers the keys a little after xdotool returns: save once the last one has landed.
+  await waitFor(() => session.desktop.evaluate(`return document.querySelectorAll('.mm-date-dialog input')[1]?.value === '2027-01-16';`), {
+    what: 'the end date typed',
+  }).catch(async (error) => {
+    const fields = await session.desktop.evaluate(`return [...document.querySelectorAll('.mm-date-dialog input')].map((f) => f.type + ':' + f.value);`);
+    throw new Error(`${error.message} (the date fields hold ${JSON.stringify(fields)})`);
+  });
+  await session.desktop.evaluate(`[...document.querySelectorAll('.mm-date-dialog button')].find((b) => b.textContent === 'Save').click();`);
+  await waitFor(
+    () => session.desktop.evaluate(`return document.querySelector('[data-node="root"]').textContent.includes('09:30');`),
+    { what: 'the start date on the node' },
+  );
+});
+
 const repoRoot = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../..');
 const { unzipSync } = createRequire(path.join(repoRoot, 'frontend_app/package.json'))('fflate');
 

@@ -76,3 +76,26 @@ test('an XMind and a PDF export are saved whole where the dialog says', async ()
   assert.equal(check.status, 0, check.stdout + check.stderr);
   assert.match(spawnSync('pdfinfo', [pdf], { encoding: 'utf8' }).stdout, /^Pages:\s+1$/m);
 });
+
+test('a vault file downloaded from the Vault files panel lands whole where the dialog says, and the panel names it', async () => {
+  const folder = path.join(desktop.home, 'vault-files');
+  await mkdir(folder);
+  await desktop.evaluate(`document.querySelector('button[title^="Vault files"]').click();`);
+  await waitFor(() => steps.exists('[data-testid="vault-file-picker"]'), { what: 'the Vault files panel' });
+  await desktop.evaluate(`
+    const picker = document.querySelector('[data-testid="vault-file-picker"]');
+    const chosen = new DataTransfer();
+    chosen.items.add(new File(['marigold seeds'], 'seeds.txt', { type: 'text/plain' }));
+    picker.files = chosen.files;
+    picker.dispatchEvent(new Event('change', { bubbles: true }));`);
+  await waitFor(() => steps.exists('[data-file-id]'), { what: 'the uploaded file', timeoutMs: 60_000 });
+
+  await desktop.evaluate(`[...document.querySelectorAll('[data-file-id] button')].find((b) => b.textContent.trim() === 'Download').click();`);
+  await desktop.answerFileDialog({ folder });
+  const saved = path.join(folder, 'seeds.txt');
+  await waitFor(
+    () => desktop.evaluate(`return document.querySelector('[role="dialog"] [role="status"]')?.textContent === ${JSON.stringify(`Saved — ${saved}`)};`),
+    { what: 'the panel to name the saved file' },
+  );
+  assert.equal(await readFile(saved, 'utf8'), 'marigold seeds');
+});

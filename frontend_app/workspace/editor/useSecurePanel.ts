@@ -15,6 +15,7 @@ import { shownText } from './core/layout';
 
 const STATUS_MS = 3000;
 const COPY_STATUS_MS = 2000;
+const SAVED_MS = 4000;
 const SECURE_TABS: readonly SecureTab[] = ['attachments', 'shares', 'publish'];
 
 function messageOr(failure: unknown, fallback: string): string {
@@ -177,7 +178,9 @@ export function useSecurePanel(options: SecurePanelOptions) {
     if (!usable || !key) return;
     try {
       const opened = await fetchVaultFile(vaultId, file.id, key);
-      await saveExportFile(new Blob([opened.bytes.slice()], { type: file.content_type || OCTET_STREAM }), file.name);
+      const saved = await saveExportFile(new Blob([opened.bytes.slice()], { type: file.content_type || OCTET_STREAM }), file.name);
+      // Only the desktop's save dialog leaves no trace of where the file went.
+      if (saved.status === 'saved') flashNotice(`Saved — ${saved.path}`, SAVED_MS);
     } catch {
       setError('Failed to download attachment');
     }

@@ -1,5 +1,5 @@
 import { fromBase64 } from '../../crypto';
-import { saveExportFile } from '../../formats/saveExportFile';
+import { saveExportFile, type SaveExportResult } from '../../formats/saveExportFile';
 import { vaultApi } from '../../storage/vaultApi';
 import type { NodeAttachmentRef } from '../document';
 import { fetchVaultFile, type FileDownloadApi } from './openVaultFile';
@@ -101,9 +101,9 @@ export class NodeFileServices {
   }
 
   /** Hands the file to the user (the save dialog on the desktop, a download in a browser). */
-  async open(entry: NodeAttachmentRef): Promise<void> {
+  async open(entry: NodeAttachmentRef): Promise<SaveExportResult> {
     const content = await this.fetchContent(entry);
-    await saveExportFile(content.blob, content.name);
+    return saveExportFile(content.blob, content.name);
   }
 
   /**

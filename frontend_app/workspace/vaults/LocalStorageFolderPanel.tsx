@@ -72,7 +72,7 @@ export function LocalStorageFolderPanel({ onChanged }: { onChanged: () => void }
       </p>
       <div className="flex flex-wrap gap-2">
         <input
-          className="min-w-0 flex-1 rounded bg-surface-2 px-2 py-1 text-white"
+          className="min-w-0 flex-1 rounded border border-slate-700 bg-surface-2 px-2 py-1 text-white"
           placeholder="/path/to/quorrelstead-local"
           value={field}
           onChange={(event) => setField(event.target.value)}

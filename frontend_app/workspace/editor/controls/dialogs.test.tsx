@@ -1,6 +1,7 @@
 // @vitest-environment jsdom
 import { cleanup, fireEvent, render, screen } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
+import { DESKTOP_BRIDGE_NAME } from '../../../app/platform';
 import { DateRangeDialog } from './DateRangeDialog';
 import { SettingsButton } from './SettingsButton';
 import { VaultLinkDialog, type VaultLinkDialogProps } from './VaultLinkDialog';
@@ -61,6 +62,46 @@ describe('DateRangeDialog', () => {
     expect(reachedWindow).not.toHaveBeenCalled();
     expect(onClose).toHaveBeenCalledTimes(2);
     expect(onSave).not.toHaveBeenCalled();
+  });
+
+  // The desktop window's engine draws date-time fields that take no keys and open no picker.
+  describe('in the desktop window, as typed text', () => {
+    const bridgeHost = window as unknown as Record<string, unknown>;
+    afterEach(() => {
+      delete bridgeHost[DESKTOP_BRIDGE_NAME];
+    });
+
+    it('opens with the stored dates written out and the start focused', () => {
+      bridgeHost[DESKTOP_BRIDGE_NAME] = {};
+      renderDialog('2025-03-01T09:30', null);
+      expect([field('Start date').type, field('Start date').value, field('End date').value]).toEqual(['text', '2025-03-01 09:30', '']);
+      expect(field('Start date').placeholder).toBe('YYYY-MM-DD HH:MM');
+      expect(document.activeElement).toBe(field('Start date'));
+    });
+
+    it.each([
+      { name: 'date and time', start: '2027-01-15 09:30', end: ' 2027-01-16T17:05 ', saved: ['2027-01-15T09:30', '2027-01-16T17:05'] },
+      { name: 'single digits', start: '2027-1-5 9:05', end: '', saved: ['2027-01-05T09:05', null] },
+      { name: 'a day without a time starts at midnight', start: '', end: '2027-01-15', saved: [null, '2027-01-15T00:00'] },
+    ])('$name are stored as local date-times', ({ start, end, saved }) => {
+      bridgeHost[DESKTOP_BRIDGE_NAME] = {};
+      const { onSave, onClose } = renderDialog(null, null);
+      fireEvent.change(field('Start date'), { target: { value: start } });
+      fireEvent.change(field('End date'), { target: { value: end } });
+      fireEvent.click(screen.getByRole('button', { name: 'Save' }));
+      expect(onSave.mock.calls).toEqual([saved]);
+      expect(onClose).toHaveBeenCalledTimes(1);
+    });
+
+    it.each(['15/01/2027', '2027-02-30 10:00', '2027-01-15 24:00', 'next week'])('"%s" is not stored; the dialog says how to write it', (typed) => {
+      bridgeHost[DESKTOP_BRIDGE_NAME] = {};
+      const { onSave, onClose } = renderDialog('2025-03-01T09:30', null);
+      fireEvent.change(field('End date'), { target: { value: typed } });
+      fireEvent.click(screen.getByRole('button', { name: 'Save' }));
+      expect(onSave).not.toHaveBeenCalled();
+      expect(onClose).not.toHaveBeenCalled();
+      expect(screen.getByRole('alert').textContent).toBe('Type dates as YYYY-MM-DD HH:MM, for example 2027-01-15 09:30.');
+    });
   });
 });
 

@@ -17,6 +17,9 @@ export interface AttachmentPreviewState {
   problem: string;
 }
 
+/** How long the toast of a handed-over file stays. */
+const SAVED_MS = 4000;
+
 const CLOSED: AttachmentPreviewState = { open: false, loading: false, title: '', kind: 'unsupported', contentType: '', url: null, blob: null, problem: '' };
 
 const messageOf = (error: unknown, fallback: string) => (error instanceof Error && error.message ? error.message : fallback);
@@ -35,7 +38,13 @@ export function useAttachmentPreview(files: NodeFileService | null, showToast: (
 
   const handOver = useCallback(
     (reference: NodeAttachmentRef) => {
-      files?.open(reference).catch((error) => showToast(messageOf(error, 'Failed to download node attachment'), 4000));
+      files?.open(reference).then(
+        (saved) => {
+          // Only the desktop's save dialog leaves no trace of where the file went.
+          if (saved.status === 'saved') showToast(`Saved — ${saved.path}`, SAVED_MS);
+        },
+        (error) => showToast(messageOf(error, 'Failed to download node attachment'), SAVED_MS),
+      );
     },
     [files, showToast],
   );
