@@ -1,5 +1,5 @@
 import type { BoardConnectionRecord } from './boardDocument';
-import { curveChordBoxes, rectsOverlap, stringControls, stringLabelPoint, stringSag, type Point, type Rect } from './boardGeometry';
+import { anyBoxOverlaps, curveChordBoxes, rectsOverlap, stringControls, stringLabelPoint, stringSag, type Point, type Rect } from './boardGeometry';
 import type { BoardItem } from './boardItems';
 import { roundRectPath, SHADOW_MIN_ZOOM } from './boardItemDrawing';
 import { stringStroke } from './boardPalette';
@@ -71,14 +71,14 @@ export function stringReach(shape: StringShape, zoom: number): (visible: Rect) =
   const arrow = grown(shape.b, 9 / zoom + width + smoothing);
   const label = labelBox(shape, zoom);
   // Cut into chords only once a rectangle comes near enough to need them.
-  let curve: Rect[] | null = null;
+  let curve: Float64Array | null = null;
   const alongCurve = () => {
     const [c1, c2] = stringControls(shape.a, shape.b);
     return curveChordBoxes(shape.a, c1, c2, shape.b, 2 * width + smoothing);
   };
   return (visible) =>
     rectsOverlap(drawn, visible) &&
-    ((label !== null && rectsOverlap(label, visible)) || rectsOverlap(arrow, visible) || (curve ??= alongCurve()).some((box) => rectsOverlap(box, visible)));
+    ((label !== null && rectsOverlap(label, visible)) || rectsOverlap(arrow, visible) || anyBoxOverlaps((curve ??= alongCurve()), visible));
 }
 
 /** A coloured string from one item's pin to another's, sagging under its own weight. */

@@ -1,5 +1,5 @@
 import { AreaIndex } from './boardAreaIndex';
-import { BoardConnection, stringDrawnBounds, stringReach } from './BoardConnection';
+import { BoardConnection, stringDrawnBounds, stringReach, type StringShape } from './BoardConnection';
 import { newBoardItemId, type BoardConnectionRecord, type BoardDocument, type BoardItemRecord } from './boardDocument';
 import { rectsOverlap, type Rect } from './boardGeometry';
 import { BoardImage, BoardPdf, boardItemFromJSON, type BoardItem } from './boardItems';
@@ -178,13 +178,15 @@ export class BoardScene {
    * and their strings are left out (see `drawFloating`).
    */
   draw(ctx: CanvasRenderingContext2D, zoom: number, visible?: Rect) {
-    const { items, strings } = this.settledWithin(zoom, visible);
+    const { items, strings } = this.settledReaching(zoom, visible);
     this.drawItemsAndStrings(ctx, zoom, items, strings);
   }
 
   /**
-   * A `draw` for many small parts of `area`: what reaches into the area is picked once and
+   * A `draw` for many small parts of `area`: what may reach into the area is picked once and
    * bucketed by where it lies, so a part costs what lies near it rather than a pass over the board.
+   * Where a string paints is worked out for the first part that may show it, not in the pick: the
+   * frame that picks then pays only for the pass.
    */
   drawerWithin(area: Rect, zoom: number): (ctx: CanvasRenderingContext2D, zoom: number, visible: Rect) => void {
     const near = this.settledWithin(zoom, area);
@@ -192,22 +194,32 @@ export class BoardScene {
     for (const frame of near.frames) itemIndex.add(frame);
     const stringIndex = new AreaIndex(area);
     for (const bounds of near.stringBounds) stringIndex.add(bounds);
+    const reaches: ((part: Rect) => boolean)[] = [];
+    const reachOf = (i: number) => (reaches[i] ??= stringReach(near.shapes[i] as StringShape, zoom));
     return (ctx, drawZoom, visible) => {
       const items = itemIndex.overlapping(visible).map((i) => near.items[i] as BoardItem);
-      const strings = stringIndex.overlapping(visible).flatMap((i) => (near.reaches[i]?.(visible) ? [near.strings[i] as PlacedString] : []));
+      const strings = stringIndex.overlapping(visible).flatMap((i) => (reachOf(i)(visible) ? [near.strings[i] as PlacedString] : []));
       this.drawItemsAndStrings(ctx, drawZoom, items, strings);
     };
   }
 
+  /** What `settledWithin` picks, less the strings that pass near `visible` without painting into it. */
+  private settledReaching(zoom: number, visible?: Rect): { items: BoardItem[]; strings: PlacedString[] } {
+    const near = this.settledWithin(zoom, visible);
+    if (!visible) return near;
+    return { items: near.items, strings: near.strings.filter((_, i) => stringReach(near.shapes[i] as StringShape, zoom)(visible)) };
+  }
+
   /**
-   * The items and strings, floating ones left out, that drawing at the zoom paints into `visible`
-   * (all without it), in drawing order; with `visible`, also the items' frames and the strings'
-   * bounds and where each reaches, worked out once for testing parts of it after.
+   * The items and strings, floating ones left out, that drawing at the zoom may paint into
+   * `visible` (all without it), in drawing order; with `visible`, also the items' frames and the
+   * strings' shapes and bounds, worked out once for testing parts of it after. A string is taken
+   * by its bounds: whether its curve reaches in is for the caller to tell.
    */
   private settledWithin(
     zoom: number,
     visible?: Rect,
-  ): { items: BoardItem[]; frames: Rect[]; strings: PlacedString[]; stringBounds: Rect[]; reaches: ((part: Rect) => boolean)[] } {
+  ): { items: BoardItem[]; frames: Rect[]; strings: PlacedString[]; shapes: StringShape[]; stringBounds: Rect[] } {
     const floating = this.floating;
     const items: BoardItem[] = [];
     const frames: Rect[] = [];
@@ -218,8 +230,8 @@ export class BoardScene {
       frames.push(frame);
     }
     const strings: PlacedString[] = [];
+    const shapes: StringShape[] = [];
     const stringBounds: Rect[] = [];
-    const reaches: ((part: Rect) => boolean)[] = [];
     for (const connection of this.connections) {
       const ends = this.ends(connection);
       if (!ends || floating?.has(ends[0]) || floating?.has(ends[1])) continue;
@@ -228,14 +240,12 @@ export class BoardScene {
         // Most strings lie well away from a part of the board: their bounds say so cheaply.
         const bounds = stringDrawnBounds(shape, zoom);
         if (!rectsOverlap(bounds, visible)) continue;
-        const reach = stringReach(shape, zoom);
-        if (!reach(visible)) continue;
+        shapes.push(shape);
         stringBounds.push(bounds);
-        reaches.push(reach);
       }
       strings.push([connection, ends[0], ends[1]]);
     }
-    return { items, frames, strings, stringBounds, reaches };
+    return { items, frames, strings, shapes, stringBounds };
   }
 
   /**
@@ -259,7 +269,7 @@ export class BoardScene {
    * stand-in where the camera uncovers what is not drawn yet.
    */
   drawSketch(ctx: CanvasRenderingContext2D, zoom: number, visible: Rect) {
-    const { items, strings } = this.settledWithin(zoom, visible);
+    const { items, strings } = this.settledReaching(zoom, visible);
     // A quick stand-in or none: past a few hundred shapes a sketch costs what drawing does.
     if (items.length > SKETCH_MOST_SHAPES) return;
     drawFarItems(ctx, items);

@@ -1,12 +1,10 @@
 import type { BoardCamera } from './BoardEngine';
 import { rectIntersection, worldRect, type Rect } from './boardGeometry';
-import { ITEM_PAINT_REACH, itemPaintReach } from './boardItemDrawing';
+import { itemPaintReach } from './boardItemDrawing';
 import { tileAround, tileIntersection, type Tile } from './layerTiles';
 
 /** How far beyond the screen (CSS pixels, each side) the world is drawn, so that panning reuses it. */
 export const MARGIN = 384;
-/** Screen pixels beyond a tile from which an item may paint into it (strings know their own reach). */
-const TILE_BLEED = ITEM_PAINT_REACH;
 
 /**
  * Paints the world into the layer. `camera` is in the layer's own CSS pixels, `width` and
@@ -112,7 +110,9 @@ export class LayerPicture {
     const layerCamera = this.layerCamera(camera);
     const whole = worldRect(layerCamera, this.cssWidth, this.cssHeight, 0);
     // What the whole picture would draw, less what cannot reach into the tile: the same pixels.
-    const reach = this.tileWorldRect(camera, tile, TILE_BLEED);
+    // From far away items reach only a few pixels beyond their frames, so a tile looks at a
+    // small area around itself, not at four times its own.
+    const reach = this.tileWorldRect(camera, tile, itemPaintReach(camera.zoom));
     const visible = rectIntersection(whole, reach) ?? { left: Infinity, top: Infinity, right: -Infinity, bottom: -Infinity };
     scratch.save();
     scratch.setTransform(1, 0, 0, 1, 0, 0);

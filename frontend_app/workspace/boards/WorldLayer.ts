@@ -13,6 +13,12 @@ const TILE_SIZE = 128;
 const MIN_TILE_SIZE = 64;
 /** The part of a frame given to drawing tiles, in ms. */
 export const TILE_FRAME_SHARE_MS = 6;
+/**
+ * Picking what reaches into a picture leaves its first tile or cell to the next frame unless it
+ * took less than this part of the share: a pick is slow where the picture is dense, or where its
+ * code runs for the first time, and so then is the drawing that follows it.
+ */
+const PICK_PART_OF_SHARE = 1 / 4;
 /** The most a quick sketch of what a camera uncovers may take, in ms, judged by what drawing cost lately. */
 const SKETCH_BUDGET_MS = 4;
 /** Cells a changed region is drawn again in, CSS pixels a side. */
@@ -396,8 +402,7 @@ export class WorldLayer {
     const { scratch } = tiled;
     const picking = tiled.paint === null;
     const paint = (tiled.paint ??= tiled.paintWithin(tiled.picture.worldArea(tiled.camera), tiled.camera.zoom));
-    // Picking what a far picture holds can take much of a frame: its first tile then waits.
-    if (picking && performance.now() - started > budgetMs / 2) return false;
+    if (picking && performance.now() - started > budgetMs * PICK_PART_OF_SHARE) return false;
     let count = 0;
     let drawnPixels = 0;
     while (tiled.waiting.length > 0 && roomForAnotherTile(count, performance.now() - started, budgetMs)) {
@@ -511,8 +516,8 @@ export class WorldLayer {
         const everything = pending.picture.tilesWorldArea(pending.camera, pending.waiting);
         if (!everything) break;
         pending.paint = pending.paintWithin(everything, pending.camera.zoom);
-        // Picking is a share of work of its own: the cells may wait for the next frame.
         count += 1;
+        if (performance.now() - started > budgetMs * PICK_PART_OF_SHARE) break;
         continue;
       }
       const paint = pending.paint;

@@ -40,34 +40,39 @@ const CURVE_CHORDS = 16;
 /** How far (world units) a string's curve can stray from those chords: under a unit for any sag up to 55. */
 const CHORD_SLACK = 1;
 
-/** The point at `t` on the cubic curve from `a` to `b` with controls `c1`, `c2`. */
-function curvePoint(a: Point, c1: Point, c2: Point, b: Point, t: number): Point {
-  const u = 1 - t;
-  return {
-    x: u * u * u * a.x + 3 * u * u * t * c1.x + 3 * u * t * t * c2.x + t * t * t * b.x,
-    y: u * u * u * a.y + 3 * u * u * t * c1.y + 3 * u * t * t * c2.y + t * t * t * b.y,
-  };
-}
-
 /**
  * Boxes around a chain of short chords along the cubic curve from `a` to `b` (controls `c1`,
- * `c2`), each widened by `reach`: together they hold every point within `reach` of the curve.
+ * `c2`), each widened by `reach`, as left, top, right and bottom in turn: together they hold
+ * every point within `reach` of the curve. Flat numbers, since a board works them out for
+ * hundreds of strings in the frame that first draws a picture of it.
  */
-export function curveChordBoxes(a: Point, c1: Point, c2: Point, b: Point, reach: number): Rect[] {
+export function curveChordBoxes(a: Point, c1: Point, c2: Point, b: Point, reach: number): Float64Array {
   const grow = reach + CHORD_SLACK;
-  const boxes: Rect[] = [];
-  let previous = a;
+  const boxes = new Float64Array(4 * CURVE_CHORDS);
+  let previousX = a.x;
+  let previousY = a.y;
   for (let i = 1; i <= CURVE_CHORDS; i += 1) {
-    const point = curvePoint(a, c1, c2, b, i / CURVE_CHORDS);
-    boxes.push({
-      left: Math.min(previous.x, point.x) - grow,
-      right: Math.max(previous.x, point.x) + grow,
-      top: Math.min(previous.y, point.y) - grow,
-      bottom: Math.max(previous.y, point.y) + grow,
-    });
-    previous = point;
+    const t = i / CURVE_CHORDS;
+    const u = 1 - t;
+    const x = u * u * u * a.x + 3 * u * u * t * c1.x + 3 * u * t * t * c2.x + t * t * t * b.x;
+    const y = u * u * u * a.y + 3 * u * u * t * c1.y + 3 * u * t * t * c2.y + t * t * t * b.y;
+    const at = 4 * (i - 1);
+    boxes[at] = Math.min(previousX, x) - grow;
+    boxes[at + 1] = Math.min(previousY, y) - grow;
+    boxes[at + 2] = Math.max(previousX, x) + grow;
+    boxes[at + 3] = Math.max(previousY, y) + grow;
+    previousX = x;
+    previousY = y;
   }
   return boxes;
+}
+
+/** Whether any of `boxes` (as `curveChordBoxes` answers them) overlaps the rectangle, edges included. */
+export function anyBoxOverlaps(boxes: Float64Array, rect: Rect): boolean {
+  for (let at = 0; at < boxes.length; at += 4) {
+    if ((boxes[at] as number) <= rect.right && (boxes[at + 2] as number) >= rect.left && (boxes[at + 1] as number) <= rect.bottom && (boxes[at + 3] as number) >= rect.top) return true;
+  }
+  return false;
 }
 
 export const rectsOverlap = (a: Rect, b: Rect) => a.left <= b.right && a.right >= b.left && a.top <= b.bottom && a.bottom >= b.top;
