@@ -424,7 +424,9 @@ export class WorldLayer {
     const screen = screenArea(tiled.picture, view, tiled.camera);
     const { scratch } = tiled;
     const picking = tiled.paint === null;
-    const paint = (tiled.paint ??= tiled.paintWithin(tiled.picture.worldArea(tiled.camera), tiled.camera.zoom));
+    // Only what reaches into the tiles still to come is picked: after a pan, a strip at an edge.
+    const waitingArea = () => (tiled.waiting.length > 0 ? tiled.picture.tilesWorldArea(tiled.camera, tiled.waiting) : null) ?? tiled.picture.worldArea(tiled.camera);
+    const paint = (tiled.paint ??= tiled.paintWithin(waitingArea(), tiled.camera.zoom));
     // Picking what a far picture holds can take much of a frame: its first tile then waits.
     if (picking && performance.now() - started > budgetMs / 2) return false;
     let count = 0;
