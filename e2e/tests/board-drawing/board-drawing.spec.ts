@@ -53,6 +53,13 @@ const leavingCases = [
   { name: 'a pan out and back, two device pixels a CSS pixel', camera: { x: -100, y: -50, zoom: 1 }, steps: [...panSteps(-90, 0, 8), ...panSteps(90, 30, 8)], scale: 2 },
   { name: 'a pan far out, dark', camera: { x: -100, y: -50, zoom: 1 }, steps: panSteps(-90, -50, 16), scale: 1, light: false },
   { name: 'a pan by fractions of a pixel', camera: { x: -100.25, y: -50.5, zoom: 1 }, steps: panSteps(-60.3, -35.7, 14), scale: 1 },
+  // The picture keeps what it holds where it lies and only its origin moves, so a pan that leaves
+  // it puts the edges where its store wraps around on the screen, through cards and strings: one
+  // long step leaves them across the middle (the part held on one side, tiles on the other); a
+  // longer one back draws all the screen in tiles cut by them.
+  { name: 'one long step, the picture wrapped through the middle of the screen', camera: { x: -100, y: -50, zoom: 1 }, steps: [{ dx: -800, dy: -500 }, { dx: -10, dy: -10 }], scale: 1 },
+  { name: 'a long step out and a longer one back, the picture wrapped near the corner', camera: { x: -100, y: -50, zoom: 1 }, steps: [{ dx: -800, dy: -500 }, { dx: 1300, dy: 900 }], scale: 1 },
+  { name: 'a pan away and back, past the store twice over', camera: { x: -100, y: -50, zoom: 1 }, steps: [...panSteps(-96, -24, 24), ...panSteps(96, 24, 24)], scale: 1 },
   { name: 'a zoom out to the farthest', camera: { x: -300, y: -200, zoom: 1.2 }, steps: zoomSteps(450, 300, 1 / 1.14, 22), scale: 1 },
   { name: 'a zoom in from far away', camera: { x: 400, y: 250, zoom: 0.1 }, steps: zoomSteps(450, 300, 1.14, 22), scale: 1 },
   { name: 'a pan while a far zoom out runs', camera: { x: -300, y: -200, zoom: 1.2 }, steps: [...zoomSteps(450, 300, 1 / 1.14, 12), ...panSteps(60, 40, 6)], scale: 1 },

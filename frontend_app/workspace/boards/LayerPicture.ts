@@ -1,7 +1,7 @@
 import type { BoardCamera } from './BoardEngine';
 import { rectIntersection, worldRect, type Rect } from './boardGeometry';
 import { itemPaintReach } from './boardItemDrawing';
-import { tileAround, tileIntersection, type Tile } from './layerTiles';
+import { tileAround, tileIntersection, uncoveredParts, wrappedPieces, type Tile, type WrappedPiece } from './layerTiles';
 
 /** How far beyond the screen (CSS pixels, each side) the world is drawn, so that panning reuses it. */
 export const MARGIN = 384;
@@ -28,23 +28,30 @@ export interface ScreenView {
 /** A source offset that is a whole pixel up to rounding noise is copied as one, without filtering. */
 const snapped = (value: number) => (Math.abs(value - Math.round(value)) < 1e-3 ? Math.round(value) : value);
 
-/** What an earlier picture holds for a new one: areas of the new store, and how far they lie in the old. */
+/** What a picture still holds once its camera moves on by whole device pixels at the same zoom. */
 export interface HeldPart {
-  source: LayerPicture;
-  /** Where the new store gets the very pixels a drawing would. */
+  /** Where the store keeps the very pixels a drawing would. */
   areas: Tile[];
-  /** All the source lands on, the bands at its edges included: near enough to stand in until drawn. */
+  /** All the earlier picture lands on, the bands at its edges included: near enough to stand in until drawn. */
   overlap: Tile;
   shiftX: number;
   shiftY: number;
 }
 
-/** One offscreen picture of the world and the camera it was drawn for. */
+/**
+ * One offscreen picture of the world and the camera it was drawn for. Its store wraps around:
+ * when the camera moves on by whole device pixels the pixels stay where they are and only the
+ * store's origin moves, so the part still held costs nothing to keep. Everything outside this
+ * class speaks of the picture as drawn for its camera, its top-left corner at (0, 0).
+ */
 export class LayerPicture {
   camera: BoardCamera | null = null;
   cssWidth = 0;
   cssHeight = 0;
   pixelRatio = 1;
+  /** Where the picture's top-left corner lies in the store, in device pixels. */
+  private originX = 0;
+  private originY = 0;
 
   private constructor(
     readonly canvas: HTMLCanvasElement,
@@ -74,7 +81,24 @@ export class LayerPicture {
     if (this.canvas.width !== backingWidth || this.canvas.height !== backingHeight) {
       this.canvas.width = backingWidth;
       this.canvas.height = backingHeight;
+      this.unwrap();
     }
+  }
+
+  /** Puts the picture's top-left corner back at the store's, for a picture drawn afresh. */
+  unwrap() {
+    this.originX = 0;
+    this.originY = 0;
+  }
+
+  /** Where a part of the picture (device pixels) lies in the store: up to four pieces. */
+  private pieces(part: Tile): WrappedPiece[] {
+    return wrappedPieces(part, this.originX, this.originY, this.canvas.width, this.canvas.height);
+  }
+
+  /** The part of the picture within its bounds, or null when none is. */
+  private withinStore(part: Tile): Tile | null {
+    return tileIntersection(part, { x: 0, y: 0, width: this.canvas.width, height: this.canvas.height });
   }
 
   fits(view: ScreenView, pixelRatio: number) {
@@ -93,6 +117,7 @@ export class LayerPicture {
     ctx.save();
     ctx.setTransform(1, 0, 0, 1, 0, 0);
     ctx.clearRect(0, 0, this.canvas.width, this.canvas.height);
+    this.unwrap();
     ctx.setTransform(this.pixelRatio, 0, 0, this.pixelRatio, 0, 0);
     paint(ctx, layerCamera, this.cssWidth, this.cssHeight, worldRect(layerCamera, this.cssWidth, this.cssHeight, 0));
     ctx.restore();
@@ -124,8 +149,10 @@ export class LayerPicture {
     const ctx = this.ctx;
     ctx.save();
     ctx.setTransform(1, 0, 0, 1, 0, 0);
-    ctx.clearRect(tile.x, tile.y, tile.width, tile.height);
-    ctx.drawImage(scratch.canvas, 0, 0, tile.width, tile.height, tile.x, tile.y, tile.width, tile.height);
+    for (const { part, x, y } of this.pieces(tile)) {
+      ctx.clearRect(x, y, part.width, part.height);
+      ctx.drawImage(scratch.canvas, part.x - tile.x, part.y - tile.y, part.width, part.height, x, y, part.width, part.height);
+    }
     ctx.restore();
   }
 
@@ -138,8 +165,6 @@ export class LayerPicture {
    */
   paintTiles(camera: BoardCamera, tiles: readonly Tile[], paintWithin: PaintWithin) {
     if (tiles.length === 0) return;
-    const ctx = this.ctx;
-    const ratio = this.pixelRatio;
     const layerCamera = this.layerCamera(camera);
     const whole = worldRect(layerCamera, this.cssWidth, this.cssHeight, 0);
     const reach = itemPaintReach(camera.zoom);
@@ -151,14 +176,35 @@ export class LayerPicture {
     for (const tile of tiles) {
       const visible = visibleIn(tile);
       if (!visible) continue;
+      this.paintPieces([tile], (ctx) => paint(ctx, layerCamera, this.cssWidth, this.cssHeight, visible));
+    }
+  }
+
+  /**
+   * Clears `parts` of the picture and paints into them, clipped to them, with the picture's
+   * transform: the pieces they wrap into are painted shifted by whole device pixels, which gives
+   * the same pixels, those shifted alike in one pass, which `paint` is handed the parts of.
+   */
+  private paintPieces(parts: readonly Tile[], paint: (ctx: CanvasRenderingContext2D, parts: Tile[]) => void) {
+    const ctx = this.ctx;
+    const pieces = parts.flatMap((part) => this.pieces(part));
+    const shifts = new Map<string, WrappedPiece[]>();
+    for (const piece of pieces) {
+      const key = `${piece.x - piece.part.x},${piece.y - piece.part.y}`;
+      shifts.set(key, [...(shifts.get(key) ?? []), piece]);
+    }
+    for (const group of shifts.values()) {
+      const { part, x, y } = group[0] as WrappedPiece;
       ctx.save();
       ctx.setTransform(1, 0, 0, 1, 0, 0);
       ctx.beginPath();
-      ctx.rect(tile.x, tile.y, tile.width, tile.height);
+      for (const piece of group) {
+        ctx.clearRect(piece.x, piece.y, piece.part.width, piece.part.height);
+        ctx.rect(piece.x, piece.y, piece.part.width, piece.part.height);
+      }
       ctx.clip();
-      ctx.clearRect(tile.x, tile.y, tile.width, tile.height);
-      ctx.setTransform(ratio, 0, 0, ratio, 0, 0);
-      paint(ctx, layerCamera, this.cssWidth, this.cssHeight, visible);
+      ctx.setTransform(this.pixelRatio, 0, 0, this.pixelRatio, x - part.x, y - part.y);
+      paint(ctx, group.map((piece) => piece.part));
       ctx.restore();
     }
   }
@@ -181,41 +227,46 @@ export class LayerPicture {
   }
 
   /**
-   * What `source` (drawn whole for `drawn`) holds of the world in this picture's store, about to
-   * be drawn for `camera`, shifted to where it lands here.
-   * Only a picture at the same zoom lying whole device pixels away holds the very pixels a
-   * drawing would. Near its edges a picture lacks what items just beyond them paint into it, so a
-   * band as wide as that reach is left out of the held areas, their tiles to be drawn again. Null
-   * when nothing is held.
+   * What the picture (drawn for `drawn`) still holds when drawn for `camera` instead, in the
+   * picture as it would then lie. Only at the same zoom, moved by whole device pixels, does it
+   * hold the very pixels a drawing would. Near its edges a picture lacks what items just beyond
+   * them paint into it: where such an edge comes to lie within the picture, a band as wide as
+   * that reach is left out of the held areas, their tiles to be drawn again. An edge that stays
+   * the picture's own lacks no more than a drawing for `camera` would. Null when nothing is held.
    */
-  heldFrom(source: LayerPicture, drawn: BoardCamera, camera: BoardCamera): HeldPart | null {
+  heldFor(drawn: BoardCamera, camera: BoardCamera): HeldPart | null {
     const ratio = this.pixelRatio;
     const { width, height } = this.canvas;
-    if (drawn.zoom !== camera.zoom || source.pixelRatio !== ratio || source.canvas.width !== width || source.canvas.height !== height) return null;
+    if (drawn.zoom !== camera.zoom) return null;
     const dx = (camera.x - drawn.x) * ratio;
     const dy = (camera.y - drawn.y) * ratio;
     const shiftX = Math.round(dx);
     const shiftY = Math.round(dy);
     if (Math.abs(dx - shiftX) > 1e-3 || Math.abs(dy - shiftY) > 1e-3) return null;
     const band = Math.ceil(itemPaintReach(camera.zoom) * ratio);
-    const store = { x: 0, y: 0, width, height };
-    const held = tileIntersection({ x: shiftX + band, y: shiftY + band, width: width - 2 * band, height: height - 2 * band }, store);
-    const overlap = tileIntersection({ x: shiftX, y: shiftY, width, height }, store);
+    const [left, right, top, bottom] = [shiftX > 0, shiftX < 0, shiftY > 0, shiftY < 0].map((within) => (within ? band : 0)) as [number, number, number, number];
+    const held = this.withinStore({ x: shiftX + left, y: shiftY + top, width: width - left - right, height: height - top - bottom });
+    const overlap = this.withinStore({ x: shiftX, y: shiftY, width, height });
     if (!held || !overlap) return null;
-    return { source, areas: [held], overlap, shiftX, shiftY };
+    return { areas: [held], overlap, shiftX, shiftY };
   }
 
   /**
-   * Clears the picture and copies into it all `part` overlaps, pixel for pixel: its bands too,
-   * which the screen showed a frame ago and would otherwise blank until their tiles are drawn.
+   * The picture is now the one for `camera`, holding `part` of what it held: its pixels stay
+   * where they are and the origin moves, and what it no longer holds is cleared. Costs no copy of
+   * the picture.
    */
-  beginFromHeld(part: HeldPart) {
+  moveOn(camera: BoardCamera, part: HeldPart) {
+    this.originX -= part.shiftX;
+    this.originY -= part.shiftY;
+    this.camera = { ...camera };
+    const { width, height } = this.canvas;
     const ctx = this.ctx;
-    const { overlap } = part;
     ctx.save();
     ctx.setTransform(1, 0, 0, 1, 0, 0);
-    ctx.clearRect(0, 0, this.canvas.width, this.canvas.height);
-    ctx.drawImage(part.source.canvas, overlap.x - part.shiftX, overlap.y - part.shiftY, overlap.width, overlap.height, overlap.x, overlap.y, overlap.width, overlap.height);
+    for (const gone of uncoveredParts({ x: 0, y: 0, width, height }, [part.overlap])) {
+      for (const { part: piece, x, y } of this.pieces(gone)) ctx.clearRect(x, y, piece.width, piece.height);
+    }
     ctx.restore();
   }
 
@@ -229,10 +280,11 @@ export class LayerPicture {
     ctx.save();
     ctx.setTransform(1, 0, 0, 1, 0, 0);
     ctx.clearRect(0, 0, this.canvas.width, this.canvas.height);
+    this.unwrap();
     ctx.setTransform(this.pixelRatio, 0, 0, this.pixelRatio, 0, 0);
     const { scale, left, top } = source.placement({ camera: this.layerCamera(camera), width: this.cssWidth, height: this.cssHeight }, drawn);
     ctx.imageSmoothingEnabled = false;
-    ctx.drawImage(source.canvas, left, top, source.cssWidth * scale, source.cssHeight * scale);
+    source.drawScaled(ctx, left, top, scale);
     ctx.restore();
     const ratio = this.pixelRatio;
     const x = Math.ceil(left * ratio);
@@ -247,20 +299,9 @@ export class LayerPicture {
    */
   paintWithinParts(camera: BoardCamera, parts: readonly Tile[], paint: PaintLayer) {
     if (parts.length === 0) return;
-    const ctx = this.ctx;
     const layerCamera = this.layerCamera(camera);
-    const visible = this.tileWorldRect(camera, tileAround(parts), itemPaintReach(camera.zoom));
-    ctx.save();
-    ctx.setTransform(1, 0, 0, 1, 0, 0);
-    ctx.beginPath();
-    for (const part of parts) {
-      ctx.clearRect(part.x, part.y, part.width, part.height);
-      ctx.rect(part.x, part.y, part.width, part.height);
-    }
-    ctx.clip();
-    ctx.setTransform(this.pixelRatio, 0, 0, this.pixelRatio, 0, 0);
-    paint(ctx, layerCamera, this.cssWidth, this.cssHeight, visible);
-    ctx.restore();
+    const reach = itemPaintReach(camera.zoom);
+    this.paintPieces(parts, (ctx, pieces) => paint(ctx, layerCamera, this.cssWidth, this.cssHeight, this.tileWorldRect(camera, tileAround(pieces), reach)));
   }
 
   /** Where the picture's top-left corner lands on the screen (CSS pixels), and its scale. */
@@ -274,19 +315,31 @@ export class LayerPicture {
     const { scale, left, top } = this.placement(view, drawn);
     const ratio = this.pixelRatio;
     if (Math.abs(scale - 1) < 1e-9) {
-      // Panning: a plain copy, pixel for pixel.
+      // Panning: a plain copy, pixel for pixel, of what the picture holds of the screen.
       const sx = snapped(-left * ratio);
       const sy = snapped(-top * ratio);
+      const shown = this.withinStore({ x: sx, y: sy, width: view.width * ratio, height: view.height * ratio });
+      if (!shown) return;
       target.save();
       target.setTransform(1, 0, 0, 1, 0, 0);
-      target.drawImage(this.canvas, sx, sy, view.width * ratio, view.height * ratio, 0, 0, view.width * ratio, view.height * ratio);
+      for (const { part, x, y } of this.pieces(shown)) {
+        target.drawImage(this.canvas, x, y, part.width, part.height, part.x - sx, part.y - sy, part.width, part.height);
+      }
       target.restore();
       return;
     }
     // Scaled only while the camera moves or a sharp picture is on its way: the cheapest sampling will do.
     target.save();
     target.imageSmoothingEnabled = false;
-    target.drawImage(this.canvas, left, top, this.cssWidth * scale, this.cssHeight * scale);
+    this.drawScaled(target, left, top, scale);
     target.restore();
+  }
+
+  /** Draws the whole picture with its top-left corner at (`left`, `top`) of `target`'s transform, scaled by `scale`. */
+  private drawScaled(target: CanvasRenderingContext2D, left: number, top: number, scale: number) {
+    const size = scale / this.pixelRatio;
+    for (const { part, x, y } of this.pieces({ x: 0, y: 0, width: this.canvas.width, height: this.canvas.height })) {
+      target.drawImage(this.canvas, x, y, part.width, part.height, left + part.x * size, top + part.y * size, part.width * size, part.height * size);
+    }
   }
 }

@@ -273,21 +273,27 @@ export class WorldLayer {
 
   /**
    * Starts drawing a sharp picture for `camera` tile by tile, unless one for this camera still
-   * covers the screen; answers false when no picture can be made, after drawing the layer at once.
+   * covers the screen. A shown picture at the same zoom, moved by whole device pixels, moves on in
+   * place and gets only what it lacks (see `startTilesOver`). Answers false when no picture can be
+   * made, after drawing the layer at once.
    */
   startTiles(camera: BoardCamera, view: ScreenView, pixelRatio: number, paintWithin: PaintWithin): boolean {
     this.drawRegionCells(Infinity);
     const tiled = this.tiled;
     if (tiled && tiled.paintWithin === paintWithin && tiled.picture.fits(view, pixelRatio) && layerShows(tiled.camera, view, false, () => null)) return true;
+    const scratch = this.scratchFor(Math.round(TILE_SIZE * pixelRatio));
+    const shown = this.shown;
+    const drawn = shown?.camera;
+    if (shown && drawn && scratch && shown.fits(view, pixelRatio) && this.moveShownOn(shown, drawn, camera, view, paintWithin, scratch, null)) return true;
     this.dropTiles();
     const picture = this.spare ?? LayerPicture.create(this.opaque);
     this.spare = null;
-    const scratch = this.scratchFor(Math.round(TILE_SIZE * pixelRatio));
     if (!picture || !scratch) {
       this.redrawWithin(camera, view, pixelRatio, paintWithin);
       return false;
     }
     picture.sizeFor(view, pixelRatio);
+    picture.unwrap();
     picture.camera = null;
     const waiting = tilesScreenFirst(picture, view, pixelRatio);
     this.tiled = { picture, scratch, camera: { ...camera }, paintWithin, paint: null, waiting, done: [], inPlace: false, sketch: null };
@@ -295,44 +301,67 @@ export class WorldLayer {
   }
 
   /**
-   * The camera left what the shown picture can stand in for: a new picture for `camera` becomes
-   * the one shown at once, begun from the old one, and is drawn tile by tile over it (see
-   * `drawNextTiles`), the old one shifted or scaled standing in until then. Only a whole picture
-   * drawn at once is taken over as it is: tiles drawn for another camera cut strings elsewhere,
-   * which rasterises them a little differently, and the pieces would show at their seams. Where
-   * the old one holds nothing `sketch` (a quick rough drawing) stands in. Answers false when no
-   * picture can be made, after drawing the layer at once.
+   * The camera left what the shown picture can stand in for. At the same zoom, moved by whole
+   * device pixels, the shown picture moves on to `camera` in place (see `LayerPicture.moveOn`),
+   * keeping what it holds at no cost, and what it lacks is drawn tile by tile into it over the
+   * next frames (see `drawNextTiles`); tiles it was still waiting for wait on. Otherwise a new
+   * picture for `camera` becomes the one shown at once, begun from the old one scaled, and is
+   * drawn tile by tile over it. Where the old one holds nothing `sketch` (a quick rough drawing)
+   * stands in. Answers false when no picture can be made, after drawing the layer at once.
    */
   startTilesOver(camera: BoardCamera, view: ScreenView, pixelRatio: number, paintWithin: PaintWithin, sketch: PaintLayer | null = null): boolean {
     this.drawRegionCells(Infinity);
     const old = this.shown;
     const drawn = old?.camera;
+    const scratch = this.scratchFor(Math.round(TILE_SIZE * pixelRatio));
+    if (old && drawn && scratch && old.fits(view, pixelRatio) && this.moveShownOn(old, drawn, camera, view, paintWithin, scratch, sketch)) return true;
     this.dropTiles();
     const picture = this.spare ?? LayerPicture.create(this.opaque);
     this.spare = null;
-    const scratch = this.scratchFor(Math.round(TILE_SIZE * pixelRatio));
     if (!old || !drawn || !picture || !scratch) {
       this.spare = picture;
       this.redrawWithin(camera, view, pixelRatio, paintWithin);
       return false;
     }
     picture.sizeFor(view, pixelRatio);
-    // A whole picture at the same zoom gives the very pixels a drawing would where it holds them,
-    // and the tiles it covers need no drawing; any other stands in until each tile is drawn.
-    const held = this.shownUnfinished ? null : picture.heldFrom(old, drawn, camera);
-    let covered: Tile[] = [];
-    if (held) {
-      picture.beginFromHeld(held);
-      covered = [held.overlap];
-    } else {
-      const footprint = picture.beginFromScaled(old, drawn, camera);
-      if (footprint) covered = [footprint];
-    }
-    const all = tilesScreenFirst(picture, view, pixelRatio);
-    const waiting = held ? all.filter((tile) => !coveredBy(tile, held.areas)) : all;
+    const footprint = picture.beginFromScaled(old, drawn, camera);
     picture.camera = { ...camera };
     this.spare = old;
     this.shown = picture;
+    this.shownUnfinished = true;
+    this.stale = false;
+    const waiting = tilesScreenFirst(picture, view, pixelRatio);
+    this.tiled = { picture, scratch, camera: { ...camera }, paintWithin, paint: null, waiting, done: [], inPlace: true, sketch: sketch && { paint: sketch, covered: footprint ? [footprint] : [] } };
+    return true;
+  }
+
+  /**
+   * Moves the shown picture on to `camera` in place, when it holds the very pixels a drawing
+   * would there; answers false, changing nothing, when it does not. What it lacks is known while
+   * it is drawn in place; one left unfinished otherwise cannot say.
+   */
+  private moveShownOn(
+    picture: LayerPicture,
+    drawn: BoardCamera,
+    camera: BoardCamera,
+    view: ScreenView,
+    paintWithin: PaintWithin,
+    scratch: CanvasRenderingContext2D,
+    sketch: PaintLayer | null,
+  ): boolean {
+    const tiled = this.tiled;
+    const drawnInPlace = tiled?.inPlace && tiled.picture === picture ? tiled : null;
+    if (this.shownUnfinished && !drawnInPlace) return false;
+    const held = picture.heldFor(drawn, camera);
+    if (!held) return false;
+    const moved = (tile: Tile) => tileIntersection({ ...tile, x: tile.x + held.shiftX, y: tile.y + held.shiftY }, held.overlap) ?? [];
+    const lacking = (drawnInPlace?.waiting ?? []).flatMap(moved);
+    const heldAreas = held.areas.flatMap((area) => uncoveredParts(area, lacking));
+    // A sketch not drawn yet is still owed where the picture held nothing before.
+    const covered = drawnInPlace?.sketch ? drawnInPlace.sketch.covered.flatMap(moved) : [held.overlap];
+    this.dropTiles();
+    picture.moveOn(camera, held);
+    const waiting = tilesScreenFirst(picture, view, picture.pixelRatio).filter((tile) => !coveredBy(tile, heldAreas));
     this.shownUnfinished = true;
     this.stale = false;
     this.tiled = { picture, scratch, camera: { ...camera }, paintWithin, paint: null, waiting, done: [], inPlace: true, sketch: sketch && { paint: sketch, covered } };
@@ -401,7 +430,9 @@ export class WorldLayer {
     const screen = screenArea(tiled.picture, view, tiled.camera);
     const { scratch } = tiled;
     const picking = tiled.paint === null;
-    const paint = (tiled.paint ??= tiled.paintWithin(tiled.picture.worldArea(tiled.camera), tiled.camera.zoom));
+    // Only what reaches into the tiles still to come is picked: after a pan, a strip at an edge.
+    const waitingArea = () => (tiled.waiting.length > 0 ? tiled.picture.tilesWorldArea(tiled.camera, tiled.waiting) : null) ?? tiled.picture.worldArea(tiled.camera);
+    const paint = (tiled.paint ??= tiled.paintWithin(waitingArea(), tiled.camera.zoom));
     if (picking && performance.now() - started > budgetMs * PICK_PART_OF_SHARE) return false;
     let count = 0;
     let drawnPixels = 0;

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { quarterTiles, roomForAnotherTile, takeNextTile, tileIntersection, tilesNearestFirst, uncoveredParts, type Tile } from './layerTiles';
+import { quarterTiles, roomForAnotherTile, takeNextTile, tileIntersection, tilesNearestFirst, uncoveredParts, wrappedPieces, type Tile } from './layerTiles';
 
 describe('cutting a layer into tiles', () => {
   it.each([
@@ -92,5 +92,34 @@ describe('what areas leave of a tile', () => {
   it('shares between two areas only what both hold', () => {
     expect(tileIntersection(tile, { x: 150, y: 50, width: 100, height: 100 })).toEqual({ x: 150, y: 100, width: 50, height: 50 });
     expect(tileIntersection(tile, { x: 200, y: 100, width: 10, height: 10 })).toBeNull();
+  });
+});
+
+describe('a store that wraps around', () => {
+  // A store 100 × 80 whose picture's top-left corner lies at (origin x, origin y): each pixel of
+  // the tile must land exactly once, at ((x + origin x) mod 100, (y + origin y) mod 80).
+  it.each([
+    ['unwrapped, where it is', { x: 10, y: 20, width: 30, height: 30 }, 0, 0, 1],
+    ['wholly past the seam', { x: 40, y: 45, width: 30, height: 30 }, 70, 40, 1],
+    ['across the seam one way', { x: 50, y: 10, width: 40, height: 20 }, 30, 0, 2],
+    ['across both seams', { x: 60, y: 50, width: 40, height: 30 }, 20, 10, 4],
+    ['at an origin moved back', { x: 0, y: 0, width: 100, height: 80 }, -130, -25, 4],
+    ['ending just at the seam', { x: 20, y: 0, width: 50, height: 10 }, 30, 0, 1],
+  ])('puts each pixel of a tile %s once, in its place', (_, tile, originX, originY, pieceCount) => {
+    const pieces = wrappedPieces(tile, originX, originY, 100, 80);
+    expect(pieces).toHaveLength(pieceCount);
+    const landed = new Map<string, string>();
+    for (const { part, x, y } of pieces) {
+      expect(x >= 0 && y >= 0 && x + part.width <= 100 && y + part.height <= 80).toBe(true);
+      for (let dy = 0; dy < part.height; dy += 1) {
+        for (let dx = 0; dx < part.width; dx += 1) landed.set(`${part.x + dx},${part.y + dy}`, `${x + dx},${y + dy}`);
+      }
+    }
+    expect(landed.size).toBe(tile.width * tile.height);
+    const mod = (value: number, size: number) => ((value % size) + size) % size;
+    for (const [from, to] of landed) {
+      const [px, py] = from.split(',').map(Number) as [number, number];
+      expect(to).toBe(`${mod(px + originX, 100)},${mod(py + originY, 80)}`);
+    }
   });
 });

@@ -111,3 +111,33 @@ export function uncoveredParts(tile: Tile, areas: readonly Tile[]): Tile[] {
 
 /** Whether `areas` (which may overlap each other) together cover the whole tile. */
 export const coveredBy = (tile: Tile, areas: readonly Tile[]) => uncoveredParts(tile, areas).length === 0;
+
+/** A part of a tile as it lies in a store that wraps around: where in the tile, and where in the store. */
+export interface WrappedPiece {
+  /** The piece in the coordinates the tile is given in. */
+  part: Tile;
+  /** Where the piece's top-left corner lies in the store. */
+  x: number;
+  y: number;
+}
+
+/**
+ * Where `tile` (of a store `width` × `height`, in its own coordinates) lies in a store whose
+ * contents are kept turned around, its top-left corner at (`originX`, `originY`): up to four
+ * pieces, cut where the store's edges wrap around. A tile wholly within the store, at origin 0,
+ * is one piece where it is.
+ */
+export function wrappedPieces(tile: Tile, originX: number, originY: number, width: number, height: number): WrappedPiece[] {
+  const cut = (start: number, length: number, origin: number, size: number) => {
+    const at = (((start + origin) % size) + size) % size;
+    const first = Math.min(length, size - at);
+    return first < length ? [{ start, length: first, at }, { start: start + first, length: length - first, at: 0 }] : [{ start, length, at }];
+  };
+  const pieces: WrappedPiece[] = [];
+  for (const row of cut(tile.y, tile.height, originY, height)) {
+    for (const column of cut(tile.x, tile.width, originX, width)) {
+      pieces.push({ part: { x: column.start, y: row.start, width: column.length, height: row.length }, x: column.at, y: row.at });
+    }
+  }
+  return pieces;
+}
