@@ -232,6 +232,8 @@ export function EditorPage() {
       setLoadingVersion(version.version_id);
       setError('');
       try {
+        // Work not yet stored becomes the newest version first, so loading an older one loses nothing.
+        if (pending.current && !(await editor.current?.saveNow())) return;
         const opened = await openStoredVersion(mindmapsApi, id, version, keys);
         isMap.current = opened.isMap;
         currentDocument.current = opened.document;
