@@ -171,6 +171,31 @@ test('versions: saves make versions; an older one opens in the editor; one is de
   await expect(panel.locator('.mm-version-row', { hasText: 'Latest' })).toHaveCount(1);
 });
 
+test('versions: loading an older one while an edit waits for the autosave stores the edit first, so history keeps it', async ({ page }) => {
+  // A slow autosave leaves the edit unsaved for as long as the user takes to pick a version.
+  await page.addInitScript(() => {
+    localStorage.setItem('quorrelstead-theme', JSON.stringify({ state: { autosaveMode: '30s' }, version: 0 }));
+  });
+  await register(page);
+  await createVault(page, 'Restore');
+  await addNode(page, 'Tab', 'Saved');
+  await page.keyboard.press('Control+s');
+  await expect(versionLabel(page)).toHaveText('v2', { timeout: 20_000 });
+
+  await page.locator('[data-node="root"]').click();
+  await addNode(page, 'Tab', 'Unsaved');
+  await page.getByRole('button', { name: 'History' }).click();
+  const panel = page.getByRole('complementary', { name: 'Version History' });
+  await panel.locator('.mm-version-row', { hasText: 'v1' }).getByRole('button', { name: 'Load' }).click();
+  await expect(panel).toHaveCount(0);
+  expect(await nodeTexts(page)).toEqual(['Restore']);
+
+  await page.getByRole('button', { name: 'History' }).click();
+  await expect(panel.locator('.mm-version-row')).toHaveCount(3);
+  await panel.locator('.mm-version-row', { hasText: 'Latest' }).getByRole('button', { name: 'Load' }).click();
+  await expect(page.locator('[data-node]', { hasText: 'Unsaved' })).toHaveCount(1);
+});
+
 async function failNextUpload(page: Page, baseURL: string, vaultId: string) {
   const answer = await page.request.post(`${baseURL}/__test/faults`, {
     data: { method: 'POST', path: `/api/mindmaps/${vaultId}/upload`, status: 500, error: 'storage error' },

@@ -99,6 +99,18 @@ test('vault list: an older version opens from the list in the editor', async ({ 
   await expect(page.locator('[data-node="root"]')).toBeVisible();
   await expect(page.locator('[data-node]', { hasText: 'Later' })).toHaveCount(0);
   await expect(page.locator('.mm-version-label')).toHaveText('v1');
+
+  // Edited and saved, the old version became the newest: a reload opens it, not the version it came from.
+  await page.locator('[data-node="root"]').click();
+  await page.keyboard.press('Tab');
+  await page.keyboard.type('Restored edit');
+  await page.keyboard.press('Enter');
+  await expect(page.locator('.mm-version-label')).toHaveText('v3', { timeout: 20_000 });
+  await page.reload();
+  await page.getByPlaceholder('Enter your passphrase').fill(PASSPHRASE);
+  await page.getByRole('button', { name: 'Unlock' }).click();
+  await expect(page.locator('[data-node]', { hasText: 'Restored edit' })).toHaveCount(1, { timeout: 90_000 });
+  await expect(page.locator('.mm-version-label')).toHaveText('v3');
 });
 
 test('vault list: a detective board is made from the New menu and found by the word board; row labels show and are searched; the settings button opens', async ({ page }) => {

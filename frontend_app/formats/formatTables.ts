@@ -1,7 +1,7 @@
 import type { MapNode } from '../workspace/document';
 import { toFreeMind, toFreePlane } from './freemind/freemindWriter';
 import { parseFreeMind } from './freemind/freemindReader';
-import { quotedFileName } from './importText';
+import { decodeImportText, quotedFileName } from './importText';
 import { toMarkdown } from './markdown/markdownWriter';
 import { parseMarkdownOutline } from './markdown/markdownReader';
 import { parseNativeExport, serializeNativeExport } from './nativeExport';
@@ -47,7 +47,9 @@ function assertTextFileSize(file: File): void {
 function textReader(read: (text: string, title: string) => MapNode): ImportFormat['parse'] {
   return async (file, title) => {
     assertTextFileSize(file);
-    return read(await file.text(), title);
+    // Refused rather than decoded with replacement marks: a picture or a file in another encoding
+    // chosen by mistake would otherwise become a map of garbled nodes.
+    return read(decodeImportText(new Uint8Array(await file.arrayBuffer()), quotedFileName(file.name)), title);
   };
 }
 

@@ -250,6 +250,19 @@ export const hostileFiles: HostileFile[] = [
     message: 'Could not read "broken.mm": it holds bytes that are not valid UTF-8 text.',
   },
   {
+    name: 'a picture named as a Markdown outline',
+    fileName: 'holiday.md',
+    bytes: () => Uint8Array.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52, 0xff, 0xd8]),
+    message: 'Could not read "holiday.md": it holds bytes that are not valid UTF-8 text.',
+  },
+  {
+    name: 'a Quorrelstead export whose text is not valid UTF-8',
+    fileName: 'latin1.qlstead',
+    bytes: () =>
+      Uint8Array.from([...encoder.encode('{"format":"quorrelstead-tree","version":1,"root":{"id":"root","text":"Caf'), 0xe9, ...encoder.encode('","children":[]}}')]),
+    message: 'Could not read "latin1.qlstead": it holds bytes that are not valid UTF-8 text.',
+  },
+  {
     name: 'a WiseMapping file in an encoding no browser knows',
     fileName: 'klingon.wxml',
     bytes: () => encoder.encode('<?xml version="1.0" encoding="x-klingon"?><map><topic text="a"/></map>'),
@@ -315,6 +328,12 @@ export const unusualFiles: UnusualFile[] = [
     bytes: () =>
       Uint8Array.from([0xef, 0xbb, 0xbf, ...encoder.encode(`<?xml version="1.0" encoding="ISO-8859-1"?><map><node TEXT="r"><node TEXT="${DESSERT}"/></node></map>`)]),
     children: [[DESSERT, '']],
+  },
+  {
+    name: 'a Markdown outline saved with a byte-order mark',
+    fileName: 'bom.md',
+    bytes: () => Uint8Array.from([0xef, 0xbb, 0xbf, ...encoder.encode(`- ${DESSERT}\n  > Sweet`)]),
+    children: [[DESSERT, 'Sweet']],
   },
   {
     name: 'WiseMapping notes in the older text attribute, escaped or plain',

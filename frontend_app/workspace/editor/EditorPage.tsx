@@ -1,5 +1,5 @@
 import { lazy, Suspense, useCallback, useEffect, useMemo, useRef, useState } from 'react';
-import { useNavigate, useParams, useSearchParams } from '../../app/routing/router';
+import { useLocation, useNavigate, useParams, useSearchParams } from '../../app/routing/router';
 import { UnlockVaultModal } from '../../accounts/unlock/UnlockVaultModal';
 import { encryptTitle } from '../../crypto';
 import { notifyPendingWorkChanged, registerPendingWork } from '../../app/pendingWork';
@@ -36,6 +36,7 @@ export function EditorPage() {
   const { id = '' } = useParams();
   const search = useSearchParams();
   const requestedVersion = search.get('version_id');
+  const { pathname } = useLocation();
   const navigate = useNavigate();
   const hasKeys = useAuthStore((s) => s.sessionKeys !== null);
   const local = useModeStore((s) => s.mode) === 'local';
@@ -59,6 +60,7 @@ export function EditorPage() {
   const [loadingVersion, setLoadingVersion] = useState<string | null>(null);
   const [editorUnsaved, setEditorUnsaved] = useState(false);
   const [lastSaveFailed, setLastSaveFailed] = useState(false);
+  const [savesStored, setSavesStored] = useState(0);
   const [linkableVaults, setLinkableVaults] = useState<LinkableVault[]>([]);
   const [linkableVaultsLoading, setLinkableVaultsLoading] = useState(false);
   const [selectedNodeId, setSelectedNodeId] = useState<string | null>(null);
@@ -184,6 +186,7 @@ export function EditorPage() {
         if (!keys) throw new Error('Save failed');
         const { detail } = await sealAndStoreVault(store, id, keys, document, storedTitle);
         setLastSaveFailed(false);
+        setSavesStored((count) => count + 1);
         setSavedTitle(storedTitle);
         if (titleRef.current === titleAtStart) setTitle(storedTitle);
         currentDocument.current = document;
@@ -207,6 +210,16 @@ export function EditorPage() {
     },
     [id, previews, refreshLabel, showStatus, store],
   );
+
+  // Once a save has made the map the newest version, the address stops naming the older one it was
+  // opened from, so a reload or a retry opens what was saved.
+  useEffect(() => {
+    if (savesStored === 0 || !search.has('version_id')) return;
+    const rest = new URLSearchParams(search);
+    rest.delete('version_id');
+    const query = rest.toString();
+    navigate(query ? `${pathname}?${query}` : pathname, { replace: true });
+  }, [savesStored]);
 
   const renameVaultTitle = useCallback(async () => {
     const keys = useAuthStore.getState().sessionKeys;
@@ -232,6 +245,8 @@ export function EditorPage() {
       setLoadingVersion(version.version_id);
       setError('');
       try {
+        // Work not yet stored becomes the newest version first, so loading an older one loses nothing.
+        if (pending.current && !(await editor.current?.saveNow())) return;
         const opened = await openStoredVersion(mindmapsApi, id, version, keys);
         isMap.current = opened.isMap;
         currentDocument.current = opened.document;
