@@ -4,35 +4,30 @@
 // so the page's board page, stores and local back end are bundled into one script and run in the
 // window signed in to a local profile.
 import assert from 'node:assert/strict';
-import { mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
-import { createRequire } from 'node:module';
+import { mkdtemp, readFile, rm } from 'node:fs/promises';
 import os from 'node:os';
 import path from 'node:path';
-import { fileURLToPath } from 'node:url';
 import { after, before, test } from 'node:test';
 
 import { launchDesktop, waitFor } from '../harness.mjs';
+import { appDependency, appModule, bundlePageScript } from '../pageBundle.mjs';
 import { pageSteps } from '../pageSteps.mjs';
 
-const repoRoot = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../..');
-const appRequire = createRequire(path.join(repoRoot, 'frontend_app/package.json'));
-const app = (file) => JSON.stringify(path.join(repoRoot, 'frontend_app', file));
-const dependency = (name) => JSON.stringify(appRequire.resolve(name));
 const START = 'quorrelstead://localhost/index.html';
 const BOARD_TITLE = 'Local dossier';
 const CARD_TITLE = 'Harbour witness';
 
 // Opens a board page of the local profile in a layer over the whole window.
 const pageScript = `
-  import { createElement as h } from ${dependency('react')};
-  import { createRoot } from ${dependency('react-dom/client')};
-  import { createMemoryHistory, Router } from ${app('app/routing/router/index.ts')};
-  import { BoardPage } from ${app('workspace/boards/BoardPage.tsx')};
-  import { useAuthStore } from ${app('app/stores/authStore.ts')};
-  import { useModeStore } from ${app('app/stores/modeStore.ts')};
-  import { getStorageBackend } from ${app('storage/storageBackend.ts')};
-  import { storeNewBoardVault } from ${app('workspace/vaults/newVault.ts')};
-  import { fromBase64, generateHybridKeyPairs, randomBytes, toBase64 } from ${app('crypto/index.ts')};
+  import { createElement as h } from ${appDependency('react')};
+  import { createRoot } from ${appDependency('react-dom/client')};
+  import { createMemoryHistory, Router } from ${appModule('app/routing/router/index.ts')};
+  import { BoardPage } from ${appModule('workspace/boards/BoardPage.tsx')};
+  import { useAuthStore } from ${appModule('app/stores/authStore.ts')};
+  import { useModeStore } from ${appModule('app/stores/modeStore.ts')};
+  import { getStorageBackend } from ${appModule('storage/storageBackend.ts')};
+  import { storeNewBoardVault } from ${appModule('workspace/vaults/newVault.ts')};
+  import { fromBase64, generateHybridKeyPairs, randomBytes, toBase64 } from ${appModule('crypto/index.ts')};
 
   let root = null;
 
@@ -65,30 +60,6 @@ const pageScript = `
   }
 `;
 
-// Bundles the script for the page: styles are added to the document, and the PDF worker is not needed here.
-async function bundlePageScript(workDir) {
-  const entry = path.join(workDir, 'entry.ts');
-  await writeFile(entry, pageScript);
-  const pagePieces = {
-    name: 'page-pieces',
-    resolveId: (source) => (source.endsWith('?url') ? `\0url:${source}` : null),
-    async load(id) {
-      if (id.startsWith('\0url:')) return 'export default "";';
-      if (!id.endsWith('.css')) return null;
-      const css = JSON.stringify(await readFile(id, 'utf8'));
-      return { moduleType: 'js', code: `const style = document.createElement('style'); style.textContent = ${css}; document.head.appendChild(style);` };
-    },
-  };
-  const { rolldown } = await import(appRequire.resolve('rolldown'));
-  const bundle = await rolldown({
-    input: entry,
-    logLevel: 'silent',
-    plugins: [pagePieces],
-    transform: { define: { 'import.meta.env': '{}', 'import.meta': '{}', 'process.env.NODE_ENV': '"production"' } },
-  });
-  const { output } = await bundle.generate({ format: 'iife', name: 'QlsLocalBoard', codeSplitting: false });
-  return output[0].code;
-}
 
 let desktop;
 let steps;
@@ -96,7 +67,7 @@ let script;
 let workDir;
 before(async () => {
   workDir = await mkdtemp(path.join(os.tmpdir(), 'qls-board-local-'));
-  [desktop, script] = await Promise.all([launchDesktop(), bundlePageScript(workDir)]);
+  [desktop, script] = await Promise.all([launchDesktop(), bundlePageScript(workDir, pageScript, 'QlsLocalBoard', { addStyles: true })]);
   steps = pageSteps(desktop);
 });
 after(async () => {

@@ -4,33 +4,28 @@
 // the window signed in to a local profile.
 import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
-import { mkdtemp, rm, writeFile } from 'node:fs/promises';
-import { createRequire } from 'node:module';
+import { mkdtemp, rm } from 'node:fs/promises';
 import os from 'node:os';
 import path from 'node:path';
-import { fileURLToPath } from 'node:url';
 import { after, before, test } from 'node:test';
 
 import { launchDesktop, waitFor } from '../harness.mjs';
+import { appDependency, appModule, bundlePageScript } from '../pageBundle.mjs';
 import { pageSteps } from '../pageSteps.mjs';
 import { windowPixels } from '../windowPixels.mjs';
 
-const repoRoot = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../..');
-const appRequire = createRequire(path.join(repoRoot, 'frontend_app/package.json'));
-const app = (file) => JSON.stringify(path.join(repoRoot, 'frontend_app', file));
-const dependency = (name) => JSON.stringify(appRequire.resolve(name));
 const START = 'quorrelstead://localhost/index.html';
 const FIELD = 'input[placeholder="/path/to/quorrelstead-local"]';
 
 // Opens the local profile's vault list in a layer over the whole window.
 const pageScript = `
-  import { createElement as h } from ${dependency('react')};
-  import { createRoot } from ${dependency('react-dom/client')};
-  import { createMemoryHistory, Router } from ${app('app/routing/router/index.ts')};
-  import { VaultsPage } from ${app('workspace/vaults/VaultsPage.tsx')};
-  import { useAuthStore } from ${app('app/stores/authStore.ts')};
-  import { useModeStore } from ${app('app/stores/modeStore.ts')};
-  import { generateHybridKeyPairs, randomBytes } from ${app('crypto/index.ts')};
+  import { createElement as h } from ${appDependency('react')};
+  import { createRoot } from ${appDependency('react-dom/client')};
+  import { createMemoryHistory, Router } from ${appModule('app/routing/router/index.ts')};
+  import { VaultsPage } from ${appModule('workspace/vaults/VaultsPage.tsx')};
+  import { useAuthStore } from ${appModule('app/stores/authStore.ts')};
+  import { useModeStore } from ${appModule('app/stores/modeStore.ts')};
+  import { generateHybridKeyPairs, randomBytes } from ${appModule('crypto/index.ts')};
 
   export function openLocalVaultList() {
     const pairs = generateHybridKeyPairs();
@@ -46,25 +41,6 @@ const pageScript = `
   }
 `;
 
-// The application's styles are already in the window; the bundle brings no styles and no PDF worker.
-async function bundlePageScript(workDir) {
-  const entry = path.join(workDir, 'entry.ts');
-  await writeFile(entry, pageScript);
-  const pagePieces = {
-    name: 'page-pieces',
-    resolveId: (source) => (source.endsWith('?url') ? `\0url:${source}` : null),
-    load: (id) => (id.startsWith('\0url:') ? 'export default "";' : id.endsWith('.css') ? { moduleType: 'js', code: '' } : null),
-  };
-  const { rolldown } = await import(appRequire.resolve('rolldown'));
-  const bundle = await rolldown({
-    input: entry,
-    logLevel: 'silent',
-    plugins: [pagePieces],
-    transform: { define: { 'import.meta.env': '{}', 'import.meta': '{}', 'process.env.NODE_ENV': '"production"' } },
-  });
-  const { output } = await bundle.generate({ format: 'iife', name: 'QlsLocalList', codeSplitting: false });
-  return output[0].code;
-}
 
 let desktop;
 let steps;
@@ -72,7 +48,7 @@ let script;
 let workDir;
 before(async () => {
   workDir = await mkdtemp(path.join(os.tmpdir(), 'qls-local-folder-'));
-  [desktop, script] = await Promise.all([launchDesktop(), bundlePageScript(workDir)]);
+  [desktop, script] = await Promise.all([launchDesktop(), bundlePageScript(workDir, pageScript, 'QlsLocalList')]);
   steps = pageSteps(desktop);
 });
 after(async () => {
