@@ -1,7 +1,7 @@
 import type { APIRequestContext, Browser, BrowserContext, Page } from '@playwright/test';
 import { expect, test } from '../fixtures/service';
 import { registerNewAccount } from '../fixtures/account';
-import { addNode } from '../fixtures/mapEditing';
+import { addNode, waitForAllSaved } from '../fixtures/mapEditing';
 import { createFirstVault } from '../fixtures/vault';
 
 const PASSPHRASE = 'correct horse battery staple';
@@ -22,6 +22,13 @@ async function runAsInstalledApp(page: Page): Promise<void> {
 
 const banner = (page: Page) => page.locator('.mm-offline-banner:not(.mm-offline-banner--synced)');
 const node = (page: Page, text: string) => page.locator('[data-node]', { hasText: text });
+
+/**
+ * The edit is stored and nothing changed since: "All changes saved" shows only after a save that
+ * began after the last change has succeeded. The save button's success mark alone is not enough: it
+ * lasts three seconds, also past an autosave that ran while the new node's text was still typed.
+ */
+const saved = waitForAllSaved;
 
 /** Adds a child of the root; the autosave follows a second later. */
 async function addChild(page: Page, text: string): Promise<void> {
@@ -62,7 +69,7 @@ test('installed app: an edit saved offline reopens from the cache, drains when t
   await addChild(page, 'Lighthouse kippers');
   await expect(banner(page)).toContainText('Offline — 2 unsaved changes', { timeout: 20_000 });
   await expect(banner(page)).toContainText('Changes are saved locally and will sync when you reconnect.');
-  await expect(page.locator('button[data-state]')).toHaveAttribute('data-state', 'saved');
+  await saved(page);
 
   // Still offline, the vault opens again from the cache with the queued edit.
   await page.goBack();
@@ -102,7 +109,7 @@ test('installed app: an offline edit waits for its own account; another account 
   await registerNewAccount(page, 'offb', PASSPHRASE);
   await createFirstVault(page, 'Bob harbour');
   await addChild(page, 'Bob sprats');
-  await expect(page.locator('button[data-state]')).toHaveAttribute('data-state', 'saved', { timeout: 20_000 });
+  await saved(page);
   await expect(banner(page)).toHaveCount(0);
   expect((await journalPaths(request)).slice(before).filter((path) => path.includes(aliceVault))).toEqual([]);
 
@@ -119,9 +126,6 @@ test('installed app: an offline edit waits for its own account; another account 
   await page.getByRole('button', { name: 'Unlock' }).click();
   await expect(node(page, 'Alice kippers')).toBeVisible({ timeout: KEY_WORK_TIMEOUT });
 });
-
-const saved = (page: Page) =>
-  expect(page.locator('button[data-state]')).toHaveAttribute('data-state', 'saved', { timeout: 20_000 });
 
 async function signIn(page: Page, username: string): Promise<void> {
   await page.goto('/login');
