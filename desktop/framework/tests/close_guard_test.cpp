@@ -47,13 +47,16 @@ TEST(CloseGuard, LeavingWaitsForThePageAgainWithinTheGrace) {
   EXPECT_TRUE(guard.grace_elapsed());
 }
 
-// A page that asks while it leaves by itself (a reload) is no close of the window.
+// A page that asks while it leaves by itself (a reload) is no close of the window, and a
+// close meanwhile waits for that answer: the grace must not pull the question away.
 TEST(CloseGuard, QuestionsOutsideAClose) {
   CloseGuard guard;
   guard.user_asked();
   EXPECT_FALSE(guard.closing());
-  EXPECT_FALSE(guard.user_answered(true));
+  EXPECT_EQ(guard.close_requested(), Step::wait);
   EXPECT_FALSE(guard.grace_elapsed());
+  EXPECT_FALSE(guard.user_answered(true));
+  EXPECT_FALSE(guard.closing());
   EXPECT_EQ(guard.close_requested(), Step::ask_page);
 }
 

@@ -3,32 +3,24 @@
 namespace qls::fw {
 
 CloseGuard::Step CloseGuard::close_requested() {
-  switch (state_) {
-    case State::idle:
-      state_ = State::awaiting_page;
-      return Step::ask_page;
-    case State::awaiting_page:
-    case State::asking_user:
-      return Step::wait;
-    case State::released:
-      return Step::close_now;
-  }
-  return Step::wait;
+  if (released_) return Step::close_now;
+  if (asking_ || closing_) return Step::wait;
+  closing_ = true;
+  return Step::ask_page;
 }
 
-void CloseGuard::user_asked() {
-  if (state_ == State::awaiting_page) state_ = State::asking_user;
-}
+void CloseGuard::user_asked() { asking_ = true; }
 
 bool CloseGuard::user_answered(bool leave) {
-  if (state_ != State::asking_user) return false;
-  state_ = leave ? State::awaiting_page : State::idle;
+  asking_ = false;
+  if (!closing_) return false;
+  closing_ = leave;
   return leave;
 }
 
 bool CloseGuard::grace_elapsed() {
-  if (state_ != State::awaiting_page) return false;
-  state_ = State::released;
+  if (!closing_ || asking_) return false;
+  released_ = true;
   return true;
 }
 

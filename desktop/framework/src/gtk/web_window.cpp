@@ -264,10 +264,11 @@ void WebWindow::ask_before_leaving(WebKitScriptDialog* dialog) {
   close_guard_.user_asked();
   webkit_script_dialog_ref(dialog);
   ask_whether_to_leave(GTK_WINDOW(window_), close_guard_.closing(), [this, dialog](bool leave) {
+    const bool still_closing = close_guard_.user_answered(leave);
     webkit_script_dialog_confirm_set_confirmed(dialog, leave);
     webkit_script_dialog_close(dialog);
     webkit_script_dialog_unref(dialog);
-    if (close_guard_.user_answered(leave) && window_) start_grace();
+    if (still_closing && window_) start_grace();
   });
 }
 

@@ -16,18 +16,20 @@ class CloseGuard {
 
   // The user asked to close the window.
   Step close_requested();
-  // The page objects and its question is shown: the user, not the grace timer, decides.
+  // The page objects and its question is shown: the user, not the grace timer, decides,
+  // also on a close requested while the page asks on its own (before a reload).
   void user_asked();
   // The user's answer; true when the page is asked again and the grace timer restarts.
   bool user_answered(bool leave);
   // The grace timer ran out; true when the window is to close.
   bool grace_elapsed();
   // Whether a close is under way, as opposed to the page leaving by itself (a reload).
-  bool closing() const { return state_ != State::idle; }
+  bool closing() const { return closing_; }
 
  private:
-  enum class State { idle, awaiting_page, asking_user, released };
-  State state_ = State::idle;
+  bool closing_ = false;
+  bool asking_ = false;
+  bool released_ = false;
 };
 
 }  // namespace qls::fw
