@@ -9,6 +9,8 @@ import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
+import { requestWindowClose } from './closeRequest.mjs';
+
 const repoRoot = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 
 export const desktopBinary =
@@ -109,7 +111,9 @@ export class PageError extends Error {
  *   window()          title, width, height, x, y, screen size, uri, dark, background of window "main"
  *   load(uri)         navigates window "main" and waits for the page (or the refusal)
  *   openedAddresses() addresses handed to the system's default handler so far (a recording stand-in)
- *   close()           closes the window and waits for the process to end
+ *   close()           closes the window (leaving unsaved work when the page asks) and waits for the process to end
+ *   requestClose()    a user's click on the window's close button (the window manager's close request)
+ *   answerDialog(...keys)  presses xdotool `keys` in the next dialog over the window; answers its title
  *   exited            promise of { code, signal }; stderr() the error stream so far
  */
 export async function launchDesktop({ env = {}, waitForPage = true } = {}) {
@@ -188,10 +192,7 @@ export async function launchDesktop({ env = {}, waitForPage = true } = {}) {
      * then confirmed; without `folder` the dialog is cancelled.
      */
     async answerFileDialog({ folder, picker = false } = {}) {
-      const dialog = await waitFor(
-        () => appWindows(x.display).then((ids) => ids.find((id) => !mainWindows.includes(id))),
-        { what: 'a file dialog' },
-      );
+      const dialog = await nextDialog('a file dialog');
       const xdotool = (...args) => run('xdotool', args, { DISPLAY: x.display });
       await xdotool('windowfocus', '--sync', dialog);
       if (folder === undefined) {
@@ -203,6 +204,14 @@ export async function launchDesktop({ env = {}, waitForPage = true } = {}) {
         await xdotool('key', 'Return');
       }
       await waitFor(async () => !(await appWindows(x.display)).includes(dialog), { what: 'the dialog to close' });
+    },
+    /** Sends the window manager's close request to window "main" and returns once the shell has been sent it. */
+    async requestClose() {
+      await requestWindowClose(x.display, mainWindows[0]);
+    },
+    /** Presses `keys` (xdotool key names) in the next dialog over the window, waits for it to close, answers its title. */
+    async answerDialog(...keys) {
+      return answerQuestion(await nextDialog('a dialog'), ...keys);
     },
     /** A real mouse click at page coordinates (x, y) of window "main", which counts as a user gesture. */
     async click(pageX, pageY) {
@@ -217,6 +226,12 @@ export async function launchDesktop({ env = {}, waitForPage = true } = {}) {
     },
     async close() {
       if (running) await driver.request('close');
+      // Work the page still holds makes it ask first; a check that is done leaves without it.
+      while (running) {
+        const question = (await appWindows(x.display)).find((id) => !mainWindows.includes(id));
+        if (question) await answerQuestion(question, 'alt+c').catch(() => undefined);
+        else await new Promise((resolve) => setTimeout(resolve, 50));
+      }
       const result = await exited;
       await cleanUp();
       return result;
@@ -226,6 +241,16 @@ export async function launchDesktop({ env = {}, waitForPage = true } = {}) {
 
   let driver;
   let mainWindows = [];
+  const answerQuestion = async (dialog, ...keys) => {
+    const xdotool = (...args) => run('xdotool', args, { DISPLAY: x.display });
+    const title = (await xdotool('getwindowname', dialog)).trim();
+    await xdotool('windowfocus', '--sync', dialog);
+    await xdotool('key', ...keys);
+    await waitFor(async () => !running || !(await appWindows(x.display)).includes(dialog), { what: 'the dialog to close' });
+    return title;
+  };
+  const nextDialog = (what) =>
+    waitFor(() => appWindows(x.display).then((ids) => ids.find((id) => !mainWindows.includes(id))), { what });
   if (!waitForPage) return desktop;
   try {
     const socket = await waitFor(

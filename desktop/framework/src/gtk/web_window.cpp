@@ -5,10 +5,14 @@
 
 #include "bridge_script.hpp"
 #include "gtk_app.hpp"
+#include "leave_question.hpp"
 #include "qls/framework/plugin.hpp"
 
 namespace qls::fw::gtk {
 namespace {
+
+// How long a page may take to let the window go before it closes anyway.
+constexpr guint close_grace_ms = 3000;
 
 std::string lower_scheme(std::string_view uri) {
   const auto colon = uri.find(':');
@@ -79,6 +83,7 @@ std::unique_ptr<WebWindow> WebWindow::create(GtkApp& app, const WindowConfig& co
 }
 
 WebWindow::~WebWindow() {
+  stop_grace();
   if (window_) gtk_widget_destroy(window_);
 }
 
@@ -106,6 +111,9 @@ void WebWindow::build_widgets() {
   g_signal_connect(view_, "decide-policy", G_CALLBACK(on_decide_policy), this);
   g_signal_connect(view_, "load-changed", G_CALLBACK(on_load_changed), this);
   g_signal_connect(view_, "create", G_CALLBACK(on_create), this);
+  g_signal_connect(view_, "close", G_CALLBACK(on_page_released), this);
+  g_signal_connect(view_, "script-dialog", G_CALLBACK(on_script_dialog), this);
+  g_signal_connect(window_, "delete-event", G_CALLBACK(on_delete), this);
   g_signal_connect(window_, "destroy", G_CALLBACK(on_destroy), this);
 }
 
@@ -220,8 +228,68 @@ void WebWindow::on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer 
   if (event == WEBKIT_LOAD_COMMITTED) static_cast<WebWindow*>(self)->images_.clear();
 }
 
+gboolean WebWindow::on_delete(GtkWidget*, GdkEvent*, gpointer self) {
+  auto* window = static_cast<WebWindow*>(self);
+  switch (window->close_guard_.close_requested()) {
+    case CloseGuard::Step::ask_page:
+      // The page runs its beforeunload; the web view says "close" once it lets go.
+      window->start_grace();
+      webkit_web_view_try_close(window->view_);
+      return TRUE;
+    case CloseGuard::Step::wait:
+      return TRUE;
+    case CloseGuard::Step::close_now:
+      return FALSE;
+  }
+  return TRUE;
+}
+
+void WebWindow::on_page_released(WebKitWebView*, gpointer self) {
+  auto* window = static_cast<WebWindow*>(self);
+  // Only a close the user asked for ends the window, not a script of the page.
+  if (!window->close_guard_.closing() || !window->window_) return;
+  window->stop_grace();
+  gtk_widget_destroy(window->window_);
+}
+
+gboolean WebWindow::on_script_dialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer self) {
+  if (webkit_script_dialog_get_dialog_type(dialog) != WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM) return FALSE;
+  static_cast<WebWindow*>(self)->ask_before_leaving(dialog);
+  return TRUE;
+}
+
+void WebWindow::ask_before_leaving(WebKitScriptDialog* dialog) {
+  // The page answered; the user decides now, however long that takes.
+  stop_grace();
+  close_guard_.user_asked();
+  webkit_script_dialog_ref(dialog);
+  ask_whether_to_leave(GTK_WINDOW(window_), close_guard_.closing(), [this, dialog](bool leave) {
+    const bool still_closing = close_guard_.user_answered(leave);
+    webkit_script_dialog_confirm_set_confirmed(dialog, leave);
+    webkit_script_dialog_close(dialog);
+    webkit_script_dialog_unref(dialog);
+    if (still_closing && window_) start_grace();
+  });
+}
+
+void WebWindow::start_grace() {
+  stop_grace();
+  grace_timer_ = g_timeout_add(close_grace_ms, +[](gpointer self) -> gboolean {
+    auto* window = static_cast<WebWindow*>(self);
+    window->grace_timer_ = 0;
+    if (window->close_guard_.grace_elapsed() && window->window_) gtk_widget_destroy(window->window_);
+    return G_SOURCE_REMOVE;
+  }, this);
+}
+
+void WebWindow::stop_grace() {
+  if (grace_timer_) g_source_remove(grace_timer_);
+  grace_timer_ = 0;
+}
+
 void WebWindow::on_destroy(GtkWidget*, gpointer self) {
   auto* window = static_cast<WebWindow*>(self);
+  window->stop_grace();
   window->window_ = nullptr;
   window->app_.window_closed(window);
 }

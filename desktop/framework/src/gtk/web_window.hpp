@@ -8,6 +8,7 @@
 
 #include "qls/framework/app_handle.hpp"
 #include "qls/framework/application_context.hpp"
+#include "qls/framework/close_guard.hpp"
 #include "qls/framework/platform.hpp"
 
 namespace qls::fw::gtk {
@@ -39,6 +40,14 @@ class WebWindow final : public WindowRef {
   static GtkWidget* on_create(WebKitWebView* view, WebKitNavigationAction* action, gpointer self);
   static void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer self);
   static void on_destroy(GtkWidget* widget, gpointer self);
+  static gboolean on_delete(GtkWidget* widget, GdkEvent* event, gpointer self);
+  static void on_page_released(WebKitWebView* view, gpointer self);
+  static gboolean on_script_dialog(WebKitWebView* view, WebKitScriptDialog* dialog, gpointer self);
+
+  // Closing asks the page first, as a browser does, so unsaved work is never lost silently.
+  void start_grace();
+  void stop_grace();
+  void ask_before_leaving(WebKitScriptDialog* dialog);
 
   // Whether the web view may show the address; otherwise it may go to the default handler.
   bool decide_navigation(WebKitNavigationPolicyDecision* decision, bool new_window);
@@ -49,6 +58,8 @@ class WebWindow final : public WindowRef {
   GtkWidget* window_ = nullptr;
   WebKitWebView* view_ = nullptr;
   ImageResources images_;
+  CloseGuard close_guard_;
+  guint grace_timer_ = 0;
 };
 
 }  // namespace qls::fw::gtk
