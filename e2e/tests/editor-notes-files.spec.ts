@@ -1,7 +1,7 @@
-import { readdir, readFile } from 'node:fs/promises';
-import path from 'node:path';
+import { readFile } from 'node:fs/promises';
 import type { Page } from '@playwright/test';
 import { expect, test } from '../fixtures/service';
+import { storedObjects } from '../fixtures/storedObjects';
 import { registerNewAccount } from '../fixtures/account';
 import { createFirstVault as createVault } from '../fixtures/vault';
 import { addNode, waitForAllSaved } from '../fixtures/mapEditing';
@@ -22,17 +22,6 @@ const node = (page: Page, text: string) => page.locator('[data-node]', { hasText
 async function start(page: Page, title: string): Promise<string> {
   await registerNewAccount(page, 'nf', PASSPHRASE);
   return createVault(page, title);
-}
-
-async function filesUnder(dir: string): Promise<string[]> {
-  const entries = await readdir(dir, { withFileTypes: true, recursive: true });
-  return entries.filter((entry) => entry.isFile()).map((entry) => path.join(entry.parentPath, entry.name));
-}
-
-/** Every stored object of the service (the SQLite files aside). */
-async function storedObjects(dataDir: string): Promise<Buffer[]> {
-  const files = (await filesUnder(dataDir)).filter((file) => !/\.(db|sqlite|db-wal|db-shm|sqlite-wal|sqlite-shm)$/.test(file));
-  return Promise.all(files.map((file) => readFile(file)));
 }
 
 /** Builds a PNG of the given size in the page and drops it (with any other files) on the node. */

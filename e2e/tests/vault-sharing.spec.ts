@@ -1,7 +1,7 @@
-import { readdir, readFile } from 'node:fs/promises';
-import path from 'node:path';
+import { readFile } from 'node:fs/promises';
 import type { Page } from '@playwright/test';
 import { expect, test } from '../fixtures/service';
+import { storedObjects } from '../fixtures/storedObjects';
 import { registerNewAccount } from '../fixtures/account';
 import { createFirstVault } from '../fixtures/vault';
 import { addNode, waitForAllSaved } from '../fixtures/mapEditing';
@@ -12,14 +12,6 @@ const KEY_WORK_TIMEOUT = 90_000;
 test.describe.configure({ timeout: 240_000 });
 
 const panel = (page: Page) => page.getByRole('dialog', { name: 'Vault files' });
-
-async function storedObjects(dataDir: string): Promise<Buffer[]> {
-  const entries = await readdir(dataDir, { withFileTypes: true, recursive: true });
-  const files = entries
-    .filter((entry) => entry.isFile() && !/\.(db|sqlite)(-wal|-shm)?$/.test(entry.name))
-    .map((entry) => path.join(entry.parentPath, entry.name));
-  return Promise.all(files.map((file) => readFile(file)));
-}
 
 async function downloadedBytes(page: Page, click: () => Promise<void>): Promise<string> {
   const [download] = await Promise.all([page.waitForEvent('download'), click()]);
